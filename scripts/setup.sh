@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need, once, and prepares the private
+# headless Wine prefix. Safe to run again: it only does what is missing.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
+          g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
+          wine64 zip unzip)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  if ! command -v apt-get >/dev/null; then
+    echo "setup: apt-get is not available; install these packages by hand: ${missing[*]}" >&2; exit 1
+  fi
+  sudo=""
+  if [ "$(id -u)" != 0 ]; then
+    if command -v sudo >/dev/null; then sudo="sudo"; else
+      echo "setup: not root and no sudo; install these packages as root: ${missing[*]}" >&2; exit 1
+    fi
+  fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The cross compilers must use the posix thread model for std::thread and std::mutex.
+for cc in x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix; do
+  command -v "$cc" >/dev/null || { echo "setup: $cc missing after install" >&2; exit 1; }
+done
+
+source "$here/wine-env.sh"
+if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$WINEPREFIX/.seedcraft-ready" ]; then
+  echo "setup: preparing the headless Wine prefix in $WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  "$SEEDCRAFT_WINE" wineboot -i >/dev/null 2>&1 || true
+  # The null graphics driver: real windows (message boxes) without a display.
+  "$SEEDCRAFT_WINE" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+  "$SEEDCRAFT_WINESERVER" -w
+  touch "$WINEPREFIX/.seedcraft-ready"
+fi

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds every configuration and runs every test: native under AddressSanitizer
+# and UBSan, the concurrency tests under ThreadSanitizer, the 64-bit DLL under
+# Wine, and the static checks of both DLLs. Prints one summary at the end.
+set -uo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+bash scripts/setup.sh || exit 1
+source scripts/wine-env.sh
+
+# One wineserver for the whole run instead of one per test program.
+"$SEEDCRAFT_WINESERVER" -p 2>/dev/null || true
+trap '"$SEEDCRAFT_WINESERVER" -k 2>/dev/null || true' EXIT
+
+jobs=$(nproc)
+passed=0 failed=0 failures=()
+for preset in native native-tsan win64 win32 ${SEEDCRAFT_EXTRA_PRESETS:-}; do
+  echo "=== $preset"
+  log=$(mktemp)
+  if ! cmake --preset "$preset" >"$log" 2>&1; then
+    tail -30 "$log"; rm -f "$log"
+    failed=$((failed + 1)); failures+=("$preset: configure"); continue
+  fi
+  rm -f "$log"
+  if ! cmake --build --preset "$preset" -j "$jobs"; then
+    failed=$((failed + 1)); failures+=("$preset: build"); continue
+  fi
+  out=$(mktemp)
+  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$out"
+  p=$(grep -Eo '[0-9]+ tests failed out of [0-9]+' "$out" | tail -1)
+  if [ -n "$p" ]; then
+    f=${p%% *}; total=${p##* }
+    passed=$((passed + total - f)); failed=$((failed + f))
+    ((f)) && failures+=("$preset: $f test(s)")
+  elif grep -q 'No tests were found' "$out"; then
+    :
+  else
+    failed=$((failed + 1)); failures+=("$preset: ctest did not finish")
+  fi
+  rm -f "$out"
+done
+
+echo
+echo "=== Summary"
+for f in "${failures[@]}"; do echo "  failed: $f"; done
+echo "$passed passed, $failed failed"
+((failed == 0))

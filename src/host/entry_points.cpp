@@ -1,0 +1,50 @@
+// The load hook and the host's initialisation calls.
+#include <algorithm>
+#include <cstring>
+
+#include "host/host_abi.h"
+#include "host/plugin_state.h"
+
+namespace {
+constexpr char kRootName[] = "Seedcraft";
+}
+
+#ifdef _WIN32
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        GetPluginState().module.store(instance, std::memory_order_relaxed);
+        DisableThreadLibraryCalls(instance);
+    }
+    return TRUE;
+}
+#else
+// A shared object has no DllMain; a constructor plays its part at load.
+__attribute__((constructor)) static void RecordLoadedModule() {
+    GetPluginState().module.store(platform::CurrentModule(), std::memory_order_relaxed);
+}
+#endif
+
+SC_EXPORT int SC_CALL FsInit(int pluginNr, ProgressProc progress, UnusedCallback, UnusedCallback) {
+    PluginState& state = GetPluginState();
+    state.pluginNumber.store(pluginNr, std::memory_order_relaxed);
+    state.ansiProgress.store(progress, std::memory_order_relaxed);
+    return 0;
+}
+
+SC_EXPORT int SC_CALL FsInitW(int pluginNr, ProgressProcW progress, UnusedCallback, UnusedCallback) {
+    PluginState& state = GetPluginState();
+    state.pluginNumber.store(pluginNr, std::memory_order_relaxed);
+    state.wideProgress.store(progress, std::memory_order_relaxed);
+    return 0;
+}
+
+SC_EXPORT void SC_CALL FsGetDefRootName(char* defRootName, int maxLen) {
+    // As lstrcpynA: at most maxLen - 1 characters, then a terminator.
+    if (defRootName == nullptr || maxLen <= 0) return;
+    const std::size_t room = static_cast<std::size_t>(maxLen) - 1;
+    const std::size_t count = std::min(room, std::strlen(kRootName));
+    std::memcpy(defRootName, kRootName, count);
+    defRootName[count] = '\0';
+}
+
+SC_EXPORT void SC_CALL FsSetDefaultParams(DefaultParams*) {}

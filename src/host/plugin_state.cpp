@@ -1,0 +1,6 @@
+#include "host/plugin_state.h"
+
+PluginState& GetPluginState() {
+    static PluginState state;
+    return state;
+}

@@ -1,0 +1,19 @@
+// What the plug-in remembers from load to unload besides the path registry:
+// the module it was loaded as and what the host's init calls handed over.
+#pragma once
+
+#include <atomic>
+
+#include "host/host_abi.h"
+#include "platform/platform.h"
+
+// Each field is one machine word written by the init calls and read while
+// copying, without a lock; atomics keep that well defined.
+struct PluginState {
+    std::atomic<platform::ModuleHandle> module{nullptr};
+    std::atomic<int> pluginNumber{0};
+    std::atomic<ProgressProc> ansiProgress{nullptr};
+    std::atomic<ProgressProcW> wideProgress{nullptr};
+};
+
+PluginState& GetPluginState();

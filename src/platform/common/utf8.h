@@ -1,0 +1,22 @@
+// UTF-8 <-> UTF-16 written out by hand, for platforms whose C library offers
+// no converter with the Windows rules.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::utf8 {
+
+// Ill-formed sequences become U+FFFD, one per maximal subpart (the Unicode
+// recommendation, which the Windows converter follows).
+std::u16string DecodeLenient(std::string_view bytes);
+// Nothing when any sequence is ill-formed.
+std::optional<std::u16string> DecodeStrict(std::string_view bytes);
+// A lone surrogate becomes U+FFFD.
+std::string Encode(std::u16string_view text);
+// Length of the longest prefix of `bytes` no longer than `limit` that ends on
+// a character boundary.
+std::size_t BoundaryAtOrBefore(std::string_view bytes, std::size_t limit);
+
+}  // namespace platform::utf8

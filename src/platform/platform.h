@@ -1,0 +1,217 @@
+// Names avoid those of Windows API macros (DeleteFile, MoveFile, ...), which
+// <windows.h> would otherwise rename in some translation units only.
+// Operating-system services the plug-in needs, behind one portable interface.
+// win32/ implements them with the Windows API, posix/ with the C library and
+// POSIX, so the same logic is unit-tested natively under the sanitizers and
+// run for real under Windows.
+//
+// Paths given to and returned by these functions are on-disk paths in the
+// platform's own form (kPathSeparator); text is UTF-16 throughout.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+#ifdef _WIN32
+inline constexpr char16_t kPathSeparator = u'\\';
+#else
+inline constexpr char16_t kPathSeparator = u'/';
+#endif
+
+// ---- Module --------------------------------------------------------------
+
+// Opaque handle of the loaded plug-in module (HMODULE on Windows; an address
+// inside the shared object natively).
+using ModuleHandle = void*;
+
+// Full path of the module's file, cut as a 260-character buffer would cut it;
+// empty when it cannot be had.
+std::u16string ModuleFilePath(ModuleHandle module);
+
+// Natively: the handle of the shared object that holds this code. On Windows
+// the loader hands it to DllMain instead, so this returns null there.
+ModuleHandle CurrentModule();
+
+// ---- Thread's last error -------------------------------------------------
+
+void SetLastErrorCode(std::uint32_t code);
+std::uint32_t GetLastErrorCode();
+
+// ---- Environment ---------------------------------------------------------
+
+// Value of one variable; nothing when it is not set.
+std::optional<std::u16string> ReadEnvironmentVariable(std::u16string_view name);
+
+// The whole environment as "name=value" strings each ended by NUL, the block
+// ended by one more NUL (the Windows environment block). Nothing when the
+// platform cannot give it.
+std::optional<std::u16string> EnvironmentBlock();
+
+// %NAME% references replaced by the values of defined variables, undefined
+// ones left as written. Nothing when the expansion fails or would need more
+// than `limit` characters including its terminator.
+std::optional<std::u16string> ExpandEnvironmentReferences(std::u16string_view text, std::size_t limit = 4096);
+
+// Natively the per-user configuration root used when APPDATA is not set:
+// XDG_CONFIG_HOME, then ~/.config. On Windows nothing (APPDATA is the rule).
+std::optional<std::u16string> FallbackUserConfigRoot();
+
+// ---- Clocks --------------------------------------------------------------
+
+// Local wall-clock time broken down like SYSTEMTIME.
+struct LocalTime {
+    std::uint16_t year = 0;
+    std::uint16_t month = 0;      // 1-12
+    std::uint16_t dayOfWeek = 0;  // 0 = Sunday
+    std::uint16_t day = 0;        // 1-31
+    std::uint16_t hour = 0;
+    std::uint16_t minute = 0;
+    std::uint16_t second = 0;
+    std::uint16_t milliseconds = 0;
+};
+
+LocalTime LocalTimeNow();
+
+// Now as 100-nanosecond intervals since 1601-01-01 00:00 UTC.
+std::uint64_t UtcNowFileTime();
+
+// ---- Localised date names ------------------------------------------------
+
+enum class DateName { FullMonth, AbbreviatedMonth, FullDay, AbbreviatedDay };
+
+// The name in the user's locale (Windows: GetDateFormatEx pictures "MMMM",
+// "MMM", "dddd", "ddd"; natively: LC_TIME of the environment). Empty when it
+// cannot be formatted or would not fit in 128 code units.
+std::u16string FormatDateName(const LocalTime& time, DateName which);
+
+// ---- Text conversion -----------------------------------------------------
+
+// System ANSI code page (CP_ACP on Windows, UTF-8 natively) to UTF-16; the
+// input ends at its first NUL. Empty for null or unconvertible input.
+std::u16string AnsiToWide(const char* text);
+
+// UTF-16 to the ANSI code page into `buffer` of `size` bytes, always
+// terminated when size > 0; a result that does not fit is cut at a character
+// boundary. Returns the number of bytes written before the terminator.
+std::size_t WideToAnsi(std::u16string_view text, char* buffer, std::size_t size);
+
+// UTF-8 to UTF-16 with every ill-formed sequence turned into U+FFFD, the way
+// the Windows converter does it.
+std::u16string Utf8ToWideLenient(std::string_view bytes);
+
+// UTF-8 to UTF-16, refusing (nothing) any ill-formed sequence (RFC 3629:
+// overlongs, surrogates, values above U+10FFFF, truncated sequences).
+std::optional<std::u16string> Utf8ToWideStrict(std::string_view bytes);
+
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+std::string WideToUtf8(std::u16string_view text);
+
+// ---- Names ---------------------------------------------------------------
+
+// Natural order: case ignored, runs of decimal digits compared by value.
+// Negative when a sorts first (StrCmpLogicalW on Windows).
+int CompareLogical(std::u16string_view a, std::u16string_view b);
+
+// ---- Files ---------------------------------------------------------------
+
+enum class FileError { None, NotFound, PathNotFound, AccessDenied, AlreadyExists, Other };
+
+// Three times as 100-nanosecond intervals since 1601 UTC.
+struct FileTimes {
+    std::uint64_t creation = 0;
+    std::uint64_t lastAccess = 0;
+    std::uint64_t lastWrite = 0;
+};
+
+inline constexpr std::uint32_t kInvalidAttributes = 0xFFFFFFFFu;
+
+// Attributes of a path (a file or a folder); kInvalidAttributes when it does
+// not exist or cannot be asked. Natively: directory 0x10, read-only 0x1 when
+// not writable, hidden 0x2 for names starting with a dot, normal 0x80 else.
+std::uint32_t FileAttributes(std::u16string_view path);
+
+// The times of a file or folder (GetFileAttributesExW).
+std::optional<FileTimes> GetFileTimes(std::u16string_view path);
+
+// An open file; closed by its destructor.
+class File {
+public:
+    enum class Share { Read, ReadWrite };
+
+    File() = default;
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    ~File();
+
+    // An existing file for reading; `share` is what other openers may do.
+    static File OpenRead(std::u16string_view path, Share share, FileError* error = nullptr);
+    // A new file for writing that must not exist yet (no sharing).
+    static File CreateNew(std::u16string_view path, FileError* error = nullptr);
+
+    bool IsOpen() const;
+    std::optional<std::uint64_t> Size() const;
+    // Reads up to `size` bytes; false on a failed read. `got` 0 means end of file.
+    bool Read(void* buffer, std::size_t size, std::size_t& got);
+    // Writes all `size` bytes; false when the write fails or is short.
+    bool Write(const void* buffer, std::size_t size);
+    bool SetTimes(const FileTimes& times);
+    void Close();
+
+private:
+    std::intptr_t handle_ = -1;
+};
+
+bool RemoveFile(std::u16string_view path);
+
+// Moves `from` to `to`. With `replace` an existing file at `to` is replaced
+// atomically; without it an existing `to` fails with AlreadyExists.
+FileError RenameFile(std::u16string_view from, std::u16string_view to, bool replace);
+
+// Creates a folder (tests and tools); true when it exists afterwards.
+bool MakeDirectory(std::u16string_view path);
+
+// ---- Directory enumeration -----------------------------------------------
+
+struct DirEntry {
+    std::u16string name;
+    std::uint32_t attributes = 0;
+    FileTimes times;
+    std::uint64_t size = 0;
+    std::uint32_t reserved0 = 0;
+    std::uint32_t reserved1 = 0;
+};
+
+enum class EnumerateResult {
+    Listed,          // the folder was read (entries went to the callback)
+    NothingMatched,  // FindFirstFileW's ERROR_FILE_NOT_FOUND: no entry at all
+    Failed,          // missing, not a folder, no access, ...
+};
+
+// Every entry of `folder`, "." and ".." included where the platform yields
+// them, in the platform's order. Enumeration stops quietly at the first
+// failure after the first entry.
+EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::function<void(const DirEntry&)>& onEntry);
+
+// ---- User interface ------------------------------------------------------
+
+// A modal information box with one OK button; returns when it is closed.
+void ShowInformationBox(void* ownerWindow, std::u16string_view text, std::u16string_view caption);
+
+// ---- Icons ---------------------------------------------------------------
+
+// The shell's icon of a file or folder on disk; null when none is had.
+void* FileIcon(std::u16string_view path, bool smallIcon);
+// The shell's generic folder icon, from attributes alone.
+void* GenericFolderIcon(bool smallIcon);
+// Releases an icon handle given by FileIcon or GenericFolderIcon (the host does this with its own DestroyIcon).
+void ReleaseIcon(void* icon);
+
+}  // namespace platform

@@ -1,0 +1,9 @@
+#include "platform/platform.h"
+#include "platform/win32/windows_includes.h"
+
+namespace platform {
+
+void SetLastErrorCode(std::uint32_t code) { ::SetLastError(code); }
+std::uint32_t GetLastErrorCode() { return ::GetLastError(); }
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+#include <climits>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "platform/win32/windows_includes.h"
+
+namespace platform {
+namespace {
+
+std::u16string Decode(UINT codePage, DWORD flags, const char* bytes, int length, bool* ok) {
+    *ok = true;
+    if (length == 0) return {};
+    const int units = MultiByteToWideChar(codePage, flags, bytes, length, nullptr, 0);
+    if (units <= 0) {
+        *ok = false;
+        return {};
+    }
+    std::u16string text(static_cast<std::size_t>(units), u'\0');
+    MultiByteToWideChar(codePage, flags, bytes, length, reinterpret_cast<wchar_t*>(text.data()), units);
+    return text;
+}
+
+std::string Encode(UINT codePage, std::u16string_view text) {
+    if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) return {};
+    const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
+    const int length = static_cast<int>(text.size());
+    const int bytes = WideCharToMultiByte(codePage, 0, wide, length, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0) return {};
+    std::string out(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(codePage, 0, wide, length, out.data(), bytes, nullptr, nullptr);
+    return out;
+}
+
+}  // namespace
+
+std::u16string AnsiToWide(const char* text) {
+    if (text == nullptr) return {};
+    const std::size_t length = std::strlen(text);
+    if (length > static_cast<std::size_t>(INT_MAX)) return {};
+    bool ok = false;
+    return Decode(CP_ACP, 0, text, static_cast<int>(length), &ok);
+}
+
+std::size_t WideToAnsi(std::u16string_view text, char* buffer, std::size_t size) {
+    if (buffer == nullptr || size == 0) return 0;
+    // Drop whole characters from the end until the conversion fits, so a
+    // multi-byte code page never leaves half a character or no terminator.
+    // Every character takes at least one byte, so more than twice the room in
+    // code units can never fit.
+    std::size_t take = text.size() < 2 * size ? text.size() : 2 * size;
+    if (take > 0 && take < text.size() && text[take] >= 0xDC00 && text[take] <= 0xDFFF) --take;
+    std::string bytes = Encode(CP_ACP, text.substr(0, take));
+    while (bytes.size() > size - 1 && take > 0) {
+        --take;
+        if (take > 0 && text[take] >= 0xDC00 && text[take] <= 0xDFFF && text[take - 1] >= 0xD800 &&
+            text[take - 1] <= 0xDBFF) {
+            --take;
+        }
+        bytes = Encode(CP_ACP, text.substr(0, take));
+    }
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    buffer[bytes.size()] = '\0';
+    return bytes.size();
+}
+
+std::u16string Utf8ToWideLenient(std::string_view bytes) {
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return {};
+    bool ok = false;
+    return Decode(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), &ok);
+}
+
+std::optional<std::u16string> Utf8ToWideStrict(std::string_view bytes) {
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+    bool ok = false;
+    std::u16string text = Decode(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+std::string WideToUtf8(std::u16string_view text) { return Encode(CP_UTF8, text); }
+
+}  // namespace platform

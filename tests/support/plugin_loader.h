@@ -1,0 +1,61 @@
+// Loads the built plug-in the way a file manager does and finds its exports by
+// name: LoadLibraryW/GetProcAddress on Windows, dlopen/dlsym natively.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "host/host_abi.h"
+
+namespace test {
+
+// Path of the plug-in library the build produced.
+std::filesystem::path BuiltPluginPath();
+
+class LoadedPlugin {
+public:
+    // Loads the library at `path`; check ok() before use.
+    explicit LoadedPlugin(const std::filesystem::path& path);
+    // Copies the built plug-in into `folder` and loads the copy, so the copy
+    // finds its configuration and templates beside it and has a registry of its own.
+    static LoadedPlugin CopyInto(const std::filesystem::path& folder);
+
+    LoadedPlugin(LoadedPlugin&& other) noexcept;
+    LoadedPlugin(const LoadedPlugin&) = delete;
+    LoadedPlugin& operator=(const LoadedPlugin&) = delete;
+    ~LoadedPlugin();
+
+    bool ok() const { return module_ != nullptr; }
+    void* Symbol(const char* name) const;
+
+    template <typename F>
+    F Get(const char* name) const {
+        return reinterpret_cast<F>(Symbol(name));
+    }
+
+    // The exports, typed.
+    decltype(&FsInit) init() const { return Get<decltype(&FsInit)>("FsInit"); }
+    decltype(&FsInitW) initW() const { return Get<decltype(&FsInitW)>("FsInitW"); }
+    decltype(&FsGetDefRootName) getDefRootName() const { return Get<decltype(&FsGetDefRootName)>("FsGetDefRootName"); }
+    decltype(&FsFindFirstW) findFirstW() const { return Get<decltype(&FsFindFirstW)>("FsFindFirstW"); }
+    decltype(&FsFindNextW) findNextW() const { return Get<decltype(&FsFindNextW)>("FsFindNextW"); }
+    decltype(&FsFindClose) findClose() const { return Get<decltype(&FsFindClose)>("FsFindClose"); }
+    decltype(&FsFindFirst) findFirst() const { return Get<decltype(&FsFindFirst)>("FsFindFirst"); }
+    decltype(&FsFindNext) findNext() const { return Get<decltype(&FsFindNext)>("FsFindNext"); }
+    decltype(&FsGetFileW) getFileW() const { return Get<decltype(&FsGetFileW)>("FsGetFileW"); }
+    decltype(&FsGetFile) getFile() const { return Get<decltype(&FsGetFile)>("FsGetFile"); }
+    decltype(&FsExecuteFileW) executeFileW() const { return Get<decltype(&FsExecuteFileW)>("FsExecuteFileW"); }
+    decltype(&FsExecuteFile) executeFile() const { return Get<decltype(&FsExecuteFile)>("FsExecuteFile"); }
+    decltype(&FsExtractCustomIconW) extractCustomIconW() const {
+        return Get<decltype(&FsExtractCustomIconW)>("FsExtractCustomIconW");
+    }
+    decltype(&FsExtractCustomIcon) extractCustomIcon() const {
+        return Get<decltype(&FsExtractCustomIcon)>("FsExtractCustomIcon");
+    }
+
+private:
+    LoadedPlugin() = default;
+    void* module_ = nullptr;
+};
+
+}  // namespace test

@@ -1,0 +1,24 @@
+// An INI-style file held as its decoded text; every lookup scans it afresh.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class IniDocument {
+public:
+    IniDocument() = default;
+
+    // Never fails: a file that cannot be read gives an empty text.
+    static IniDocument Load(std::u16string_view path);
+    // The text of a file's bytes: UTF-16 by its mark, otherwise UTF-8.
+    static IniDocument FromBytes(std::string_view bytes);
+
+    // True and `value` replaced when the key is found; `value` untouched otherwise.
+    bool GetString(std::u16string_view section, std::u16string_view key, std::u16string& value) const;
+    bool GetBool(std::u16string_view section, std::u16string_view key, bool defaultValue) const;
+
+    const std::u16string& text() const { return text_; }
+
+private:
+    std::u16string text_;
+};

@@ -1,0 +1,29 @@
+// The configuration record, loaded afresh by every operation that needs it.
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/ascii_case.h"
+
+// Dot-prefixed extensions; members differing only in ASCII case are one.
+using ExtensionSet = std::set<std::u16string, platform::AsciiNoCaseLess>;
+
+struct Settings {
+    std::u16string TemplatesPath;
+    bool ReplaceFilenameVariables = true;
+    bool HideStartingDigits = true;
+    ExtensionSet ReplaceContentVariables;
+    std::u16string ShowLinkToTemplatesDir;
+    bool SetTimestampsToCurrentTime = false;
+    bool UseTimestampsToIndicateOrdering = false;
+    std::u16string ConfigFilePath;
+    bool ConfigFileExists = false;
+};
+
+// Reads Seedcraft.ini (per-user folder first, else beside the plug-in); never
+// fails: every problem ends in defaults.
+Settings LoadSettings();
+
+ExtensionSet ParseExtensionList(std::u16string_view text);

@@ -1,0 +1,33 @@
+// The one name comparison of the system: ASCII letters A-Z equal a-z, every
+// other UTF-16 code unit compares by its value, a prefix sorts first. No
+// locale-dependent folding anywhere, so results never depend on the machine.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+constexpr char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
+
+constexpr int CompareAsciiNoCase(std::u16string_view a, std::u16string_view b) {
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t x = FoldAscii(a[i]);
+        const char16_t y = FoldAscii(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+constexpr bool EqualsAsciiNoCase(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && CompareAsciiNoCase(a, b) == 0;
+}
+
+// Ordering for std::map / std::set keys.
+struct AsciiNoCaseLess {
+    using is_transparent = void;
+    bool operator()(std::u16string_view a, std::u16string_view b) const { return CompareAsciiNoCase(a, b) < 0; }
+};
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+// What listings handed out, so later calls can find the template behind a
+// display name. Process-wide, only grows, one mutex held per single lookup or
+// update and never across anything else.
+#pragma once
+
+#include <string>
+
+#include "variables/snapshot.h"
+
+std::u16string LookupTemplatePath(const std::u16string& virtualPath);
+SnapshotRef LookupSnapshot(const std::u16string& virtualPath);
+bool IsLinkEntry(const std::u16string& virtualPath);
+void RecordEntry(const std::u16string& virtualPath, const std::u16string& templatePath, SnapshotRef snapshot);
+void RecordLinkEntry(const std::u16string& virtualPath);

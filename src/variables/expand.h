@@ -1,0 +1,14 @@
+// The variable scanner shared by display names and file contents.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "variables/snapshot.h"
+
+std::u16string ExpandVariables(std::u16string_view text, const SystemTime& localTime,
+                               std::u16string_view parentFolderName, const VariableResolver& resolver,
+                               bool fileNameSafe);
+
+// Control characters and " * / : < > ? \ | become spaces; length unchanged.
+std::u16string SanitizeForFileName(std::u16string_view text);

@@ -1,0 +1,34 @@
+// Time and environment frozen at one moment, shared read-only by a listing,
+// the registry entries it made and the copies made from them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/ascii_case.h"
+#include "platform/platform.h"
+
+using SystemTime = platform::LocalTime;
+using EnvironmentMap = std::map<std::u16string, std::u16string, platform::AsciiNoCaseLess>;
+
+struct Snapshot {
+    SystemTime localTime;
+    std::uint64_t utcNow = 0;
+    // Shared between snapshots taken while the environment stayed the same.
+    std::shared_ptr<const EnvironmentMap> environment;
+};
+
+using SnapshotRef = std::shared_ptr<const Snapshot>;
+
+SnapshotRef CaptureSnapshot();
+
+// The environment map of a Windows-style block ("name=value\0...\0\0").
+EnvironmentMap ParseEnvironmentBlock(std::u16string_view block);
+
+// Answers environment-variable names; may be empty (knows no name).
+using VariableResolver = std::function<bool(const std::u16string& name, std::u16string& value)>;
+
+VariableResolver MakeVariableResolver(SnapshotRef snapshot);

@@ -4,7 +4,6 @@
 namespace platform {
 
 std::optional<std::u16string> ReadEnvironmentVariable(std::u16string_view) { return std::nullopt; }
-std::optional<std::u16string> EnvironmentBlock() { return std::nullopt; }
 std::optional<std::u16string> ExpandEnvironmentReferences(std::u16string_view text, std::size_t) {
     return std::u16string(text);
 }

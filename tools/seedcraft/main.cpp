@@ -11,6 +11,7 @@
 using ArgChar = wchar_t;
 #else
 #include <dlfcn.h>
+#include <unistd.h>
 #define MAIN_NAME main
 using ArgChar = char;
 #endif

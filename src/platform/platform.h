@@ -163,7 +163,9 @@ public:
     // Writes all `size` bytes; false when the write fails or is short.
     bool Write(const void* buffer, std::size_t size);
     bool SetTimes(const FileTimes& times);
-    void Close();
+    // False when closing reported an error (some file systems report a failed
+    // write only then). The file is closed either way.
+    bool Close();
 
 private:
     std::intptr_t handle_ = -1;

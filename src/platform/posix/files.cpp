@@ -143,11 +143,12 @@ bool File::SetTimes(const FileTimes& times) {
     return ::futimens(static_cast<int>(handle_), ts) == 0;
 }
 
-void File::Close() {
-    if (handle_ >= 0) {
-        ::close(static_cast<int>(handle_));
-        handle_ = -1;
-    }
+bool File::Close() {
+    if (handle_ < 0) return true;
+    const int result = ::close(static_cast<int>(handle_));
+    handle_ = -1;
+    // Linux closes the descriptor even when interrupted.
+    return result == 0 || errno == EINTR;
 }
 
 bool RemoveFile(std::u16string_view path) { return ::unlink(Native(path).c_str()) == 0; }
@@ -164,9 +165,16 @@ FileError RenameFile(std::u16string_view from, std::u16string_view to, bool repl
     if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return FileError::None;
     if (errno != EINVAL && errno != ENOSYS) return FromErrno(errno);
     // File systems without RENAME_NOREPLACE: link() refuses an existing target too.
-    if (::link(source.c_str(), target.c_str()) != 0) return FromErrno(errno);
-    ::unlink(source.c_str());
-    return FileError::None;
+    if (::link(source.c_str(), target.c_str()) == 0) {
+        ::unlink(source.c_str());
+        return FileError::None;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return FromErrno(errno);
+    // Nor hard links (FAT, some network shares): look, then move. Only a file
+    // made in the instant between the two is lost to the race.
+    struct stat st{};
+    if (::lstat(target.c_str(), &st) == 0) return FileError::AlreadyExists;
+    return ::rename(source.c_str(), target.c_str()) == 0 ? FileError::None : FromErrno(errno);
 }
 
 bool MakeDirectory(std::u16string_view path) {

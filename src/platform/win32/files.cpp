@@ -113,11 +113,11 @@ bool File::SetTimes(const FileTimes& times) {
     return SetFileTime(AsHandle(handle_), &c, &a, &w) != 0;
 }
 
-void File::Close() {
-    if (handle_ != -1) {
-        CloseHandle(AsHandle(handle_));
-        handle_ = -1;
-    }
+bool File::Close() {
+    if (handle_ == -1) return true;
+    const bool closed = CloseHandle(AsHandle(handle_)) != 0;
+    handle_ = -1;
+    return closed;
 }
 
 bool RemoveFile(std::u16string_view path) { return DeleteFileW(win32::Terminated(path).c_str()) != 0; }

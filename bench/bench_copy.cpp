@@ -1,7 +1,8 @@
 // Creating files from templates, timed against the system's own copy.
 //   PlainCopyVsCp:        the byte copy of a 256 MiB template and `cp` of the
 //                         same file, interleaved; counter ratio = cp / ours
-//                         (1 means as fast as cp, higher is faster).
+//                         (1 means as fast as cp, higher is faster), and
+//                         net_ratio without cp's own start-up.
 //   ContentVsPlainCopy:   the content path on a 64 MiB UTF-8 template and the
 //                         byte copy of it; counter ratio = content / plain.
 //   ContentPeakMemory:    peak memory growth of the content path, as a
@@ -96,15 +97,32 @@ void PlainCopyVsCp(benchmark::State& state) {
     const std::size_t size = 256u << 20;
     WriteRandomBytes(dir / "template.bin", size);
     const std::string cp = "cp " + (dir / "template.bin").string() + " " + (dir / "cp.bin").string();
-    double ours = 0, theirs = 0;
+    // What starting cp costs, from copying an empty file; the net ratio leaves it out.
+    std::ofstream(dir / "empty.bin").close();
+    const std::string cpEmpty = "cp " + (dir / "empty.bin").string() + " " + (dir / "empty-copy.bin").string();
+    double ours = 0, theirs = 0, start = 0;
+    int round = 0;
     for (auto _ : state) {
         fs::remove(dir / "ours.bin");
         fs::remove(dir / "cp.bin");
         int result = 0;
-        const double one = Timed([&] {
-            result = CopyTemplateBytes(U16(dir / "template.bin"), U16(dir / "ours.bin"), false, kTimes, u"", u"");
-        });
-        const double two = Timed([&] { result |= std::system(cp.c_str()); });
+        const auto runOurs = [&] {
+            return Timed([&] {
+                result |= CopyTemplateBytes(U16(dir / "template.bin"), U16(dir / "ours.bin"), false, kTimes, u"", u"");
+            });
+        };
+        const auto runCp = [&] { return Timed([&] { result |= std::system(cp.c_str()); }); };
+        // Alternate who goes first, so neither always meets the other's write-back.
+        double one = 0, two = 0;
+        if (round++ % 2 == 0) {
+            one = runOurs();
+            two = runCp();
+        } else {
+            two = runCp();
+            one = runOurs();
+        }
+        fs::remove(dir / "empty-copy.bin");
+        start += Timed([&] { result |= std::system(cpEmpty.c_str()); });
         if (result != 0) state.SkipWithError("copy failed");
         ours += one;
         theirs += two;
@@ -112,7 +130,9 @@ void PlainCopyVsCp(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
     state.counters["cp_ms"] = theirs * 1000 / static_cast<double>(state.iterations());
+    state.counters["cp_start_ms"] = start * 1000 / static_cast<double>(state.iterations());
     state.counters["ratio"] = theirs / ours;
+    state.counters["net_ratio"] = (theirs - start) / ours;
 }
 BENCHMARK(PlainCopyVsCp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 

@@ -33,9 +33,10 @@ int CopyTemplateBytes(const std::u16string& templatePath, const std::u16string& 
     std::uint64_t copied = 0;
     for (;;) {
         std::size_t got = 0;
-        if (!source.Read(buffer.get(), kChunk, got)) return FS_FILE_READERROR;
-        if (got == 0) break;
-        if (!target.file().Write(buffer.get(), got)) return FS_FILE_WRITEERROR;
+        const platform::File::ChunkResult chunk = source.CopyTo(target.file(), buffer.get(), kChunk, got);
+        if (chunk == platform::File::ChunkResult::ReadFailed) return FS_FILE_READERROR;
+        if (chunk == platform::File::ChunkResult::WriteFailed) return FS_FILE_WRITEERROR;
+        if (chunk == platform::File::ChunkResult::EndOfFile) break;
         copied += got;
         if (ReportProgress(sourceName, targetName, PercentDone(copied, size))) return FS_FILE_USERABORT;
     }

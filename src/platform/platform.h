@@ -167,6 +167,15 @@ public:
     // write only then). The file is closed either way.
     bool Close();
 
+    // ---- Added for copy-out: one chunk from this file to another. --------
+    enum class ChunkResult { Copied, EndOfFile, ReadFailed, WriteFailed };
+    // Moves up to `size` bytes from this file's position to `target`'s, as a
+    // Read into `buffer` (of `size` bytes) and a Write of what was read would:
+    // the chunk is filled unless the file ends. Natively the kernel copies the
+    // bytes directly where the file systems allow it. `copied` is the count
+    // moved; EndOfFile means nothing was left to copy.
+    ChunkResult CopyTo(File& target, void* buffer, std::size_t size, std::size_t& copied);
+
 private:
     std::intptr_t handle_ = -1;
 };

@@ -136,6 +136,36 @@ bool File::Write(const void* buffer, std::size_t size) {
     return true;
 }
 
+File::ChunkResult File::CopyTo(File& target, void* buffer, std::size_t size, std::size_t& copied) {
+    copied = 0;
+    if (!IsOpen() || !target.IsOpen()) return ChunkResult::ReadFailed;
+    const int from = static_cast<int>(handle_);
+    const int to = static_cast<int>(target.handle_);
+    // In the kernel while it agrees; any refusal, error or early end is
+    // settled by an ordinary read and write, which also tell a read failure
+    // from a write failure.
+    bool inKernel = true;
+    while (copied < size) {
+        if (inKernel) {
+            const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, size - copied, 0);
+            if (n > 0) {
+                copied += static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            inKernel = false;  // 0 may also be a file system that cannot say
+            continue;
+        }
+        std::size_t got = 0;
+        const bool read = Read(buffer, size - copied, got);
+        if (!read) return ChunkResult::ReadFailed;
+        if (got == 0) break;
+        if (!target.Write(buffer, got)) return ChunkResult::WriteFailed;
+        copied += got;
+    }
+    return copied == 0 ? ChunkResult::EndOfFile : ChunkResult::Copied;
+}
+
 bool File::SetTimes(const FileTimes& times) {
     if (!IsOpen()) return false;
     // POSIX cannot set a creation time; access and write times are kept.

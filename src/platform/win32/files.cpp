@@ -107,6 +107,13 @@ bool File::Write(const void* buffer, std::size_t size) {
     return true;
 }
 
+File::ChunkResult File::CopyTo(File& target, void* buffer, std::size_t size, std::size_t& copied) {
+    copied = 0;
+    if (!Read(buffer, size, copied)) return ChunkResult::ReadFailed;
+    if (copied == 0) return ChunkResult::EndOfFile;
+    return target.Write(buffer, copied) ? ChunkResult::Copied : ChunkResult::WriteFailed;
+}
+
 bool File::SetTimes(const FileTimes& times) {
     if (!IsOpen()) return false;
     const FILETIME c = ToFileTime(times.creation), a = ToFileTime(times.lastAccess), w = ToFileTime(times.lastWrite);

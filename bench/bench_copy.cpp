@@ -4,7 +4,9 @@
 //                         (1 means as fast as cp, higher is faster), and
 //                         net_ratio without cp's own start-up.
 //   ContentVsPlainCopy:   the content path on a 64 MiB UTF-8 template and the
-//                         byte copy of it; counter ratio = content / plain.
+//                         byte copy of it; counter ratio = content / plain;
+//                         fresh_memory_ms is the cost of first touching as
+//                         much new memory as the content path needs.
 //   ContentPeakMemory:    peak memory growth of the content path, as a
 //                         multiple of the template size (in a child process).
 // Files live in a fresh folder under /tmp and are removed afterwards.
@@ -16,6 +18,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -161,6 +164,16 @@ void ContentVsPlainCopy(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
     state.counters["plain_ms"] = plain * 1000 / static_cast<double>(state.iterations());
     state.counters["ratio"] = content / plain;
+    // The floor any whole-text conversion pays: first use of as much fresh
+    // memory as the content path takes (bytes, text, expanded text, output).
+    const double touch = Timed([&] {
+        for (const std::size_t bytes : {size, 2 * size, 2 * size, size}) {
+            const std::unique_ptr<char[]> block(new char[bytes]);
+            std::memset(block.get(), 1, bytes);
+            benchmark::DoNotOptimize(block.get());
+        }
+    });
+    state.counters["fresh_memory_ms"] = touch * 1000;
 }
 BENCHMARK(ContentVsPlainCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 

@@ -201,7 +201,13 @@ std::u16string ResolveTemplatePath(const std::u16string& virtualPath, const Sett
         resolved = LookupTemplatePath(current);
         if (!resolved.empty()) break;
         unrecorded.push_back(current.size());
-        current = ParentVirtualPath(current);
+        // ParentVirtualPath in place: a copy per level would make long paths quadratic.
+        const std::size_t last = current.rfind(u'\\');
+        if (last == std::u16string::npos || last == 0) {
+            current.assign(kRoot);
+        } else {
+            current.resize(last);
+        }
     }
 
     // `resolved` is now the template path of the parent of the level listed next.

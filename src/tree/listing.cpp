@@ -204,7 +204,7 @@ std::u16string ResolveTemplatePath(const std::u16string& virtualPath, const Sett
         // ParentVirtualPath in place: a copy per level would make long paths quadratic.
         const std::size_t last = current.rfind(u'\\');
         if (last == std::u16string::npos || last == 0) {
-            current.assign(kRoot);
+            current = std::u16string(kRoot);
         } else {
             current.resize(last);
         }

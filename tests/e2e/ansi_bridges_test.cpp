@@ -116,8 +116,11 @@ TEST(AnsiBridges, NamesOfTheCodePageRoundTrip) {
 TEST(AnsiBridges, ANameTooLongForTheAnsiFieldIsCutAtACharacterBoundary) {
     Sandbox box;
     // 200 two-byte characters: 400 bytes in UTF-8, more than the field holds.
-    const std::u16string wideName(200, u'\u00E9');
-    box.AddTemplate(test::FromU16(wideName));
+    // No file system takes such a name, so it comes from the environment.
+    std::string longValue;
+    for (int i = 0; i < 200; ++i) longValue += "\xC3\xA9";
+    test::SetEnv("SEEDCRAFT_LONG_NAME", longValue.c_str());
+    box.AddTemplate("%SEEDCRAFT_LONG_NAME%");
     FindDataA record = Filled();
     const HostHandle handle = box.plugin().findFirst()("\\", &record);
     ASSERT_NE(handle, kInvalidHostHandle);

@@ -218,6 +218,15 @@ void ShowInformationBox(void* ownerWindow, std::u16string_view text, std::u16str
 
 // ---- Icons ---------------------------------------------------------------
 
+#ifndef _WIN32
+// Natively an icon handle points to one of these, allocated with malloc; the
+// host releases it with free(). It names a freedesktop icon and its size.
+struct NativeIcon {
+    char name[64];
+    int size;
+};
+#endif
+
 // The shell's icon of a file or folder on disk; null when none is had.
 void* FileIcon(std::u16string_view path, bool smallIcon);
 // The shell's generic folder icon, from attributes alone.

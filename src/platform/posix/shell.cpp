@@ -52,7 +52,10 @@ const char* IconNameFor(std::u16string_view path) {
 // Without a window system the box is the terminal: the text goes to standard
 // error, and an interactive user acknowledges it with Enter.
 void ShowInformationBox(void*, std::u16string_view text, std::u16string_view caption) {
-    WriteAll(STDERR_FILENO, "[" + WideToUtf8(caption) + "]\n" + WideToUtf8(text) + "\n");
+    // Built with append: "[" + ... trips a false -Wrestrict of GCC 12 at -O3.
+    std::string message = "[";
+    message.append(WideToUtf8(caption)).append("]\n").append(WideToUtf8(text)).append("\n");
+    WriteAll(STDERR_FILENO, message);
     if (::isatty(STDIN_FILENO) == 1) {
         WriteAll(STDERR_FILENO, "[OK: press Enter]");
         char c = 0;

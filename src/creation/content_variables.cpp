@@ -14,36 +14,64 @@ namespace {
 constexpr int kDeclined = -1;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The finished contents: an optional mark and the encoded text.
+// The finished file: `size` bytes at `data`, which live in one of the two
+// buffers (the template's own bytes or the decoded text's memory) or in a
+// buffer of their own.
 struct Contents {
-    bool byteOrderMark = false;
-    std::string text;
+    std::unique_ptr<char[]> bytes;
+    std::unique_ptr<char16_t[]> text;
+    const char* data = nullptr;
+    std::size_t size = 0;
 };
 
 // Everything that needs memory happens here, before any file is made: a
 // template whose memory cannot be had is declined like one that is not text.
-// Each stage frees what the next one no longer needs, so at most two copies
-// of the contents are alive at once.
+// For a large template the first touch of fresh memory is most of the cost,
+// so no stage zero-fills what it then overwrites, each stage frees what the
+// next no longer needs, and the output reuses memory already touched.
 std::optional<Contents> ExpandContents(std::unique_ptr<char[]> bytes, std::size_t size,
                                        const std::u16string& parentFolderName, const SnapshotRef& snapshot) {
-    Contents contents;
     std::string_view payload(bytes.get(), size);
-    if (payload.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-        contents.byteOrderMark = true;
-        payload.remove_prefix(kByteOrderMark.size());
+    const bool byteOrderMark = payload.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+    if (byteOrderMark) payload.remove_prefix(kByteOrderMark.size());
+    const std::optional<std::size_t> units = platform::StrictUtf8ToWideLength(payload);
+    if (!units) return std::nullopt;
+
+    Contents contents;
+    // Without a "$" or a "%" nothing expands, and decoding well-formed text
+    // and encoding it again gives back the very same bytes.
+    if (payload.find('$') == std::string_view::npos && payload.find('%') == std::string_view::npos) {
+        contents.data = bytes.get();
+        contents.size = size;
+        contents.bytes = std::move(bytes);
+        return contents;
     }
-    std::u16string text;
-    if (!payload.empty()) {
-        std::optional<std::u16string> decoded = platform::Utf8ToWideStrict(payload);
-        if (!decoded) return std::nullopt;
-        text = std::move(*decoded);
-    }
+
+    std::unique_ptr<char16_t[]> text(new char16_t[*units]);
+    platform::Utf8ToWideInto(payload, text.get(), *units);
     bytes.reset();
+    std::u16string expanded;
     {
         const VariableResolver resolver = MakeVariableResolver(snapshot);
-        text = ExpandVariables(text, snapshot->localTime, parentFolderName, resolver, false);
+        expanded = ExpandVariables(std::u16string_view(text.get(), *units), snapshot->localTime, parentFolderName,
+                                   resolver, false);
     }
-    if (!text.empty()) contents.text = platform::WideToUtf8(text);
+
+    const std::size_t mark = byteOrderMark ? kByteOrderMark.size() : 0;
+    const std::size_t encoded = platform::WideToUtf8Length(expanded);
+    char* out = nullptr;
+    if (mark + encoded <= *units * sizeof(char16_t)) {
+        out = reinterpret_cast<char*>(text.get());
+        contents.text = std::move(text);
+    } else {
+        text.reset();
+        contents.bytes.reset(new char[mark + encoded]);
+        out = contents.bytes.get();
+    }
+    kByteOrderMark.copy(out, mark);
+    platform::WideToUtf8Into(expanded, out + mark, encoded);
+    contents.data = out;
+    contents.size = mark + encoded;
     return contents;
 }
 
@@ -80,9 +108,7 @@ int CopyWithContentVariables(const std::u16string& templatePath, const std::u16s
 
     StagedTarget target(targetPath);
     if (!target.IsOpen()) return FS_FILE_WRITEERROR;
-    bool written = true;
-    if (contents->byteOrderMark) written = target.file().Write(kByteOrderMark.data(), kByteOrderMark.size());
-    if (written && !contents->text.empty()) written = target.file().Write(contents->text.data(), contents->text.size());
+    const bool written = contents->size == 0 || target.file().Write(contents->data, contents->size);
     target.file().SetTimes(times);
     if (!written) return FS_FILE_WRITEERROR;
     return target.Commit(overwrite);

@@ -112,6 +112,21 @@ std::optional<std::u16string> Utf8ToWideStrict(std::string_view bytes);
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string WideToUtf8(std::u16string_view text);
 
+// ---- Added for the content path: conversions into the caller's memory -----
+// A whole template's text is converted without a zero-filled string between
+// the count and the conversion.
+
+// The UTF-16 length of `bytes`; nothing when a sequence is ill-formed (the
+// rules of Utf8ToWideStrict).
+std::optional<std::size_t> StrictUtf8ToWideLength(std::string_view bytes);
+// Decodes bytes that StrictUtf8ToWideLength accepted into `out`, which holds
+// exactly `units` code units.
+void Utf8ToWideInto(std::string_view bytes, char16_t* out, std::size_t units);
+// The UTF-8 length of `text` (the rules of WideToUtf8).
+std::size_t WideToUtf8Length(std::u16string_view text);
+// Encodes `text` into `out`, which holds exactly WideToUtf8Length(text) bytes.
+void WideToUtf8Into(std::u16string_view text, char* out, std::size_t count);
+
 // ---- Names ---------------------------------------------------------------
 
 // Natural order: case ignored, runs of decimal digits compared by value.

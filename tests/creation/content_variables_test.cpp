@@ -18,6 +18,12 @@ namespace creation_test {
 namespace {
 
 const std::string kMark = "\xEF\xBB\xBF";
+std::string Euros(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "\xE2\x82\xAC";
+    return text;
+}
+const std::string kLong = Euros(100);
 
 class ContentCopy : public CopyTest {
 protected:
@@ -25,7 +31,8 @@ protected:
         const std::u16string source = Write("template.txt", contents);
         return CopyWithContentVariables(source, Path("out.txt"), parent, OldTimes(), snapshot);
     }
-    SnapshotRef snapshot = MakeSnapshot({{u"USERNAME", u"ann"}, {u"ODD", u"C:\\dir\\a:b\t\x01|*?"}});
+    SnapshotRef snapshot = MakeSnapshot(
+        {{u"USERNAME", u"ann"}, {u"ODD", u"C:\\dir\\a:b\t\x01|*?"}, {u"LONG", std::u16string(100, u'\x20AC')}});
 };
 
 TEST_F(ContentCopy, WritesTheExpandedTextInItsOwnEncoding) {
@@ -42,6 +49,9 @@ TEST_F(ContentCopy, WritesTheExpandedTextInItsOwnEncoding) {
          "Gr\xC3\xBC\xC3\x9F" "e\r\n\xE2\x82\xAC ann\r\n\xF0\x9F\x98\x80\r\n"},
         {"values kept as they are", "[%ODD%]", "[C:\\dir\\a:b\t\x01|*?]"},
         {"unknown variables stay", "%NOSUCH% 100% $yyyy", "%NOSUCH% 100% $yyyy"},
+        {"nothing to expand", kMark + "Gr\xC3\xBC\xC3\x9F" "e\r\n\xF0\x9F\x98\x80", kMark + "Gr\xC3\xBC\xC3\x9F" "e\r\n\xF0\x9F\x98\x80"},
+        // Far longer than the text it replaces, so the output needs memory of its own.
+        {"long value", kMark + "%LONG%", kMark + kLong},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Copy(c.in), FS_FILE_OK) << c.name;

@@ -93,9 +93,9 @@ std::u16string DecodeLenient(std::string_view bytes) {
     return out;
 }
 
-std::optional<std::u16string> DecodeStrict(std::string_view bytes) {
-    // First pass: validate and count, so ill-formed input costs no memory and
-    // the text is allocated at its exact length.
+std::optional<std::size_t> StrictDecodedLength(std::string_view bytes) {
+    // Validates and counts, so ill-formed input costs no memory and the text
+    // is allocated at its exact length.
     const char* p = bytes.data();
     const std::size_t n = bytes.size();
     std::size_t units = 0;
@@ -112,8 +112,12 @@ std::optional<std::u16string> DecodeStrict(std::string_view bytes) {
             units += cp >= 0x10000 ? 2 : 1;
         }
     }
-    std::u16string out(units, u'\0');
-    char16_t* o = out.data();
+    return units;
+}
+
+void DecodeWellFormedInto(std::string_view bytes, char16_t* o) {
+    const char* p = bytes.data();
+    const std::size_t n = bytes.size();
     for (std::size_t i = 0; i < n;) {
         if (i + 8 <= n && AsciiBytes(p + i)) {
             for (int k = 0; k < 8; ++k) o[k] = static_cast<char16_t>(p[i + k]);
@@ -123,7 +127,9 @@ std::optional<std::u16string> DecodeStrict(std::string_view bytes) {
             *o++ = static_cast<char16_t>(p[i++]);
         } else {
             const long cp = DecodeOne(bytes, i);
-            if (cp < 0x10000) {
+            if (cp < 0) {
+                *o++ = kReplacement;  // never for bytes that StrictDecodedLength accepted
+            } else if (cp < 0x10000) {
                 *o++ = static_cast<char16_t>(cp);
             } else {
                 *o++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
@@ -131,11 +137,17 @@ std::optional<std::u16string> DecodeStrict(std::string_view bytes) {
             }
         }
     }
+}
+
+std::optional<std::u16string> DecodeStrict(std::string_view bytes) {
+    const std::optional<std::size_t> units = StrictDecodedLength(bytes);
+    if (!units) return std::nullopt;
+    std::u16string out(*units, u'\0');
+    DecodeWellFormedInto(bytes, out.data());
     return out;
 }
 
-std::string Encode(std::u16string_view text) {
-    // Counted first, then written into a string of exactly that size.
+std::size_t EncodedLength(std::u16string_view text) {
     const char16_t* t = text.data();
     const std::size_t n = text.size();
     std::size_t count = 0;
@@ -157,8 +169,12 @@ std::string Encode(std::u16string_view text) {
             count += 3;  // lone surrogates become U+FFFD, three bytes too
         }
     }
-    std::string out(count, '\0');
-    char* o = out.data();
+    return count;
+}
+
+void EncodeInto(std::u16string_view text, char* o) {
+    const char16_t* t = text.data();
+    const std::size_t n = text.size();
     for (std::size_t i = 0; i < n;) {
         if (i + 4 <= n && AsciiUnits(t + i)) {
             for (int k = 0; k < 4; ++k) o[k] = static_cast<char>(t[i + k]);
@@ -188,6 +204,11 @@ std::string Encode(std::u16string_view text) {
             *o++ = static_cast<char>(0x80 | (cp & 0x3F));
         }
     }
+}
+
+std::string Encode(std::u16string_view text) {
+    std::string out(EncodedLength(text), '\0');
+    EncodeInto(text, out.data());
     return out;
 }
 

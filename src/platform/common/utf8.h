@@ -15,6 +15,13 @@ std::u16string DecodeLenient(std::string_view bytes);
 std::optional<std::u16string> DecodeStrict(std::string_view bytes);
 // A lone surrogate becomes U+FFFD.
 std::string Encode(std::u16string_view text);
+
+// The two passes of DecodeStrict and Encode, for callers that bring their
+// own memory: the length first, then the conversion into exactly that room.
+std::optional<std::size_t> StrictDecodedLength(std::string_view bytes);
+void DecodeWellFormedInto(std::string_view bytes, char16_t* out);
+std::size_t EncodedLength(std::u16string_view text);
+void EncodeInto(std::u16string_view text, char* out);
 // Length of the longest prefix of `bytes` no longer than `limit` that ends on
 // a character boundary.
 std::size_t BoundaryAtOrBefore(std::string_view bytes, std::size_t limit);

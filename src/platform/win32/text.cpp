@@ -77,19 +77,71 @@ std::optional<std::u16string> Utf8ToWideStrict(std::string_view bytes) {
     return text;
 }
 
+namespace {
+
+// The converter counts in int, so a large text goes through in pieces (never
+// split inside a surrogate pair) instead of coming back empty.
+constexpr std::size_t kPiece = std::size_t{1} << 28;
+
+std::size_t NextPiece(std::u16string_view text) {
+    std::size_t take = text.size() < kPiece ? text.size() : kPiece;
+    if (take < text.size() && text[take - 1] >= 0xD800 && text[take - 1] <= 0xDBFF) --take;
+    return take;
+}
+
+int Utf8Length(std::u16string_view piece, char* out, int room) {
+    return WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<const wchar_t*>(piece.data()),
+                               static_cast<int>(piece.size()), out, room, nullptr, nullptr);
+}
+
+}  // namespace
+
 std::string WideToUtf8(std::u16string_view text) {
-    // The converter counts in int, so a large text goes through in pieces
-    // (never split inside a surrogate pair) instead of coming back empty.
-    constexpr std::size_t kPiece = std::size_t{1} << 28;
     if (text.size() <= kPiece) return Encode(CP_UTF8, text);
     std::string out;
     while (!text.empty()) {
-        std::size_t take = text.size() < kPiece ? text.size() : kPiece;
-        if (take < text.size() && text[take - 1] >= 0xD800 && text[take - 1] <= 0xDBFF) --take;
+        const std::size_t take = NextPiece(text);
         out += Encode(CP_UTF8, text.substr(0, take));
         text.remove_prefix(take);
     }
     return out;
+}
+
+std::optional<std::size_t> StrictUtf8ToWideLength(std::string_view bytes) {
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+    if (bytes.empty()) return 0;
+    const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
+                                          static_cast<int>(bytes.size()), nullptr, 0);
+    if (units <= 0) return std::nullopt;
+    return static_cast<std::size_t>(units);
+}
+
+void Utf8ToWideInto(std::string_view bytes, char16_t* out, std::size_t units) {
+    if (bytes.empty() || units == 0) return;
+    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), reinterpret_cast<wchar_t*>(out),
+                        static_cast<int>(units));
+}
+
+std::size_t WideToUtf8Length(std::u16string_view text) {
+    std::size_t count = 0;
+    while (!text.empty()) {
+        const std::size_t take = NextPiece(text);
+        count += static_cast<std::size_t>(Utf8Length(text.substr(0, take), nullptr, 0));
+        text.remove_prefix(take);
+    }
+    return count;
+}
+
+void WideToUtf8Into(std::u16string_view text, char* out, std::size_t count) {
+    while (!text.empty() && count > 0) {
+        const std::size_t take = NextPiece(text);
+        const std::size_t room = count < static_cast<std::size_t>(INT_MAX) ? count : static_cast<std::size_t>(INT_MAX);
+        const int written = Utf8Length(text.substr(0, take), out, static_cast<int>(room));
+        if (written <= 0) return;
+        out += written;
+        count -= static_cast<std::size_t>(written);
+        text.remove_prefix(take);
+    }
 }
 
 }  // namespace platform

@@ -31,6 +31,9 @@ struct ProgressLog {
     std::vector<int> percents;
     std::vector<std::u16string> sources, targets;
     int abortAt = -1;  // answer "abort" when this percent is reported
+    // Runs inside the callback with the call's number (from 0), as a host's
+    // own code may do mid-copy; answers "abort" when it returns true.
+    std::function<bool(std::size_t call)> during;
 };
 ProgressLog* activeLog = nullptr;
 
@@ -39,7 +42,8 @@ int SC_CALL Record(int, HostWideChar* source, HostWideChar* target, int percent)
     activeLog->percents.push_back(percent);
     activeLog->sources.emplace_back(AsChar16(source));
     activeLog->targets.emplace_back(AsChar16(target));
-    return percent == activeLog->abortAt ? 1 : 0;
+    const bool abort = activeLog->during && activeLog->during(activeLog->percents.size() - 1);
+    return abort || percent == activeLog->abortAt ? 1 : 0;
 }
 
 using Percents = std::vector<int>;
@@ -311,7 +315,169 @@ TEST_F(CopyOut, ParentFolderNameInContents) {
     EXPECT_EQ(ReadOut("root.txt"), "for $PARENT_FOLDER_NAME");
 }
 
+// ---- Faults injected in the middle of a copy --------------------------------
+// Each must end with its documented result, leave no temporary file, and keep
+// the file that had the target's name unless the copy succeeded.
+
+TEST_F(CopyOut, AbortAtEveryStage) {
+    Ini("[FileContents]\nReplaceContentVariables=.txt\n");
+    const std::string big(600000, 'n');
+    Template("big.bin", big);
+    Template("text.txt", "new %SC_NOT_SET%");
+    List();
+    struct Case {
+        std::u16string remote;
+        std::string out;
+        std::size_t abortCall;  // the callback's answer at this call is "abort"
+        Percents seen;
+        int expected;
+    };
+    // The plain copy reports 0, each chunk, and 100 once more after the file
+    // is in place, when an abort comes too late to matter; the content path
+    // reports 0 and that final 100 only.
+    const Case cases[] = {
+        {u"\\big.bin", "big.bin", 0, {0}, FS_FILE_USERABORT},
+        {u"\\big.bin", "big.bin", 1, {0, 43}, FS_FILE_USERABORT},
+        {u"\\big.bin", "big.bin", 2, {0, 43, 87}, FS_FILE_USERABORT},
+        {u"\\big.bin", "big.bin", 3, {0, 43, 87, 100}, FS_FILE_USERABORT},
+        {u"\\big.bin", "big.bin", 4, {0, 43, 87, 100, 100}, FS_FILE_OK},
+        {u"\\text.txt", "text.txt", 0, {0}, FS_FILE_USERABORT},
+        {u"\\text.txt", "text.txt", 1, {0, 100}, FS_FILE_OK},
+    };
+    for (const Case& c : cases) {
+        for (const bool previous : {false, true}) {
+            for (const std::string& name : OutFolder()) fs::remove(dir / "out" / name);
+            if (previous) dir.Write(fs::path("out") / c.out, "previous");
+            progress = ProgressLog{};
+            progress.during = [&c](std::size_t call) { return call == c.abortCall; };
+            const std::string what = c.out + " abort at call " + std::to_string(c.abortCall) +
+                                     (previous ? " over a previous file" : "");
+            EXPECT_EQ(Get(c.remote, c.out, FS_COPYFLAGS_OVERWRITE), c.expected) << what;
+            EXPECT_EQ(progress.percents, c.seen) << what;
+            if (c.expected == FS_FILE_OK) {
+                EXPECT_EQ(ReadOut(c.out), c.out == "big.bin" ? big : "new %SC_NOT_SET%") << what;
+            } else if (previous) {
+                EXPECT_EQ(ReadOut(c.out), "previous") << what;
+            }
+            const bool kept = previous || c.expected == FS_FILE_OK;
+            EXPECT_EQ(OutFolder(), kept ? std::vector<std::string>{c.out} : std::vector<std::string>{}) << what;
+        }
+    }
+}
+
+TEST_F(CopyOut, TemplateGoneWhenTheCopyStarts) {
+    Ini("[FileContents]\nReplaceContentVariables=.txt\n");
+    const fs::path plain = Template("a.bin", "abc");
+    const fs::path text = Template("a.txt", "%X%");
+    List();
+    dir.Write("out/a.bin", "previous");
+    dir.Write("out/a.txt", "previous");
+    for (const fs::path& gone : {plain, text}) {
+        progress = ProgressLog{};
+        progress.during = [&gone](std::size_t) { return !fs::remove(gone); };
+        const std::string name = gone.filename().string();
+        EXPECT_EQ(Get(u"\\" + test::ToU16(gone.filename()), name, FS_COPYFLAGS_OVERWRITE), FS_FILE_NOTFOUND) << name;
+        EXPECT_EQ(progress.percents, Percents{0}) << name;
+        EXPECT_EQ(ReadOut(name), "previous") << name;
+    }
+    EXPECT_EQ(OutFolder(), (std::vector<std::string>{"a.bin", "a.txt"}));
+}
+
+// The open template is what gets copied: natively its name can be taken away
+// while it is read, under Windows the open handle refuses that.
+TEST_F(CopyOut, TemplateRemovedOrReplacedWhileCopying) {
+    const std::string big(600000, 'n');
+    const fs::path templatePath = Template("big.bin", big);
+    List();
+    const std::function<void()> faults[] = {
+        [&] {
+            std::error_code error;
+            fs::remove(templatePath, error);
+        },
+        [&] {
+            const fs::path other = dir.Write("plugin/Templates/other.bin", "replacement");
+            std::error_code error;
+            fs::rename(other, templatePath, error);
+            fs::remove(other, error);
+        },
+    };
+    int which = 0;
+    for (const std::function<void()>& fault : faults) {
+        dir.Write("out/big.bin", "previous");
+        progress = ProgressLog{};
+        progress.during = [&fault](std::size_t call) {
+            if (call == 1) fault();
+            return false;
+        };
+        EXPECT_EQ(Get(u"\\big.bin", "big.bin", FS_COPYFLAGS_OVERWRITE), FS_FILE_OK) << which;
+        EXPECT_EQ(ReadOut("big.bin"), big) << which;
+        EXPECT_EQ(OutFolder(), (std::vector<std::string>{"big.bin"})) << which;
+        Template("big.bin", big);
+        ++which;
+    }
+}
+
 #ifndef _WIN32
+TEST_F(CopyOut, TemplateCutShortWhileCopyingGivesWhatWasThere) {
+    // Nothing stops another process writing the template natively; the copy
+    // holds what the file held as it was read, as cp's would.
+    const fs::path templatePath = Template("big.bin", std::string(600000, 'n'));
+    List();
+    progress.during = [&](std::size_t call) {
+        if (call == 1) fs::resize_file(templatePath, 0);
+        return false;
+    };
+    EXPECT_EQ(Get(u"\\big.bin", "big.bin"), FS_FILE_OK);
+    EXPECT_EQ(ReadOut("big.bin"), std::string(262144, 'n'));
+    EXPECT_EQ(OutFolder(), (std::vector<std::string>{"big.bin"}));
+}
+
+// Natively the folder of the temporary file can go while it is written;
+// under Windows the open file keeps its folder in place.
+TEST_F(CopyOut, TargetFolderRemovedOrMovedWhileCopying) {
+    Template("big.bin", std::string(600000, 'n'));
+    List();
+    const fs::path folder = dir / "out" / "sub";
+    const fs::path moved = dir / "out" / "moved";
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+    };
+    const Case cases[] = {
+        {"removed", [&] { fs::remove_all(folder); }},
+        {"removed and made again", [&] {
+             fs::remove_all(folder);
+             fs::create_directories(folder);
+         }},
+        {"moved away", [&] { fs::rename(folder, moved); }},
+    };
+    for (const Case& c : cases) {
+        dir.Write("out/sub/big.bin", "previous");
+        progress = ProgressLog{};
+        progress.during = [&c](std::size_t call) {
+            if (call == 1) c.fault();
+            return false;
+        };
+        EXPECT_EQ(Get(u"\\big.bin", test::ToU16(folder / "big.bin"), FS_COPYFLAGS_OVERWRITE), FS_FILE_WRITEERROR)
+            << c.name;
+        EXPECT_EQ(progress.percents, (Percents{0, 43, 87, 100})) << c.name;
+        EXPECT_FALSE(fs::exists(folder / "big.bin")) << c.name;
+        if (fs::exists(folder)) {
+            EXPECT_TRUE(fs::is_empty(folder)) << c.name;
+        }
+        if (fs::exists(moved)) {
+            // The previous file went with its folder, untouched; so did the
+            // temporary file, where no path of ours can reach it any more.
+            EXPECT_EQ(test::ReadFileBytes(moved / "big.bin"), "previous");
+            std::vector<std::string> names;
+            for (const auto& entry : fs::directory_iterator(moved)) names.push_back(entry.path().filename().string());
+            EXPECT_EQ(names.size(), 2u);
+            fs::remove_all(moved);
+        }
+        fs::remove_all(folder);
+    }
+}
+
 // The copy runs in a child whose files cannot grow past 300,000 bytes.
 int InChildWithSmallFiles(const std::function<int()>& copy) {
     const pid_t child = fork();

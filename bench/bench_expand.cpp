@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench_texts.h"
 #include "variables/expand.h"
 #include "variables/snapshot.h"
 
@@ -24,23 +25,8 @@ VariableResolver Resolver() {
     return MakeVariableResolver(snapshot);
 }
 
-std::u16string Repeat(std::u16string_view unit, std::size_t units) {
-    std::u16string text;
-    text.reserve(units);
-    while (text.size() < units) text.append(unit.substr(0, units - text.size()));
-    return text;
-}
-
-// Mostly plain prose with a date, a parent name and an environment reference.
-constexpr std::u16string_view kSparse =
-    u"Dear customer, this invoice was issued on $YYYY-$MM-$DD at $hh:$mm by %USERNAME% for the "
-    u"folder $PARENT_FOLDER_NAME. Please pay within thirty days; late payment costs 5% a month. "sv;
-
-// Lone and doubled signs, unknown tokens, unresolved and unclosed references.
-constexpr std::u16string_view kPathological = u"%$%%$$%X%$q%%USERNAME%$Y%$%$PARENT_FOLDER_NAM%%a%$$$"sv;
-
 void Expand(benchmark::State& state, std::u16string_view unit, bool fileNameSafe) {
-    const std::u16string text = Repeat(unit, static_cast<std::size_t>(state.range(0)) / sizeof(char16_t));
+    const std::u16string text = bench::Repeat(unit, static_cast<std::size_t>(state.range(0)) / sizeof(char16_t));
     const VariableResolver resolver = Resolver();
     for (auto _ : state) {
         std::u16string out = ExpandVariables(text, kTime, u"Invoices", resolver, fileNameSafe);
@@ -52,9 +38,9 @@ void Expand(benchmark::State& state, std::u16string_view unit, bool fileNameSafe
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void Sparse(benchmark::State& state) { Expand(state, kSparse, false); }
-void SparseFileNameSafe(benchmark::State& state) { Expand(state, kSparse, true); }
-void Pathological(benchmark::State& state) { Expand(state, kPathological, false); }
+void Sparse(benchmark::State& state) { Expand(state, bench::kSparseText, false); }
+void SparseFileNameSafe(benchmark::State& state) { Expand(state, bench::kSparseText, true); }
+void Pathological(benchmark::State& state) { Expand(state, bench::kPathologicalText, false); }
 
 // Sizes in bytes of UTF-16 text: 1 KiB to 16 MiB.
 BENCHMARK(Sparse)->RangeMultiplier(4)->Range(1 << 10, 16 << 20)->Unit(benchmark::kMicrosecond);

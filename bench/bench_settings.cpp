@@ -8,42 +8,17 @@
 #include <fstream>
 #include <string>
 
+#include "bench_texts.h"
 #include "config/ini_document.h"
 #include "config/settings.h"
 #include "config/settings_loader.h"
-
-namespace {
-
-std::string TypicalIni() {
-    std::string ini =
-        "; Seedcraft configuration\r\n"
-        "; Lines starting with ; or # are notes.\r\n"
-        "\r\n"
-        "[Templates]\r\n"
-        "; Where the templates live; environment variables are expanded.\r\n"
-        "TemplatesPath=%APPDATA%\\QUORLAN\\Templates\\\r\n"
-        "ShowLinkToTemplatesDir=\"> Open the templates folder\"\r\n"
-        "SetTimestampsToCurrentTime=yes\r\n"
-        "UseTimestampsToIndicateOrdering=0\r\n"
-        "\r\n"
-        "[FileNames]\r\n"
-        "ReplaceFilenameVariables=on\r\n"
-        "HideStartingDigits=1 ; hide 01_, 02_ ...\r\n"
-        "\r\n"
-        "[FileContents]\r\n"
-        "ReplaceContentVariables=txt, md, html, htm, css, js, json, xml, ini, cfg, bat, cmd, ps1, py, c, h, cpp\r\n";
-    while (ini.size() < 1024) ini += "; padding note to make the file one kibibyte long, as a commented file is\r\n";
-    return ini;
-}
-
-}  // namespace
 
 static void BM_LoadSettings(benchmark::State& state) {
     const std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("seedcraft-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::filesystem::create_directories(root / "user" / "QUORLAN");
     std::filesystem::create_directories(root / "plugin");
-    std::ofstream(root / "user" / "QUORLAN" / "Seedcraft.ini", std::ios::binary) << TypicalIni();
+    std::ofstream(root / "user" / "QUORLAN" / "Seedcraft.ini", std::ios::binary) << bench::TypicalIni();
     setenv("APPDATA", (root / "user").c_str(), 1);
     const std::u16string pluginFolder = (root / "plugin").u16string();
 
@@ -57,7 +32,7 @@ BENCHMARK(BM_LoadSettings);
 
 // The same file without the file system: decoding and the seven lookups.
 static void BM_DecodeAndLookUp(benchmark::State& state) {
-    const std::string bytes = TypicalIni();
+    const std::string bytes = bench::TypicalIni();
     for (auto _ : state) {
         const IniDocument ini = IniDocument::FromBytes(bytes);
         std::u16string value;

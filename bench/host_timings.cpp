@@ -1,0 +1,650 @@
+// The plug-in timed the way a host drives it, side by side with what the
+// platform does on its own with the same files, in one run:
+//   - a listing of 10,000 templates through FsFindFirstW/FsFindNextW against
+//     the bare enumeration of the same folder (FindFirstFileW/FindNextFileW on
+//     Windows, readdir with statx natively);
+//   - resolving a recorded virtual path, and an unrecorded one three levels
+//     deep against the bare enumeration of the three folders it lists;
+//   - FsGetFileW of a 256 MiB template against the platform's own copy
+//     (CopyFileW on Windows, cp natively);
+//   - the content path on a 64 MiB UTF-8 template against the plain copy of
+//     the same bytes, its peak memory, and the two floors that bound it: the
+//     first touch of fresh memory and a whole-file read and write;
+//   - ExpandVariables throughput and one LoadSettings.
+// The same source is built natively (loading Seedcraft.so) and for Windows
+// (loading Seedcraft.wfx64 through LoadLibraryW, run under Wine). It prints
+// one "name value" line per figure; scripts/bench.sh sets the two runs side
+// by side. Files go to a fresh folder below the one given (default: the
+// system's temporary folder) and are removed at the end.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "bench_texts.h"
+#include "config/settings.h"
+#include "config/settings_loader.h"
+#include "host/host_abi.h"
+#include "platform/platform.h"
+#include "tree/listing.h"
+#include "variables/expand.h"
+#include "variables/snapshot.h"
+
+#ifdef _WIN32
+#include <psapi.h>
+#else
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kListingTemplates = 10000;
+constexpr std::size_t kPlainSize = 256u << 20;
+constexpr std::size_t kContentSize = 64u << 20;
+constexpr double kMiB = 1024.0 * 1024.0;
+constexpr std::size_t kChunk = 262144;  // the plain copy's chunk
+
+// ---- Measuring -------------------------------------------------------------
+
+template <typename F>
+double Milliseconds(F&& work) {
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 != 0 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+void Report(const char* name, double value) {
+    std::printf("%s %.4g\n", name, value);
+    std::fflush(stdout);
+}
+
+void Note(const char* text) {
+    std::fprintf(stderr, "host_timings: %s\n", text);
+    std::fflush(stderr);
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+    std::fprintf(stderr, "host_timings: FAILED: %s\n", what.c_str());
+    std::exit(1);
+}
+
+// ---- The platform on its own ---------------------------------------------
+
+fs::path BuiltPlugin() {
+    std::string path = SEEDCRAFT_PLUGIN_PATH;
+#ifdef _WIN32
+    // The build runs on Linux; Wine shows its file system as drive Z:.
+    if (!path.empty() && path[0] == '/') {
+        std::replace(path.begin(), path.end(), '/', '\\');
+        path = "Z:" + path;
+    }
+#endif
+    return fs::path(path);
+}
+
+void SetVariable(const char* name, const fs::path& value) {
+#ifdef _WIN32
+    SetEnvironmentVariableW(fs::path(name).wstring().c_str(), value.wstring().c_str());
+#else
+    setenv(name, value.string().c_str(), 1);
+#endif
+}
+
+// A plug-in library loaded as a host loads it, with its exports.
+class Plugin {
+public:
+    explicit Plugin(const fs::path& file) {
+#ifdef _WIN32
+        module_ = reinterpret_cast<void*>(LoadLibraryW(file.wstring().c_str()));
+#else
+        module_ = dlopen(file.string().c_str(), RTLD_NOW | RTLD_LOCAL);
+#endif
+        if (module_ == nullptr) Fail("cannot load " + file.string());
+        findFirst = Get<decltype(&FsFindFirstW)>("FsFindFirstW");
+        findNext = Get<decltype(&FsFindNextW)>("FsFindNextW");
+        findClose = Get<decltype(&FsFindClose)>("FsFindClose");
+        getFile = Get<decltype(&FsGetFileW)>("FsGetFileW");
+        Get<decltype(&FsInitW)>("FsInitW")(1, &GoOn, nullptr, nullptr);
+    }
+    Plugin(const Plugin&) = delete;
+    Plugin& operator=(const Plugin&) = delete;
+    ~Plugin() {
+#ifdef _WIN32
+        FreeLibrary(reinterpret_cast<HMODULE>(module_));
+#else
+        dlclose(module_);
+#endif
+    }
+
+    // Rows handed out for one listing of `folder`; 0 when it failed.
+    std::size_t List(const std::u16string& folder) const {
+        FindDataW record;
+        const HostHandle handle = findFirst(reinterpret_cast<const HostWideChar*>(folder.c_str()), &record);
+        if (handle == kInvalidHostHandle) return 0;
+        std::size_t rows = 1;
+        while (findNext(handle, &record) != 0) ++rows;
+        findClose(handle);
+        return rows;
+    }
+
+    int Copy(const std::u16string& entry, const fs::path& target) const {
+        const std::u16string local = target.u16string();
+        return getFile(reinterpret_cast<const HostWideChar*>(entry.c_str()),
+                       reinterpret_cast<const HostWideChar*>(local.c_str()), FS_COPYFLAGS_OVERWRITE, nullptr);
+    }
+
+private:
+    static int SC_CALL GoOn(int, HostWideChar*, HostWideChar*, int) { return 0; }
+
+    template <typename F>
+    F Get(const char* name) const {
+#ifdef _WIN32
+        void* symbol = reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(module_), name));
+#else
+        void* symbol = dlsym(module_, name);
+#endif
+        if (symbol == nullptr) Fail(std::string("no export ") + name);
+        return reinterpret_cast<F>(symbol);
+    }
+
+    void* module_ = nullptr;
+    decltype(&FsFindFirstW) findFirst = nullptr;
+    decltype(&FsFindNextW) findNext = nullptr;
+    decltype(&FsFindClose) findClose = nullptr;
+    decltype(&FsGetFileW) getFile = nullptr;
+};
+
+// Names with attributes, size and times, as a file manager reads a folder.
+std::size_t BareEnumeration(const fs::path& folder) {
+    std::size_t count = 0;
+#ifdef _WIN32
+    WIN32_FIND_DATAW data;
+    const HANDLE handle = FindFirstFileW((folder / L"*").wstring().c_str(), &data);
+    if (handle == INVALID_HANDLE_VALUE) return 0;
+    do ++count;
+    while (FindNextFileW(handle, &data));
+    FindClose(handle);
+#else
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return 0;
+    while (const dirent* entry = readdir(dir)) {
+        struct statx sx{};
+        if (statx(dirfd(dir), entry->d_name, 0, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0) ++count;
+    }
+    closedir(dir);
+#endif
+    return count;
+}
+
+// The platform's own whole-file copy.
+bool PlatformCopy(const fs::path& from, const fs::path& to) {
+#ifdef _WIN32
+    return CopyFileW(from.wstring().c_str(), to.wstring().c_str(), TRUE) != 0;
+#else
+    const std::string command = "cp '" + from.string() + "' '" + to.string() + "'";
+    return std::system(command.c_str()) == 0;
+#endif
+}
+
+// Memory in use now, and the most the process ever had in use.
+std::uint64_t ResidentBytes() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.WorkingSetSize;
+#else
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+#endif
+}
+
+std::uint64_t PeakResidentBytes() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.PeakWorkingSetSize;
+#else
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024u;
+#endif
+}
+
+// ---- Files to work on ------------------------------------------------------
+
+class Scratch {
+public:
+    explicit Scratch(const fs::path& parent) {
+        const auto stamp = Clock::now().time_since_epoch().count();
+        root_ = parent / ("seedcraft-timings-" + std::to_string(stamp));
+        fs::create_directories(root_);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    ~Scratch() {
+        std::error_code error;
+        fs::remove_all(root_, error);
+    }
+    fs::path operator/(const char* child) const { return root_ / child; }
+
+private:
+    fs::path root_;
+};
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) Fail("cannot write " + path.string());
+}
+
+// Bytes made by `fill` one mebibyte at a time, so no large buffer is held.
+void WriteGenerated(const fs::path& path, std::size_t size, const std::function<void(std::string&)>& fill) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::string block;
+    for (std::size_t done = 0; done < size;) {
+        fill(block);
+        const std::size_t take = std::min(block.size(), size - done);
+        out.write(block.data(), static_cast<std::streamsize>(take));
+        done += take;
+    }
+    if (!out) Fail("cannot write " + path.string());
+}
+
+void WriteRandomBytes(const fs::path& path, std::size_t size) {
+    std::uint64_t x = 0x9E3779B97F4A7C15ull;
+    WriteGenerated(path, size, [&x](std::string& block) {
+        block.resize(1 << 20);
+        for (char& c : block) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            c = static_cast<char>(x);
+        }
+    });
+}
+
+void WriteLetter(const fs::path& path, std::size_t size) {
+    bool first = true;
+    WriteGenerated(path, size, [&first](std::string& block) {
+        block = first ? "\xEF\xBB\xBF" : "";
+        first = false;
+        while (block.size() < (1u << 20)) block += bench::LetterLine();
+    });
+}
+
+// A private installation: the plug-in copied into `folder`, which holds its
+// Seedcraft.ini and Templates beside it.
+std::unique_ptr<Plugin> Install(const fs::path& folder, const std::string& ini) {
+    fs::create_directories(folder / "Templates");
+    WriteFile(folder / "Seedcraft.ini", ini);
+    const fs::path plugin = folder / BuiltPlugin().filename();
+    fs::copy_file(BuiltPlugin(), plugin, fs::copy_options::overwrite_existing);
+    return std::make_unique<Plugin>(plugin);
+}
+
+void Remove(const fs::path& path) {
+    std::error_code error;
+    fs::remove(path, error);
+}
+
+// ---- The measurements ------------------------------------------------------
+
+void ContentPathAndCopies(const Scratch& scratch, int rounds) {
+    Note("writing the copy templates");
+    const fs::path folder = scratch / "copy";
+    const std::unique_ptr<Plugin> plugin = Install(folder, "[FileContents]\nReplaceContentVariables=txt\n");
+    const fs::path templates = folder / "Templates";
+    const fs::path out = scratch / "out";
+    fs::create_directories(out);
+    WriteRandomBytes(templates / "big.bin", kPlainSize);
+    WriteLetter(templates / "letter.txt", kContentSize);
+    fs::copy_file(templates / "letter.txt", templates / "letter.bin");
+    if (plugin->List(u"\\") != 3) Fail("the copy folder does not list");
+
+    // First, while the process has not yet held much memory.
+    Note("content path: peak memory");
+    const std::uint64_t before = ResidentBytes();
+    if (plugin->Copy(u"\\letter.txt", out / "peak.txt") != FS_FILE_OK) Fail("content copy");
+    const std::uint64_t peak = PeakResidentBytes();
+    Report("content_peak_x", static_cast<double>(peak > before ? peak - before : 0) / kContentSize);
+    Remove(out / "peak.txt");
+
+    Note("plain copy of 256 MiB against the platform's copy");
+    double start = 0;
+#ifndef _WIN32
+    // What starting cp costs, from copying an empty file.
+    WriteFile(out / "empty", "");
+    std::vector<double> starts;
+    for (int i = 0; i < 5; ++i) {
+        Remove(out / "empty-copy");
+        starts.push_back(Milliseconds([&] { PlatformCopy(out / "empty", out / "empty-copy"); }));
+    }
+    start = Median(starts);
+#endif
+    std::vector<double> ours, theirs;
+    for (int round = -1; round < rounds; ++round) {
+        Remove(out / "ours.bin");
+        Remove(out / "theirs.bin");
+        const auto runOurs = [&] {
+            int result = 0;
+            const double ms = Milliseconds([&] { result = plugin->Copy(u"\\big.bin", out / "ours.bin"); });
+            if (result != FS_FILE_OK) Fail("plain copy");
+            return ms;
+        };
+        const auto runTheirs = [&] {
+            bool copied = false;
+            const double ms = Milliseconds([&] { copied = PlatformCopy(templates / "big.bin", out / "theirs.bin"); });
+            if (!copied) Fail("platform copy");
+            return ms;
+        };
+        // Alternate who goes first, so neither always meets the other's write-back.
+        double a = 0, b = 0;
+        if (round % 2 == 0) {
+            a = runOurs();
+            b = runTheirs();
+        } else {
+            b = runTheirs();
+            a = runOurs();
+        }
+        if (round < 0) continue;  // warm-up
+        ours.push_back(a);
+        theirs.push_back(b);
+    }
+    Remove(out / "ours.bin");
+    Remove(out / "theirs.bin");
+    const double oursMs = Median(ours), theirsMs = Median(theirs);
+    Report("copy_ours_ms", oursMs);
+    Report("copy_platform_ms", theirsMs);
+    Report("copy_platform_start_ms", start);
+    Report("copy_speed_vs_platform", (theirsMs - start) / oursMs);
+
+    Note("content path on 64 MiB against the plain copy");
+    std::vector<double> content, plain;
+    for (int round = -1; round < rounds; ++round) {
+        Remove(out / "content.txt");
+        Remove(out / "plain.bin");
+        double a = 0, b = 0;
+        int resultA = 0, resultB = 0;
+        const auto runContent = [&] {
+            a = Milliseconds([&] { resultA = plugin->Copy(u"\\letter.txt", out / "content.txt"); });
+        };
+        const auto runPlain = [&] {
+            b = Milliseconds([&] { resultB = plugin->Copy(u"\\letter.bin", out / "plain.bin"); });
+        };
+        if (round % 2 == 0) {
+            runContent();
+            runPlain();
+        } else {
+            runPlain();
+            runContent();
+        }
+        if (resultA != FS_FILE_OK || resultB != FS_FILE_OK) Fail("content or plain copy");
+        if (round < 0) continue;
+        content.push_back(a);
+        plain.push_back(b);
+    }
+    Remove(out / "content.txt");
+    Remove(out / "plain.bin");
+    const double contentMs = Median(content), plainMs = Median(plain);
+    Report("content_ms", contentMs);
+    Report("content_plain_ms", plainMs);
+    Report("content_vs_plain", contentMs / plainMs);
+
+    // The floors of any path that holds the whole text in memory: fresh
+    // memory costs its first touch, and the bytes cross into the process and
+    // back out, where the plain copy may leave them in the kernel.
+    Note("content path floors");
+    std::vector<double> touch, readWrite, chunked;
+    for (int round = 0; round < rounds; ++round) {
+        touch.push_back(Milliseconds([&] {
+            const std::unique_ptr<char[]> block(new char[kContentSize]);
+            std::memset(block.get(), round + 1, kContentSize);
+            if (block[kContentSize / 2] != static_cast<char>(round + 1)) Fail("memory");
+        }));
+        Remove(out / "floor.bin");
+        readWrite.push_back(Milliseconds([&] {
+            platform::File source = platform::File::OpenRead((templates / "letter.txt").u16string(),
+                                                             platform::File::Share::Read);
+            const std::unique_ptr<char[]> bytes(new char[kContentSize]);
+            std::size_t got = 0;
+            if (!source.Read(bytes.get(), kContentSize, got) || got != kContentSize) Fail("floor read");
+            platform::File target = platform::File::CreateNew((out / "floor.bin").u16string());
+            if (!target.Write(bytes.get(), got)) Fail("floor write");
+        }));
+        Remove(out / "floor.bin");
+        // What even a content path that streamed through one small buffer would pay.
+        chunked.push_back(Milliseconds([&] {
+            platform::File source = platform::File::OpenRead((templates / "letter.txt").u16string(),
+                                                             platform::File::Share::Read);
+            platform::File target = platform::File::CreateNew((out / "floor.bin").u16string());
+            const std::unique_ptr<char[]> buffer(new char[kChunk]);
+            for (;;) {
+                std::size_t got = 0;
+                if (!source.Read(buffer.get(), kChunk, got)) Fail("chunked read");
+                if (got == 0) break;
+                if (!target.Write(buffer.get(), got)) Fail("chunked write");
+            }
+        }));
+        Remove(out / "floor.bin");
+    }
+    Report("fresh_memory_ms_per_mib", Median(touch) / (kContentSize / kMiB));
+    Report("whole_read_write_ms", Median(readWrite));
+    Report("whole_read_write_vs_plain", Median(readWrite) / plainMs);
+    Report("chunked_read_write_ms", Median(chunked));
+    Report("chunked_read_write_vs_plain", Median(chunked) / plainMs);
+}
+
+void Listing(const Scratch& scratch, int rounds) {
+    Note("writing 10,000 templates");
+    const fs::path folder = scratch / "list";
+    const std::string ini = "[Templates]\nShowLinkToTemplatesDir=Templates\nUseTimestampsToIndicateOrdering=";
+    const std::unique_ptr<Plugin> plugin = Install(folder, ini + "0\n");
+    const fs::path templates = folder / "Templates";
+    for (int i = 0; i < kListingTemplates; ++i) WriteFile(templates / bench::ListingTemplateName(i), "x");
+
+    Note("listing 10,000 templates against the bare enumeration");
+    std::vector<double> bare, ours, ordered;
+    for (int round = -1; round < rounds; ++round) {
+        std::size_t count = 0;
+        const double b = Milliseconds([&] { count = BareEnumeration(templates); });
+        // "." and ".." on both platforms.
+        if (count != kListingTemplates + 2) Fail("bare enumeration saw " + std::to_string(count));
+        WriteFile(folder / "Seedcraft.ini", ini + "0\n");
+        const double o = Milliseconds([&] { count = plugin->List(u"\\"); });
+        if (count != kListingTemplates + 1) Fail("listing handed out " + std::to_string(count));
+        WriteFile(folder / "Seedcraft.ini", ini + "1\n");
+        const double s = Milliseconds([&] { count = plugin->List(u"\\"); });
+        if (count != kListingTemplates + 1) Fail("ordered listing handed out " + std::to_string(count));
+        if (round < 0) continue;
+        bare.push_back(b);
+        ours.push_back(o);
+        ordered.push_back(s);
+    }
+    Report("listing_bare_ms", Median(bare));
+    Report("listing_ms", Median(ours));
+    Report("listing_vs_bare", Median(ours) / Median(bare));
+    Report("listing_ordered_ms", Median(ordered));
+    Report("listing_ordered_vs_bare", Median(ordered) / Median(bare));
+
+    // Resolution is internal, so it is timed through the linked code, with a
+    // registry that already holds this folder's 10,000 entries.
+    Note("resolving recorded and unrecorded paths");
+    Settings settings;
+    settings.TemplatesPath = templates.u16string();
+    std::vector<TemplateEntry> rows;
+    if (!ListFolder(u"\\", settings, rows)) Fail("linked listing");
+
+    // Trees of three levels with five entries each; every tree has its own
+    // names, so no resolution finds another's levels recorded.
+    constexpr int kTrees = 100;
+    struct Tree {
+        fs::path root;
+        std::u16string path;
+    };
+    std::vector<Tree> trees;
+    for (int t = 0; t < kTrees; ++t) {
+        const std::string n = std::to_string(t);
+        const fs::path root = scratch / "trees" / n;
+        const fs::path one = root / ("Level1 " + n);
+        const fs::path two = one / ("Level2 " + n);
+        WriteFile(two / ("file " + n + ".txt"), "x");
+        for (int k = 0; k < 4; ++k) {
+            const std::string other = "other " + std::to_string(k) + " $DD " + n + ".txt";
+            WriteFile(root / other, "x");
+            WriteFile(one / other, "x");
+            WriteFile(two / other, "x");
+        }
+        std::u16string path;
+        for (const std::string& level : {"Level1 " + n, "Level2 " + n, "file " + n + ".txt"}) {
+            path.push_back(u'\\');
+            path.append(fs::path(level).u16string());
+        }
+        trees.push_back({root, path});
+    }
+    std::vector<double> unrecorded, bareThree;
+    for (int t = 0; t < kTrees; ++t) {
+        settings.TemplatesPath = trees[t].root.u16string();
+        const std::string n = std::to_string(t);
+        const auto runBare = [&] {
+            bareThree.push_back(Milliseconds([&] {
+                BareEnumeration(trees[t].root);
+                BareEnumeration(trees[t].root / ("Level1 " + n));
+                BareEnumeration(trees[t].root / ("Level1 " + n) / ("Level2 " + n));
+            }));
+        };
+        std::u16string found;
+        const auto runOurs = [&] {
+            unrecorded.push_back(Milliseconds([&] { found = ResolveTemplatePath(trees[t].path, settings); }));
+        };
+        if (t % 2 == 0) {
+            runBare();
+            runOurs();
+        } else {
+            runOurs();
+            runBare();
+        }
+        if (found.empty()) Fail("unrecorded path did not resolve");
+    }
+    constexpr int kLookups = 200;
+    const double recorded = Milliseconds([&] {
+        for (int round = 0; round < kLookups; ++round) {
+            for (const Tree& tree : trees) {
+                if (ResolveTemplatePath(tree.path, settings).empty()) Fail("recorded path did not resolve");
+            }
+        }
+    });
+    Report("resolve_recorded_us", recorded * 1000 / (kLookups * kTrees));
+    Report("resolve_unrecorded_us", Median(unrecorded) * 1000);
+    Report("resolve_bare_three_us", Median(bareThree) * 1000);
+    Report("resolve_unrecorded_vs_bare", Median(unrecorded) / Median(bareThree));
+}
+
+void ExpandAndSettings(const Scratch& scratch, int rounds) {
+    Note("ExpandVariables and LoadSettings");
+    auto snapshot = std::make_shared<Snapshot>();
+    snapshot->localTime = SystemTime{2024, 3, 2, 5, 14, 7, 9, 42};
+    snapshot->environment = std::make_shared<const EnvironmentMap>(
+        EnvironmentMap{{u"USERNAME", u"ann"}, {u"HOME", u"/home/ann"}, {u"PATH", u"/usr/bin:/bin"}});
+    const VariableResolver resolver = MakeVariableResolver(snapshot);
+    // 64 KiB of text, small enough that the allocator reuses the output's
+    // memory: this is the engine's own speed, not that of fresh memory.
+    const std::u16string text = bench::Repeat(bench::kSparseText, 32u << 10);
+    constexpr int kExpansions = 200;
+    std::vector<double> times;
+    for (int round = -1; round < rounds; ++round) {
+        std::size_t size = 0;
+        const double ms = Milliseconds([&] {
+            for (int i = 0; i < kExpansions; ++i) {
+                size += ExpandVariables(text, snapshot->localTime, u"Invoices", resolver, false).size();
+            }
+        });
+        if (size == 0) Fail("expansion");
+        if (round >= 0) times.push_back(ms / kExpansions);
+    }
+    const double ms = Median(times);
+    Report("expand_mib_per_s", static_cast<double>(text.size() * sizeof(char16_t)) / kMiB / (ms / 1000));
+    Report("expand_ns_per_char", ms * 1e6 / static_cast<double>(text.size()));
+
+    // The natural order behind UseTimestampsToIndicateOrdering (StrCmpLogicalW
+    // on Windows), on names of the listing folder.
+    std::vector<std::u16string> names;
+    for (int i = 0; i < 1000; ++i) names.push_back(fs::path(bench::ListingTemplateName(i * 7)).u16string());
+    std::vector<double> compares;
+    for (int round = -1; round < rounds; ++round) {
+        int sum = 0;
+        const double total = Milliseconds([&] {
+            for (std::size_t i = 0; i + 1 < names.size(); ++i) sum += platform::CompareLogical(names[i], names[i + 1]);
+        });
+        if (sum == 12345678) Fail("unlikely");
+        if (round >= 0) compares.push_back(total * 1e6 / static_cast<double>(names.size() - 1));
+    }
+    Report("compare_logical_ns", Median(compares));
+
+    const fs::path user = scratch / "settings-user";
+    WriteFile(user / "QUORLAN" / "Seedcraft.ini", bench::TypicalIni());
+    fs::create_directories(scratch / "settings-plugin");
+    const std::u16string pluginFolder = (scratch / "settings-plugin").u16string();
+    SetVariable("APPDATA", user);
+    constexpr int kLoads = 2000;
+    std::vector<double> loads;
+    for (int round = -1; round < rounds; ++round) {
+        const double total = Milliseconds([&] {
+            for (int i = 0; i < kLoads; ++i) {
+                if (!LoadSettingsFor(pluginFolder).ConfigFileExists) Fail("settings file not found");
+            }
+        });
+        if (round >= 0) loads.push_back(total * 1000 / kLoads);
+    }
+    Report("load_settings_us", Median(loads));
+    SetVariable("APPDATA", scratch / "appdata");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const fs::path parent = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const Scratch scratch(parent);
+    // A per-user folder without a Seedcraft.ini, so the machine's own
+    // configuration never leaks in; the installations bring their own.
+    fs::create_directories(scratch / "appdata");
+    SetVariable("APPDATA", scratch / "appdata");
+    SetVariable("USERNAME", "bench");
+#ifdef _WIN32
+    Report("platform_windows", 1);
+#else
+    Report("platform_windows", 0);
+#endif
+    ContentPathAndCopies(scratch, rounds);
+    Listing(scratch, rounds);
+    ExpandAndSettings(scratch, rounds);
+    return 0;
+}

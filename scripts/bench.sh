@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# Every benchmark in one command: builds the release configurations, times the
+# plug-in natively and under Wine side by side with the platform's own listing
+# and copy, runs the memory soak and the native micro-benchmarks, prints the
+# table and writes it with a description of the machine to docs/performance.md.
+#
+#   bash scripts/bench.sh
+#
+# SEEDCRAFT_BENCH_ROUNDS (default 5) rounds per side-by-side figure (medians);
+# SEEDCRAFT_SOAK_LISTINGS (default 100000) listings in the memory soak.
+# Large files go to /tmp and are removed afterwards.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+rounds=${SEEDCRAFT_BENCH_ROUNDS:-5}
+listings=${SEEDCRAFT_SOAK_LISTINGS:-100000}
+jobs=${SEEDCRAFT_JOBS:-$(nproc)}
+report=docs/performance.md
+
+for preset in native-release win64-release; do
+  echo "=== Building $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+done
+
+source scripts/wine-env.sh
+# The Wine server may be shared with other work: start it when needed, never stop it.
+"$SEEDCRAFT_WINESERVER" -p 2>/dev/null || true
+"$SEEDCRAFT_WINE" wineboot </dev/null >/dev/null 2>&1 || true
+
+results=$(mktemp -d /tmp/seedcraft-bench.XXXXXX)
+trap 'rm -rf "$results"' EXIT
+native=build/native-release/bench
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+
+echo "=== Side by side, native"
+"$native/host_timings" /tmp "$rounds" | tee "$results/native.txt"
+echo "=== Side by side, under Wine"
+scripts/wine-run build/win64-release/bench/host_timings.exe 'Z:\tmp' "$rounds" | tr -d '\r' | tee "$results/wine.txt"
+echo "=== Memory soak: $listings listings"
+"$native/memory_soak" "$listings" | tee "$results/soak.txt"
+# The Google Benchmark programs, by their sources (a build folder may hold stale ones).
+for source in bench/bench_*.cpp; do
+  name=$(basename "$source" .cpp)
+  echo "=== $name"
+  "$native/$name" --benchmark_min_time=0.1 --benchmark_color=false 2>&1 | tee "$results/$name.txt"
+done
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+
+# ---- The table ---------------------------------------------------------------
+
+table() {
+  awk '
+    FNR == 1 { file++ }
+    NF == 2 { value[file, $1] = $2 }
+    function n(key) { return value[1, key] }
+    function w(key) { return value[2, key] }
+    function cell(text, ratio, limit, atLeast) {
+      if (limit == "") return text
+      met = atLeast ? ratio >= limit : ratio <= limit
+      return text (met ? " (met)" : " (**missed**)")
+    }
+    function row(label, target, nativeText, wineText) {
+      printf "| %s | %s | %s | %s |\n", label, nativeText, wineText, target
+    }
+    function listing(f, ratioKey, msKey) {
+      return sprintf("%.2fx (%.0f ms vs %.0f ms)", f == 1 ? n(ratioKey) : w(ratioKey),
+                     f == 1 ? n(msKey) : w(msKey), f == 1 ? n("listing_bare_ms") : w("listing_bare_ms"))
+    }
+    function get(f, key) { return f == 1 ? n(key) : w(key) }
+    END {
+      print "| Measurement | Native (Linux) | Under Wine (Seedcraft.wfx64) | Target |"
+      print "| --- | --- | --- | --- |"
+      for (f = 1; f <= 2; f++) {
+        a[f] = cell(listing(f, "listing_vs_bare", "listing_ms"), get(f, "listing_vs_bare"), 3, 0)
+        b[f] = cell(listing(f, "listing_ordered_vs_bare", "listing_ordered_ms"), get(f, "listing_ordered_vs_bare"), 3, 0)
+        c[f] = sprintf("%.2f µs", get(f, "resolve_recorded_us"))
+        d[f] = sprintf("%.0f µs (%.2fx the bare enumeration of its 3 folders)", get(f, "resolve_unrecorded_us"),
+                       get(f, "resolve_unrecorded_vs_bare"))
+        start = get(f, "copy_platform_start_ms")
+        e[f] = cell(sprintf("%.2f (%.0f ms vs %.0f ms%s)", get(f, "copy_speed_vs_platform"), get(f, "copy_ours_ms"),
+                            get(f, "copy_platform_ms"), start > 0 ? sprintf(", %.0f ms of it starting cp", start) : ""),
+                    get(f, "copy_speed_vs_platform"), 0.8, 1)
+        g[f] = cell(sprintf("%.1fx (%.0f ms vs %.0f ms)", get(f, "content_vs_plain"), get(f, "content_ms"),
+                            get(f, "content_plain_ms")), get(f, "content_vs_plain"), 5, 0)
+        h[f] = sprintf("%.2fx", get(f, "content_peak_x"))
+        i[f] = sprintf("%.0f MiB/s (%.2f ns per character)", get(f, "expand_mib_per_s"), get(f, "expand_ns_per_char"))
+        j[f] = sprintf("%.0f µs", get(f, "load_settings_us"))
+        k[f] = sprintf("%.2f ms per MiB", get(f, "fresh_memory_ms_per_mib"))
+        l[f] = sprintf("%.1fx (%.0f ms)", get(f, "whole_read_write_vs_plain"), get(f, "whole_read_write_ms"))
+        m[f] = sprintf("%.2fx (%.0f ms)", get(f, "chunked_read_write_vs_plain"), get(f, "chunked_read_write_ms"))
+        o[f] = sprintf("%.0f ns", get(f, "compare_logical_ns"))
+      }
+      bare = "readdir + statx natively, FindFirstFileW/FindNextFileW under Wine"
+      row("Listing 10,000 templates (FsFindFirstW/FsFindNextW) ÷ bare enumeration (" bare ")", "≤ 3x", a[1], a[2])
+      row("The same with UseTimestampsToIndicateOrdering (natural sort)", "≤ 3x", b[1], b[2])
+      row("Resolving a recorded virtual path", "", c[1], c[2])
+      row("Resolving an unrecorded path three levels deep", "", d[1], d[2])
+      row("Plain copy-out of a 256 MiB template: speed ÷ the platform copy (cp natively, CopyFileW under Wine)",
+          "≥ 0.8", e[1], e[2])
+      row("Content path on a 64 MiB UTF-8 template ÷ plain copy-out of the same bytes", "≤ 5x", g[1], g[2])
+      row("Content path peak memory ÷ template size", "", h[1], h[2])
+      row("ExpandVariables (64 KiB of text with a variable every 30 characters)", "", i[1], i[2])
+      row("LoadSettings of a 1 KiB Seedcraft.ini", "", j[1], j[2])
+      row("Floor: first touch of fresh memory", "", k[1], k[2])
+      row("Floor: whole 64 MiB read into fresh memory and written ÷ plain copy-out", "", l[1], l[2])
+      row("Floor: 64 MiB read and written through one 256 KiB buffer ÷ plain copy-out", "", m[1], m[2])
+      row("One natural-order comparison of two names (StrCmpLogicalW under Wine)", "", o[1], o[2])
+    }' "$results/native.txt" "$results/wine.txt"
+}
+
+soak() {
+  awk '
+    NF == 2 { v[$1] = $2 }
+    END {
+      printf "- %d listings of a folder of 20 templates, 10 of them named `$ss$fff N.txt`, in %.0f s natively.\n",
+             v["soak_listings"], v["soak_seconds"]
+      printf "- Newly recorded virtual paths: %d; heap growth (mallinfo2): %.1f MiB; **%.0f bytes per newly recorded path** (target < 1 KiB: %s).\n",
+             v["soak_new_paths"], v["soak_heap_growth_bytes"] / 1048576, v["soak_bytes_per_new_path"],
+             v["soak_bytes_per_new_path"] < 1024 ? "met" : "**missed**"
+      printf "- The snapshots of the first and the last listing are %d distinct snapshots holding %d environment map; that map has %d owners (the capture cache and every live snapshot). Unshared, each snapshot would carry its own copy of the %d variables, about %.1f KiB.\n",
+             v["soak_distinct_snapshots_compared"], v["soak_distinct_environment_maps"], v["soak_environment_map_owners"],
+             v["soak_environment_variables"], v["soak_environment_map_bytes_estimate"] / 1024
+    }' "$results/soak.txt"
+}
+
+cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
+memory=$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)
+wine_version=$("$SEEDCRAFT_WINE" --version 2>/dev/null || echo unknown)
+commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
+
+{
+  echo "# Performance"
+  echo
+  echo "Produced by \`bash scripts/bench.sh\` (rounds per figure: $rounds, medians) on $(date -u '+%Y-%m-%d %H:%M UTC'), at commit $commit."
+  echo
+  echo "Machine: $cpu, $(nproc) cores (nproc), $memory RAM, Linux $(uname -r), $wine_version."
+  echo "Load average (1, 5, 15 min) before the run: $load_before; after: $load_after. The machine is shared, so"
+  echo "each figure pairs our measurement with its baseline taken in the same round."
+  echo
+  echo "## Side by side"
+  echo
+  table
+  echo
+  echo "## Memory soak"
+  echo
+  soak
+  echo
+  cat docs/performance-notes.md
+  echo
+  echo "## Native micro-benchmarks"
+  echo
+  for file in "$results"/bench_*.txt; do
+    echo "\`$(basename "$file" .txt)\`:"
+    echo
+    echo '```'
+    grep -v -e '^\*\*\*WARNING' -e '^Run on' -e '^CPU Caches' -e '^  L[0-9]' -e '^Load Average' -e '^[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]T' "$file"
+    echo '```'
+    echo
+  done
+} >"$report"
+
+echo
+echo "=== Results (written to $report)"
+table
+echo
+soak

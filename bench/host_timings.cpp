@@ -594,18 +594,27 @@ void ExpandAndSettings(const Scratch& scratch, int rounds) {
     Report("expand_ns_per_char", ms * 1e6 / static_cast<double>(text.size()));
 
     // The natural order behind UseTimestampsToIndicateOrdering (StrCmpLogicalW
-    // on Windows), on names of the listing folder.
+    // on Windows): the sort of the listing folder's 10,000 names as the
+    // listing does it, and what one comparison costs.
     std::vector<std::u16string> names;
-    for (int i = 0; i < 1000; ++i) names.push_back(fs::path(bench::ListingTemplateName(i * 7)).u16string());
-    std::vector<double> compares;
+    for (int i = 0; i < kListingTemplates; ++i) names.push_back(fs::path(bench::ListingTemplateName(i)).u16string());
+    std::vector<double> sorts, compares;
     for (int round = -1; round < rounds; ++round) {
-        int sum = 0;
-        const double total = Milliseconds([&] {
-            for (std::size_t i = 0; i + 1 < names.size(); ++i) sum += platform::CompareLogical(names[i], names[i + 1]);
+        std::vector<std::u16string> shuffled = names;
+        // The order a directory gives is no order at all on some file systems.
+        for (std::size_t i = shuffled.size(); i > 1; --i) std::swap(shuffled[i - 1], shuffled[(i * 7919u) % i]);
+        long comparisons = 0;
+        const double sortMs = Milliseconds([&] {
+            std::stable_sort(shuffled.begin(), shuffled.end(), [&comparisons](const auto& a, const auto& b) {
+                ++comparisons;
+                return platform::CompareLogical(a, b) < 0;
+            });
         });
-        if (sum == 12345678) Fail("unlikely");
-        if (round >= 0) compares.push_back(total * 1e6 / static_cast<double>(names.size() - 1));
+        if (round < 0) continue;
+        sorts.push_back(sortMs);
+        compares.push_back(sortMs * 1e6 / static_cast<double>(comparisons));
     }
+    Report("natural_sort_ms", Median(sorts));
     Report("compare_logical_ns", Median(compares));
 
     const fs::path user = scratch / "settings-user";

@@ -89,7 +89,7 @@ table() {
         k[f] = sprintf("%.2f ms per MiB", get(f, "fresh_memory_ms_per_mib"))
         l[f] = sprintf("%.1fx (%.0f ms)", get(f, "whole_read_write_vs_plain"), get(f, "whole_read_write_ms"))
         m[f] = sprintf("%.2fx (%.0f ms)", get(f, "chunked_read_write_vs_plain"), get(f, "chunked_read_write_ms"))
-        o[f] = sprintf("%.0f ns", get(f, "compare_logical_ns"))
+        o[f] = sprintf("%.0f ms (%.0f ns per comparison)", get(f, "natural_sort_ms"), get(f, "compare_logical_ns"))
       }
       bare = "readdir + statx natively, FindFirstFileW/FindNextFileW under Wine"
       row("Listing 10,000 templates (FsFindFirstW/FsFindNextW) ÷ bare enumeration (" bare ")", "≤ 3x", a[1], a[2])
@@ -105,7 +105,35 @@ table() {
       row("Floor: first touch of fresh memory", "", k[1], k[2])
       row("Floor: whole 64 MiB read into fresh memory and written ÷ plain copy-out", "", l[1], l[2])
       row("Floor: 64 MiB read and written through one 256 KiB buffer ÷ plain copy-out", "", m[1], m[2])
-      row("One natural-order comparison of two names (StrCmpLogicalW under Wine)", "", o[1], o[2])
+      row("Natural-order sort of the 10,000 names (StrCmpLogicalW under Wine)", "", o[1], o[2])
+    }' "$results/native.txt" "$results/wine.txt"
+}
+
+# One line per target: met or missed, and by how much.
+targets() {
+  awk '
+    FNR == 1 { file++ }
+    NF == 2 { value[file, $1] = $2 }
+    function verdict(label, key, limit, atLeast,    f, text, v, where, sep) {
+      text = "- " label ": "
+      sep = ""
+      for (f = 1; f <= 2; f++) {
+        v = value[f, key]
+        where = f == 1 ? "natively" : "under Wine"
+        if (atLeast ? v >= limit : v <= limit) {
+          text = text sep sprintf("met %s (%.2f)", where, v)
+        } else {
+          text = text sep sprintf("**missed %s by a factor of %.1f** (%.2f)", where, atLeast ? limit / v : v / limit, v)
+        }
+        sep = "; "
+      }
+      print text
+    }
+    END {
+      verdict("Listing within 3x of bare enumeration", "listing_vs_bare", 3, 0)
+      verdict("The same, ordered by time stamps", "listing_ordered_vs_bare", 3, 0)
+      verdict("Plain copy at 0.8 of the platform copy or better", "copy_speed_vs_platform", 0.8, 1)
+      verdict("Content path within 5x of the plain copy", "content_vs_plain", 5, 0)
     }' "$results/native.txt" "$results/wine.txt"
 }
 
@@ -128,6 +156,7 @@ cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
 memory=$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)
 wine_version=$("$SEEDCRAFT_WINE" --version 2>/dev/null || echo unknown)
 commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
+git diff --quiet HEAD -- src bench 2>/dev/null || commit="$commit with uncommitted changes"
 
 {
   echo "# Performance"
@@ -141,6 +170,10 @@ commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
   echo "## Side by side"
   echo
   table
+  echo
+  echo "Targets:"
+  echo
+  targets
   echo
   echo "## Memory soak"
   echo
@@ -163,5 +196,7 @@ commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
 echo
 echo "=== Results (written to $report)"
 table
+echo
+targets
 echo
 soak

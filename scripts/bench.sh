@@ -123,7 +123,7 @@ targets() {
         if (atLeast ? v >= limit : v <= limit) {
           text = text sep sprintf("met %s (%.2f)", where, v)
         } else {
-          text = text sep sprintf("**missed %s by a factor of %.1f** (%.2f)", where, atLeast ? limit / v : v / limit, v)
+          text = text sep sprintf("**missed %s by a factor of %.2f** (%.2f)", where, atLeast ? limit / v : v / limit, v)
         }
         sep = "; "
       }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <string_view>
 #include <utility>
 
@@ -132,10 +133,17 @@ void AddTemplateEntry(ListingContext& context, const std::u16string& folder, pla
 // row 0 is the newest and each later row one second older, so the host's
 // date order shows the same order.
 void OrderByTimestamps(std::vector<TemplateEntry>& rows, std::size_t first, std::uint64_t now) {
-    std::stable_sort(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.end(),
-                     [](const TemplateEntry& a, const TemplateEntry& b) {
-                         return platform::CompareLogical(a.templateName, b.templateName) < 0;
-                     });
+    // A row carries the host's record of 592 bytes: the sort moves positions,
+    // and each row moves once at the end, instead of at every merge.
+    std::vector<std::size_t> order(rows.size() - first);
+    std::iota(order.begin(), order.end(), first);
+    std::stable_sort(order.begin(), order.end(), [&rows](std::size_t a, std::size_t b) {
+        return platform::CompareLogical(rows[a].templateName, rows[b].templateName) < 0;
+    });
+    std::vector<TemplateEntry> sorted;
+    sorted.reserve(order.size());
+    for (const std::size_t from : order) sorted.push_back(std::move(rows[from]));
+    std::move(sorted.begin(), sorted.end(), rows.begin() + static_cast<std::ptrdiff_t>(first));
     for (std::size_t i = first; i < rows.size(); ++i) SetAllTimes(rows[i].find, now - (i - first) * kOneSecond);
 }
 

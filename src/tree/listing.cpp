@@ -134,16 +134,27 @@ void AddTemplateEntry(ListingContext& context, const std::u16string& folder, pla
 // date order shows the same order.
 void OrderByTimestamps(std::vector<TemplateEntry>& rows, std::size_t first, std::uint64_t now) {
     // A row carries the host's record of 592 bytes: the sort moves positions,
-    // and each row moves once at the end, instead of at every merge.
-    std::vector<std::size_t> order(rows.size() - first);
-    std::iota(order.begin(), order.end(), first);
-    std::stable_sort(order.begin(), order.end(), [&rows](std::size_t a, std::size_t b) {
-        return platform::CompareLogical(rows[a].templateName, rows[b].templateName) < 0;
+    // and then each row moves about once, along the cycles of the permutation,
+    // instead of at every merge.
+    const std::size_t count = rows.size() - first;
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&rows, first](std::size_t a, std::size_t b) {
+        return platform::CompareLogical(rows[first + a].templateName, rows[first + b].templateName) < 0;
     });
-    std::vector<TemplateEntry> sorted;
-    sorted.reserve(order.size());
-    for (const std::size_t from : order) sorted.push_back(std::move(rows[from]));
-    std::move(sorted.begin(), sorted.end(), rows.begin() + static_cast<std::ptrdiff_t>(first));
+    for (std::size_t start = 0; start < count; ++start) {
+        if (order[start] == start) continue;
+        TemplateEntry held = std::move(rows[first + start]);
+        std::size_t to = start;
+        while (order[to] != start) {
+            const std::size_t from = order[to];
+            rows[first + to] = std::move(rows[first + from]);
+            order[to] = to;
+            to = from;
+        }
+        rows[first + to] = std::move(held);
+        order[to] = to;
+    }
     for (std::size_t i = first; i < rows.size(); ++i) SetAllTimes(rows[i].find, now - (i - first) * kOneSecond);
 }
 

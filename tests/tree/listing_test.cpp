@@ -3,6 +3,7 @@
 // named after its own temporary folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -159,6 +160,36 @@ TEST_F(ListingTest, RowsKeepDiskFactsButNotReadOnly) {
     ASSERT_TRUE(times.has_value());
     EXPECT_EQ(FileTimeToU64(row.find.ftLastWriteTime), times->lastWrite);
     EXPECT_EQ(FileTimeToU64(row.find.ftCreationTime), times->creation);
+}
+
+// Many rows, in whatever order the folder gives them: the order is the
+// natural order of the names on disk, and names the natural order finds equal
+// keep the folder's order among themselves.
+TEST_F(ListingTest, OrderingIsAStableNaturalSortOfTheFoldersOrder) {
+    for (int i = 1; i <= 60; ++i) {
+        dir.Write(InTop("item " + std::to_string(i) + ".txt"), "");
+        if (i % 10 == 0) dir.Write(InTop("Item " + std::to_string(i) + ".txt"), "");  // equal but for case
+    }
+    std::vector<std::u16string> expected;
+    platform::EnumerateDirectory(OnDisk(u""), [&expected](const platform::DirEntry& entry) {
+        if (entry.name != u"." && entry.name != u"..") expected.push_back(entry.name);
+    });
+    std::stable_sort(expected.begin(), expected.end(), [](const std::u16string& a, const std::u16string& b) {
+        return platform::CompareLogical(a, b) < 0;
+    });
+    settings.UseTimestampsToIndicateOrdering = true;
+    std::vector<TemplateEntry> rows;
+    ASSERT_TRUE(ListFolder(Virtual(u""), settings, rows));
+    std::vector<std::u16string> names;
+    for (const TemplateEntry& row : rows) names.push_back(row.templateName);
+    EXPECT_EQ(names, expected);
+    ASSERT_EQ(rows.size(), 66u);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_EQ(FileTimeToU64(rows[i - 1].find.ftLastWriteTime) - FileTimeToU64(rows[i].find.ftLastWriteTime),
+                  10000000u);
+        // Each row still carries its own template.
+        EXPECT_EQ(rows[i].templatePath, OnDisk(std::u16string{kSep} + rows[i].templateName));
+    }
 }
 
 }  // namespace

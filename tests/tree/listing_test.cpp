@@ -168,7 +168,8 @@ TEST_F(ListingTest, RowsKeepDiskFactsButNotReadOnly) {
 TEST_F(ListingTest, OrderingIsAStableNaturalSortOfTheFoldersOrder) {
     for (int i = 1; i <= 60; ++i) {
         dir.Write(InTop("item " + std::to_string(i) + ".txt"), "");
-        if (i % 10 == 0) dir.Write(InTop("Item " + std::to_string(i) + ".txt"), "");  // equal but for case
+        // Equal but for case: a second file natively, the same one under Windows.
+        if (i % 10 == 0) dir.Write(InTop("Item " + std::to_string(i) + ".txt"), "");
     }
     std::vector<std::u16string> expected;
     platform::EnumerateDirectory(OnDisk(u""), [&expected](const platform::DirEntry& entry) {
@@ -183,7 +184,7 @@ TEST_F(ListingTest, OrderingIsAStableNaturalSortOfTheFoldersOrder) {
     std::vector<std::u16string> names;
     for (const TemplateEntry& row : rows) names.push_back(row.templateName);
     EXPECT_EQ(names, expected);
-    ASSERT_EQ(rows.size(), 66u);
+    ASSERT_EQ(rows.size(), expected.size());
     for (std::size_t i = 1; i < rows.size(); ++i) {
         EXPECT_EQ(FileTimeToU64(rows[i - 1].find.ftLastWriteTime) - FileTimeToU64(rows[i].find.ftLastWriteTime),
                   10000000u);

@@ -1,0 +1,43 @@
+// Parts of seedcraft whose faults would not show in a short run.
+#include <gtest/gtest.h>
+
+#include "entry_path.h"
+#include "progress_bar.h"
+
+namespace {
+
+TEST(ToolParts, VirtualPathsFromWhatUsersType) {
+    struct Case {
+        std::u16string typed;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {u"", u"\\"},
+        {u"/", u"\\"},
+        {u"\\\\", u"\\"},
+        {u"Projects", u"\\Projects"},
+        {u"Projects/Plan.md", u"\\Projects\\Plan.md"},
+        {u"/Projects//Plan.md/", u"\\Projects\\Plan.md"},
+        {u"\\Projects\\Plan.md\\", u"\\Projects\\Plan.md"},
+        {u"a b/ c.txt", u"\\a b\\ c.txt"},  // spaces belong to names
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(seedcraft::VirtualPathFromUser(c.typed), c.expected);
+    }
+    EXPECT_EQ(seedcraft::ParentOf(u"\\A\\B"), u"\\A");
+    EXPECT_EQ(seedcraft::ParentOf(u"\\A"), u"\\");
+    EXPECT_EQ(seedcraft::NameOf(u"\\A\\B"), u"B");
+    EXPECT_EQ(seedcraft::ChildOf(u"\\", u"x"), u"\\x");
+    EXPECT_EQ(seedcraft::ChildOf(u"\\A", u"x"), u"\\A\\x");
+}
+
+TEST(ToolParts, ProgressLineStaysInsideItsBar) {
+    // The plug-in does not clamp its percentages.
+    EXPECT_EQ(seedcraft::ProgressLine(0, u"a.txt"), "  0% [..............................] a.txt");
+    EXPECT_EQ(seedcraft::ProgressLine(43, u"a.txt"), " 43% [############..................] a.txt");
+    EXPECT_EQ(seedcraft::ProgressLine(100, u"a.txt"), "100% [##############################] a.txt");
+    EXPECT_EQ(seedcraft::ProgressLine(250, u"a.txt"), seedcraft::ProgressLine(100, u"a.txt"));
+    EXPECT_EQ(seedcraft::ProgressLine(-5, u"a.txt"), seedcraft::ProgressLine(0, u"a.txt"));
+}
+
+}  // namespace

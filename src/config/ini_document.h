@@ -1,12 +1,17 @@
 // An INI-style file held as its decoded text; every lookup scans it afresh.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 class IniDocument {
 public:
     IniDocument() = default;
+
+    // A larger file is not read at all and counts as unreadable, so a wrong
+    // path or a runaway file can never exhaust memory or stall an operation.
+    static constexpr std::uint64_t kMaxFileBytes = 1024 * 1024;
 
     // Never fails: a file that cannot be read gives an empty text.
     static IniDocument Load(std::u16string_view path);

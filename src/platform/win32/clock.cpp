@@ -1,10 +1,35 @@
-// To be completed with the variables services.
 #include "platform/platform.h"
+#include "platform/win32/windows_includes.h"
 
 namespace platform {
 
-LocalTime LocalTimeNow() { return {}; }
-std::uint64_t UtcNowFileTime() { return 0; }
-std::u16string FormatDateName(const LocalTime&, DateName) { return {}; }
+LocalTime LocalTimeNow() {
+    SYSTEMTIME st{};
+    ::GetLocalTime(&st);
+    return {st.wYear, st.wMonth, st.wDayOfWeek, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds};
+}
+
+std::uint64_t UtcNowFileTime() {
+    FILETIME ft{};
+    ::GetSystemTimeAsFileTime(&ft);
+    return (static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+}
+
+std::u16string FormatDateName(const LocalTime& time, DateName which) {
+    const wchar_t* picture = L"MMMM";
+    switch (which) {
+        case DateName::FullMonth: picture = L"MMMM"; break;
+        case DateName::AbbreviatedMonth: picture = L"MMM"; break;
+        case DateName::FullDay: picture = L"dddd"; break;
+        case DateName::AbbreviatedDay: picture = L"ddd"; break;
+    }
+    const SYSTEMTIME st{time.year, time.month, time.dayOfWeek, time.day,
+                        time.hour, time.minute, time.second, time.milliseconds};
+    wchar_t buffer[128];
+    // No locale name: the user's default locale. The count includes the NUL.
+    const int written = ::GetDateFormatEx(nullptr, 0, &st, picture, buffer, 128, nullptr);
+    if (written <= 0) return {};
+    return win32::FromWide(buffer, static_cast<std::size_t>(written - 1));
+}
 
 }  // namespace platform

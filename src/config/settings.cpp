@@ -1,0 +1,114 @@
+#include "config/settings.h"
+
+#include <optional>
+
+#include "config/ini_document.h"
+#include "config/settings_loader.h"
+#include "config/text_trim.h"
+#include "host/plugin_state.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr char16_t kSeparator = platform::kPathSeparator;
+// The host's own per-user folder below APPDATA, and the file's name.
+constexpr std::u16string_view kVendorFolder = u"QUORLAN";
+constexpr std::u16string_view kFileName = u"Seedcraft.ini";
+// APPDATA is read into a MAX_PATH buffer: a longer value does not fit.
+constexpr std::size_t kAppDataLimit = 260;
+constexpr std::size_t kExpansionLimit = 4096;
+
+std::u16string Join(std::u16string_view folder, std::u16string_view name) {
+    std::u16string path(folder);
+    path += kSeparator;
+    path += name;
+    return path;
+}
+
+bool Exists(const std::u16string& path) { return platform::FileAttributes(path) != platform::kInvalidAttributes; }
+
+std::optional<std::u16string> PerUserFolder() {
+    std::optional<std::u16string> appData = platform::ReadEnvironmentVariable(u"APPDATA");
+    if (appData && !appData->empty() && appData->size() < kAppDataLimit) return appData;
+    return platform::FallbackUserConfigRoot();
+}
+
+std::u16string ChooseConfigFile(const std::u16string& pluginFolder) {
+    if (const std::optional<std::u16string> folder = PerUserFolder()) {
+        std::u16string candidate = Join(*folder, kVendorFolder);
+        candidate += kSeparator;
+        candidate += kFileName;
+        if (Exists(candidate)) return candidate;
+    }
+    return Join(pluginFolder, kFileName);
+}
+
+// Environment references expanded, then trailing separators dropped (a lone
+// one is a path of its own and stays). Relative paths stay relative.
+std::u16string FinishTemplatesPath(std::u16string value) {
+    if (std::optional<std::u16string> expanded = platform::ExpandEnvironmentReferences(value, kExpansionLimit)) {
+        value = std::move(*expanded);
+    }
+    while (value.size() > 1 && (value.back() == u'\\' || value.back() == u'/')) value.pop_back();
+    return value;
+}
+
+}  // namespace
+
+std::u16string PluginFolderOf(std::u16string_view modulePath) {
+    const std::size_t cut = modulePath.rfind(kSeparator);
+    return std::u16string(cut == std::u16string_view::npos ? modulePath : modulePath.substr(0, cut));
+}
+
+Settings LoadSettingsFor(const std::u16string& pluginFolder) {
+    Settings settings;
+    settings.ConfigFilePath = ChooseConfigFile(pluginFolder);
+    settings.ConfigFileExists = Exists(settings.ConfigFilePath);
+    const IniDocument ini = IniDocument::Load(settings.ConfigFilePath);
+
+    std::u16string templatesPath;
+    if (ini.GetString(u"Templates", u"TemplatesPath", templatesPath) && !templatesPath.empty()) {
+        settings.TemplatesPath = FinishTemplatesPath(std::move(templatesPath));
+    } else {
+        settings.TemplatesPath = Join(pluginFolder, u"Templates");
+    }
+    settings.ReplaceFilenameVariables = ini.GetBool(u"FileNames", u"ReplaceFilenameVariables", true);
+    settings.HideStartingDigits = ini.GetBool(u"FileNames", u"HideStartingDigits", true);
+    std::u16string extensions;
+    ini.GetString(u"FileContents", u"ReplaceContentVariables", extensions);
+    settings.ReplaceContentVariables = ParseExtensionList(extensions);
+    ini.GetString(u"Templates", u"ShowLinkToTemplatesDir", settings.ShowLinkToTemplatesDir);
+    settings.SetTimestampsToCurrentTime = ini.GetBool(u"Templates", u"SetTimestampsToCurrentTime", false);
+    settings.UseTimestampsToIndicateOrdering = ini.GetBool(u"Templates", u"UseTimestampsToIndicateOrdering", false);
+    return settings;
+}
+
+Settings LoadSettings() {
+    const platform::ModuleHandle module = GetPluginState().module.load(std::memory_order_relaxed);
+    return LoadSettingsFor(PluginFolderOf(platform::ModuleFilePath(module)));
+}
+
+ExtensionSet ParseExtensionList(std::u16string_view text) {
+    ExtensionSet extensions;
+    std::u16string token;
+    const auto finishToken = [&] {
+        const std::u16string_view trimmed = config::TrimBlanks(token);
+        if (!trimmed.empty()) {
+            std::u16string member;
+            if (trimmed.front() != u'.') member = u".";
+            member += trimmed;
+            // A member equal but for ASCII case is kept as first written.
+            extensions.insert(std::move(member));
+        }
+        token.clear();
+    };
+    for (const char16_t c : text) {
+        if (c == u',' || c == u';') {
+            finishToken();
+        } else {
+            token += c;
+        }
+    }
+    finishToken();
+    return extensions;
+}

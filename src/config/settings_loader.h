@@ -1,0 +1,15 @@
+// The parts of LoadSettings below the loaded module, so tests can place the
+// configuration files and the plug-in folder where they like.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "config/settings.h"
+
+// The folder of a module file: everything before its last separator, or the
+// whole path when it has none.
+std::u16string PluginFolderOf(std::u16string_view modulePath);
+
+// LoadSettings for a plug-in that lives in `pluginFolder`.
+Settings LoadSettingsFor(const std::u16string& pluginFolder);

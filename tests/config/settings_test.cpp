@@ -1,0 +1,322 @@
+// Which configuration file is chosen, and how its keys become Settings.
+#include "config/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/ini_document.h"
+#include "config/settings_loader.h"
+#include "env_guard.h"
+#include "platform/platform.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr char16_t kSep = platform::kPathSeparator;
+
+std::string Printable(std::u16string_view text) { return platform::WideToUtf8(text); }
+
+std::vector<std::u16string> Members(const ExtensionSet& set) { return {set.begin(), set.end()}; }
+
+// ---- Extension lists --------------------------------------------------------
+
+TEST(ExtensionList, TokensAreTrimmedDottedAndKeptOnceInTheirFirstForm) {
+    struct Case {
+        const char16_t* text;
+        std::vector<std::u16string> members;
+    };
+    const std::vector<Case> cases = {
+        {u"txt, .MD;;  html ,.txt,.TXT", {u".html", u".MD", u".txt"}},
+        {u".TXT,txt", {u".TXT"}},
+        {u"*.txt", {u".*.txt"}},
+        {u".", {u"."}},
+        {u"", {}},
+        {u" ,\t; ;", {}},
+        {u"\ttar gz\t", {u".tar gz"}},
+        {u"..x", {u"..x"}},
+        {u"a,b;c", {u".a", u".b", u".c"}},
+        // Only ASCII letters fold: these are two members.
+        {u"\u00E9,\u00C9", {u".\u00C9", u".\u00E9"}},
+        // A prefix sorts first.
+        {u"md,m,mdx", {u".m", u".md", u".mdx"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Members(ParseExtensionList(c.text)), c.members) << Printable(c.text);
+    }
+}
+
+TEST(ExtensionList, MembershipIgnoresAsciiCase) {
+    const ExtensionSet set = ParseExtensionList(u"txt,Md");
+    EXPECT_EQ(set.count(u".TXT"), 1u);
+    EXPECT_EQ(set.count(u".md"), 1u);
+    EXPECT_EQ(set.count(u".htm"), 0u);
+}
+
+// ---- The plug-in folder -----------------------------------------------------
+
+TEST(PluginFolder, IsEverythingBeforeTheLastSeparator) {
+    const std::u16string s(1, kSep);
+    struct Case {
+        std::u16string modulePath;
+        std::u16string folder;
+    };
+    for (const Case& c : {Case{u"C:" + s + u"Tools" + s + u"Seedcraft.wfx64", u"C:" + s + u"Tools"},
+                          Case{s + u"Seedcraft.so", u""}, Case{u"Seedcraft.so", u"Seedcraft.so"}, Case{u"", u""}}) {
+        EXPECT_EQ(PluginFolderOf(c.modulePath), c.folder) << Printable(c.modulePath);
+    }
+}
+
+// ---- Loading ------------------------------------------------------------------
+
+// A plug-in folder and a per-user folder of its own; APPDATA points to the
+// latter, and the native fallback roots point to an empty folder.
+class SettingsLoad : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_.MakeDir("plugin");
+        dir_.MakeDir("user");
+        dir_.MakeDir("xdg");
+        test::SetEnv("APPDATA", (dir_ / "user").string().c_str());
+        test::SetEnv("XDG_CONFIG_HOME", (dir_ / "xdg").string().c_str());
+        test::SetEnv("HOME", (dir_ / "xdg").string().c_str());
+    }
+
+    std::u16string PluginFolder() const { return test::ToU16(dir_ / "plugin"); }
+    std::u16string BesidePath() const { return PluginFolder() + kSep + u"Seedcraft.ini"; }
+    std::u16string PerUserPath() const { return test::ToU16(dir_ / "user") + kSep + u"QUORLAN" + kSep + u"Seedcraft.ini"; }
+    void WriteBeside(std::string_view ini) const { dir_.Write("plugin/Seedcraft.ini", ini); }
+    void WritePerUser(std::string_view ini) const { dir_.Write("user/QUORLAN/Seedcraft.ini", ini); }
+    Settings Load() const { return LoadSettingsFor(PluginFolder()); }
+
+    void ExpectDefaults(const Settings& s) const {
+        EXPECT_EQ(s.TemplatesPath, PluginFolder() + kSep + u"Templates");
+        EXPECT_TRUE(s.ReplaceFilenameVariables);
+        EXPECT_TRUE(s.HideStartingDigits);
+        EXPECT_TRUE(s.ReplaceContentVariables.empty());
+        EXPECT_EQ(s.ShowLinkToTemplatesDir, u"");
+        EXPECT_FALSE(s.SetTimestampsToCurrentTime);
+        EXPECT_FALSE(s.UseTimestampsToIndicateOrdering);
+    }
+
+    test::EnvGuard env_{"APPDATA", "XDG_CONFIG_HOME", "HOME", "SEEDCRAFT_TPL", "SEEDCRAFT_BIG"};
+    test::TempDir dir_;
+};
+
+TEST_F(SettingsLoad, NoFileAnywhereGivesDefaultsAndThePathBesideThePlugin) {
+    const Settings s = Load();
+    ExpectDefaults(s);
+    EXPECT_EQ(s.ConfigFilePath, BesidePath());
+    EXPECT_FALSE(s.ConfigFileExists);
+}
+
+TEST_F(SettingsLoad, EveryKeyIsRead) {
+    WriteBeside(
+        "[Templates]\r\n"
+        "TemplatesPath=T:\\Tpl\r\n"
+        "ShowLinkToTemplatesDir= \"> Templates <\" \r\n"
+        "SetTimestampsToCurrentTime=yes\r\n"
+        "UseTimestampsToIndicateOrdering=1\r\n"
+        "[FileNames]\r\n"
+        "ReplaceFilenameVariables=off\r\n"
+        "HideStartingDigits=0\r\n"
+        "[FileContents]\r\n"
+        "ReplaceContentVariables=txt, .MD;;  html ,.txt,.TXT\r\n");
+    const Settings s = Load();
+    EXPECT_EQ(s.ConfigFilePath, BesidePath());
+    EXPECT_TRUE(s.ConfigFileExists);
+    EXPECT_EQ(s.TemplatesPath, u"T:\\Tpl");
+    EXPECT_EQ(s.ShowLinkToTemplatesDir, u"> Templates <");
+    EXPECT_TRUE(s.SetTimestampsToCurrentTime);
+    EXPECT_TRUE(s.UseTimestampsToIndicateOrdering);
+    EXPECT_FALSE(s.ReplaceFilenameVariables);
+    EXPECT_FALSE(s.HideStartingDigits);
+    EXPECT_EQ(Members(s.ReplaceContentVariables), (std::vector<std::u16string>{u".html", u".MD", u".txt"}));
+}
+
+TEST_F(SettingsLoad, HideStartingDigitsWords) {
+    struct Case {
+        const char* value;
+        bool expected;
+    };
+    for (const Case& c : {Case{"0", false}, Case{"no", false}, Case{"off", false}, Case{"false", false},
+                          Case{"1", true}, Case{"yes", true}, Case{"on", true}, Case{"true", true}, Case{"7", true},
+                          Case{"", true}}) {
+        WriteBeside(std::string("[FileNames]\nHideStartingDigits=") + c.value);
+        EXPECT_EQ(Load().HideStartingDigits, c.expected) << c.value;
+    }
+}
+
+TEST_F(SettingsLoad, PerUserFileWinsAndIsNeverMergedWithTheOtherOne) {
+    WritePerUser("[Templates]\nTemplatesPath=U:\\User\n");
+    WriteBeside("[Templates]\nTemplatesPath=P:\\Plugin\n[FileNames]\nHideStartingDigits=0\n");
+    const Settings s = Load();
+    EXPECT_EQ(s.ConfigFilePath, PerUserPath());
+    EXPECT_TRUE(s.ConfigFileExists);
+    EXPECT_EQ(s.TemplatesPath, u"U:\\User");
+    EXPECT_TRUE(s.HideStartingDigits);
+}
+
+TEST_F(SettingsLoad, OnlyAPerUserFile) {
+    WritePerUser("[FileNames]\nHideStartingDigits=0\n");
+    const Settings s = Load();
+    EXPECT_EQ(s.ConfigFilePath, PerUserPath());
+    EXPECT_FALSE(s.HideStartingDigits);
+}
+
+TEST_F(SettingsLoad, AFolderAtThePerUserPathIsChosenAndReadsAsEmpty) {
+    dir_.MakeDir("user/QUORLAN/Seedcraft.ini");
+    WriteBeside("[FileNames]\nHideStartingDigits=0\n");
+    const Settings s = Load();
+    EXPECT_EQ(s.ConfigFilePath, PerUserPath());
+    EXPECT_TRUE(s.ConfigFileExists);
+    ExpectDefaults(s);
+}
+
+TEST_F(SettingsLoad, AFolderBesideThePluginExistsAndReadsAsEmpty) {
+    dir_.MakeDir("plugin/Seedcraft.ini");
+    const Settings s = Load();
+    EXPECT_EQ(s.ConfigFilePath, BesidePath());
+    EXPECT_TRUE(s.ConfigFileExists);
+    ExpectDefaults(s);
+}
+
+TEST_F(SettingsLoad, AnUnusableAppDataLeavesOnlyTheFileBesideThePlugin) {
+    WritePerUser("[FileNames]\nHideStartingDigits=0\n");
+    WriteBeside("[FileNames]\nReplaceFilenameVariables=0\n");
+    // APPDATA is read into a 260-character buffer: 259 characters fit, 260 do
+    // not. Repeated separators pad the value without changing the folder.
+    const std::string user = (dir_ / "user").string();
+    const auto padded = [&](std::size_t length) {
+        return user + std::string(length - user.size(), static_cast<char>(kSep));
+    };
+    ASSERT_LT(user.size(), 200u);
+    struct Case {
+        const char* name;
+        std::optional<std::string> appData;
+        bool perUser;
+    };
+    const std::vector<Case> cases = {
+        {"unset", std::nullopt, false},
+        {"empty", std::string(), false},
+        {"260 characters", padded(260), false},
+        {"259 characters", padded(259), true},
+        {"plain", user, true},
+    };
+    for (const Case& c : cases) {
+        test::SetEnv("APPDATA", c.appData ? c.appData->c_str() : nullptr);
+        const Settings s = Load();
+        if (c.perUser) {
+            EXPECT_NE(s.ConfigFilePath, BesidePath()) << c.name;
+            EXPECT_FALSE(s.HideStartingDigits) << c.name;
+            EXPECT_TRUE(s.ReplaceFilenameVariables) << c.name;
+        } else {
+            EXPECT_EQ(s.ConfigFilePath, BesidePath()) << c.name;
+            EXPECT_TRUE(s.HideStartingDigits) << c.name;
+            EXPECT_FALSE(s.ReplaceFilenameVariables) << c.name;
+        }
+    }
+}
+
+#ifndef _WIN32
+// Natively a missing APPDATA falls back to the XDG configuration folder.
+TEST_F(SettingsLoad, NativeFallbackRoots) {
+    test::SetEnv("APPDATA", nullptr);
+    dir_.Write("xdg/QUORLAN/Seedcraft.ini", "[FileNames]\nHideStartingDigits=0\n");
+    dir_.Write("home/.config/QUORLAN/Seedcraft.ini", "[FileNames]\nReplaceFilenameVariables=0\n");
+    const std::u16string xdgFile = test::ToU16(dir_ / "xdg") + u"/QUORLAN/Seedcraft.ini";
+    const std::u16string homeFile = test::ToU16(dir_ / "home") + u"/.config/QUORLAN/Seedcraft.ini";
+    test::SetEnv("HOME", (dir_ / "home").string().c_str());
+    struct Case {
+        const char* xdg;  // nullptr: unset
+        std::u16string chosen;
+    };
+    const std::string xdg = (dir_ / "xdg").string();
+    for (const Case& c : {Case{xdg.c_str(), xdgFile}, Case{nullptr, homeFile}, Case{"", homeFile},
+                          Case{"relative/xdg", homeFile}}) {
+        test::SetEnv("XDG_CONFIG_HOME", c.xdg);
+        EXPECT_EQ(Load().ConfigFilePath, c.chosen) << (c.xdg ? c.xdg : "(unset)");
+    }
+    // APPDATA, when usable, comes first.
+    test::SetEnv("APPDATA", (dir_ / "user").string().c_str());
+    WritePerUser("");
+    EXPECT_EQ(Load().ConfigFilePath, PerUserPath());
+    // Without any root, only the file beside the plug-in is left.
+    test::SetEnv("APPDATA", nullptr);
+    test::SetEnv("XDG_CONFIG_HOME", nullptr);
+    test::SetEnv("HOME", nullptr);
+    EXPECT_EQ(Load().ConfigFilePath, BesidePath());
+}
+#endif
+
+TEST_F(SettingsLoad, TemplatesPathIsExpandedAndLosesTrailingSeparators) {
+    test::SetEnv("SEEDCRAFT_TPL", "X:\\Base");
+    test::SetEnv("SEEDCRAFT_BIG", std::string(5000, 'b').c_str());
+    const std::u16string fallback = PluginFolder() + kSep + u"Templates";
+    struct Case {
+        const char* value;  // nullptr: the key is missing
+        std::u16string expected;
+    };
+    const std::vector<Case> cases = {
+        {"%SEEDCRAFT_TPL%\\Templates\\", u"X:\\Base\\Templates"},
+        {"%seedcraft_tpl%", u"X:\\Base"},
+        {"C:\\", u"C:"},
+        {"\\", u"\\"},
+        {"/", u"/"},
+        {"\\\\", u"\\"},
+        {"D:/Tpl//", u"D:/Tpl"},
+        {"D:\\Tpl\\/\\", u"D:\\Tpl"},
+        {"Tpl", u"Tpl"},
+        {"\"C:\\T\\\"", u"C:\\T"},
+        // Separators go, the blank before them stays.
+        {"  spaced \\ ", u"spaced "},
+        {"%SEEDCRAFT_UNDEFINED_NAME%\\x", u"%SEEDCRAFT_UNDEFINED_NAME%\\x"},
+        {"100%", u"100%"},
+        // An expansion longer than 4095 characters is not done at all.
+        {"%SEEDCRAFT_BIG%\\", u"%SEEDCRAFT_BIG%"},
+        {"", fallback},
+        {"\"\"", fallback},
+        {nullptr, fallback},
+    };
+    for (const Case& c : cases) {
+        WriteBeside(c.value ? std::string("[Templates]\nTemplatesPath=") + c.value : std::string("[Templates]\n"));
+        EXPECT_EQ(Printable(Load().TemplatesPath), Printable(c.expected)) << (c.value ? c.value : "(missing)");
+    }
+}
+
+TEST_F(SettingsLoad, ShowLinkToTemplatesDirIsTakenAsRead) {
+    struct Case {
+        const char* ini;
+        std::u16string expected;
+    };
+    for (const Case& c : {Case{"[Templates]\n", u""}, Case{"[Templates]\nShowLinkToTemplatesDir=", u""},
+                          Case{"[Templates]\nShowLinkToTemplatesDir = \"[Open]\" ", u"[Open]"},
+                          Case{"[Templates]\nShowLinkToTemplatesDir=%SEEDCRAFT_TPL%\\", u"%SEEDCRAFT_TPL%\\"}}) {
+        WriteBeside(c.ini);
+        EXPECT_EQ(Load().ShowLinkToTemplatesDir, c.expected) << c.ini;
+    }
+}
+
+TEST_F(SettingsLoad, HostileFilesEndInDefaults) {
+    const std::string section = "[FileNames]\nHideStartingDigits=0\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"over the size cap", section + std::string(IniDocument::kMaxFileBytes, '\n')},
+        {"binary garbage", std::string("\x00\xFF\xFE\x01\x80\xC0", 6) + std::string(3000, '\xFF')},
+        {"UTF-16 without mark", std::string("[\0F\0i\0l\0e\0N\0a\0m\0e\0s\0]\0\n\0", 24)},
+        {"mark and one odd byte", "\xFF\xFE["},
+    };
+    for (const Case& c : cases) {
+        WriteBeside(c.bytes);
+        const Settings s = Load();
+        EXPECT_TRUE(s.ConfigFileExists) << c.name;
+        ExpectDefaults(s);
+    }
+}
+
+}  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every configuration and runs every test: native under AddressSanitizer
 # and UBSan, the concurrency tests under ThreadSanitizer, the 64-bit DLL under
-# Wine, and the static checks of both DLLs. Prints one summary at the end.
+# Wine, and the static checks of both DLLs, then the demo. Prints one summary
+# at the end.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -39,6 +40,17 @@ for preset in native native-tsan win64 win32 ${SEEDCRAFT_EXTRA_PRESETS:-}; do
   fi
   rm -f "$out"
 done
+
+# The README's demo must keep working; its output is shown only when it fails.
+echo "=== demo"
+log=$(mktemp)
+if bash scripts/demo.sh >"$log" 2>&1; then
+  passed=$((passed + 1)); echo "demo: passed"
+else
+  tail -40 "$log"
+  failed=$((failed + 1)); failures+=("demo")
+fi
+rm -f "$log"
 
 echo
 echo "=== Summary"

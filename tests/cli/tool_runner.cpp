@@ -13,7 +13,7 @@
 namespace cli {
 
 ToolResult RunProgram(const std::vector<std::string>& args, const std::filesystem::path& workingDir,
-                      const std::function<void(pid_t)>& whileRunning, int timeoutSeconds) {
+                      const RunOptions& options) {
     test::TempDir capture;
     const std::string outPath = (capture / "out").string();
     const std::string errPath = (capture / "err").string();
@@ -33,13 +33,20 @@ ToolResult RunProgram(const std::vector<std::string>& args, const std::filesyste
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        if (options.pendingInterrupt) {
+            // Blocked and pending signals survive exec.
+            sigset_t interrupt;
+            sigemptyset(&interrupt);
+            sigaddset(&interrupt, SIGINT);
+            sigprocmask(SIG_BLOCK, &interrupt, nullptr);
+            raise(SIGINT);
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }
-    if (whileRunning) whileRunning(child);
     ToolResult result;
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
     while (waitpid(child, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(child, SIGKILL);
@@ -69,10 +76,10 @@ std::filesystem::path Installation::AddTemplate(const std::filesystem::path& rel
 void Installation::WriteIni(std::string_view text) const { dir_.Write("Seedcraft.ini", text); }
 
 ToolResult Installation::Run(const std::vector<std::string>& args, const std::filesystem::path& workingDir,
-                             const std::function<void(pid_t)>& whileRunning) const {
+                             const RunOptions& options) const {
     std::vector<std::string> full = {"--plugin", plugin().string()};
     full.insert(full.end(), args.begin(), args.end());
-    return RunProgram(full, workingDir.empty() ? work() : workingDir, whileRunning);
+    return RunProgram(full, workingDir.empty() ? work() : workingDir, options);
 }
 
 }  // namespace cli

@@ -3,10 +3,7 @@
 // Templates folder in a temporary folder.
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,10 +17,15 @@ struct ToolResult {
     std::string err;
 };
 
-// `whileRunning` is called with the child's process id once it runs. Waits at
-// most `timeoutSeconds`, then kills the child (status 128 + SIGKILL).
+struct RunOptions {
+    // The program starts with a Ctrl+C already pending, held back by the
+    // signal mask, as if the user pressed it the moment it started.
+    bool pendingInterrupt = false;
+    int timeoutSeconds = 60;  // then the child is killed (status 128 + SIGKILL)
+};
+
 ToolResult RunProgram(const std::vector<std::string>& args, const std::filesystem::path& workingDir,
-                      const std::function<void(pid_t)>& whileRunning = {}, int timeoutSeconds = 60);
+                      const RunOptions& options = {});
 
 class Installation {
 public:
@@ -40,7 +42,7 @@ public:
 
     // seedcraft --plugin <copy> args..., run in `workingDir` (default: work()).
     ToolResult Run(const std::vector<std::string>& args, const std::filesystem::path& workingDir = {},
-                   const std::function<void(pid_t)>& whileRunning = {}) const;
+                   const RunOptions& options = {}) const;
 
 private:
     test::TempDir dir_;

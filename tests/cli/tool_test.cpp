@@ -2,19 +2,14 @@
 // private installation of the built plug-in.
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "support/temp_dir.h"
 #include "tool_runner.h"
@@ -304,35 +299,16 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
     EXPECT_TRUE(fs::is_empty(install.work())) << "a failed new leaves nothing behind";
 }
 
-// Ctrl+C during a copy: the template is a pipe that delivers its bytes only
-// after the interrupt has arrived, so the abort is seen at the first chunk.
-TEST_F(ToolTest, InterruptAbortsAndLeavesNoPartialFile) {
-    const fs::path pipe = install.templates() / "Slow.bin";
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    bool delivered = false;
-    const ToolResult r = install.Run({"new", "Slow.bin"}, {}, [&](pid_t child) {
-        // The plug-in opens the pipe for reading once the copy has started.
-        int writer = -1;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (writer < 0 && std::chrono::steady_clock::now() < deadline) {
-            writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
-            if (writer >= 0) break;
-            siginfo_t ended{};
-            if (waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid != 0) {
-                return;  // it never got to the copy
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (writer < 0) return;
-        kill(child, SIGINT);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        delivered = write(writer, "some bytes", 10) == 10;
-        close(writer);
-    });
-    ASSERT_TRUE(delivered) << Describe(r);
+// Ctrl+C while new runs reaches the plug-in as the progress callback's
+// "abort"; the plug-in then leaves no file.
+TEST_F(ToolTest, InterruptAbortsTheCopy) {
+    install.AddTemplate("Alpha.txt", "alpha");
+    cli::RunOptions interrupted;
+    interrupted.pendingInterrupt = true;
+    const ToolResult r = install.Run({"new", "Alpha.txt"}, {}, interrupted);
     EXPECT_EQ(r.status, 7) << Describe(r);
-    EXPECT_EQ(r.err, "seedcraft: aborted; no partial file is left at " + (install.work() / "Slow.bin").string() + "\n");
-    EXPECT_FALSE(fs::exists(install.work() / "Slow.bin"));
+    EXPECT_EQ(r.err, "seedcraft: aborted; no partial file is left at " + (install.work() / "Alpha.txt").string() + "\n");
+    EXPECT_TRUE(fs::is_empty(install.work()));
 }
 
 TEST_F(ToolTest, OpenTellsWhereTheLinkLeads) {

@@ -18,6 +18,8 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 }
 #else
 struct sigaction previous;
+sigset_t previousMask;
+bool installed = false;
 
 void OnInterrupt(int) {
     if (requested != 0) {
@@ -36,13 +38,22 @@ InterruptGuard::InterruptGuard() {
 #ifdef _WIN32
     SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 #else
+    // A program started with Ctrl+C ignored (in the background) keeps ignoring it.
+    sigaction(SIGINT, nullptr, &previous);
+    if (previous.sa_handler == SIG_IGN) return;
     struct sigaction action{};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
     // Restarted calls: a read of the plug-in interrupted by Ctrl+C must not
     // turn into a read error; the abort comes through the progress answer.
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, &previous);
+    sigaction(SIGINT, &action, nullptr);
+    // A Ctrl+C held back until now arrives here and aborts before the copy starts.
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    sigprocmask(SIG_UNBLOCK, &interrupt, &previousMask);
+    installed = true;
 #endif
 }
 
@@ -50,7 +61,10 @@ InterruptGuard::~InterruptGuard() {
 #ifdef _WIN32
     SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
 #else
+    if (!installed) return;
+    sigprocmask(SIG_SETMASK, &previousMask, nullptr);
     sigaction(SIGINT, &previous, nullptr);
+    installed = false;
 #endif
 }
 

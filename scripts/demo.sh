@@ -21,8 +21,12 @@ else
 fi
 
 echo "==> Building the plug-in and seedcraft ($preset)"
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j 2 --target Seedcraft seedcraft >/dev/null
+log=$(mktemp)
+if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -j 2 --target Seedcraft seedcraft; } >"$log" 2>&1; then
+  tail -40 "$log"; rm -f "$log"
+  echo "demo: the build failed" >&2; exit 1
+fi
+rm -f "$log"
 
 echo "==> Laying out a demo installation in demo-output/"
 rm -rf demo-output

@@ -45,10 +45,13 @@ else
 fi
 (cd demo-output && find . -path ./created -prune -o -print | sed 's|^\./||' | sort | sed '/^\.$/d; s/^/    /')
 
-# Prints a command as typed, then runs it; Windows line ends are dropped.
+# Prints a command as one would type it, then runs it; Windows line ends are dropped.
 show() {
-  echo
-  printf '$ seedcraft'; printf ' %q' "$@"; echo
+  local typed="$ seedcraft" arg
+  for arg in "$@"; do
+    if [[ $arg =~ ^[-A-Za-z0-9_./]+$ ]]; then typed+=" $arg"; else typed+=" '$arg'"; fi
+  done
+  echo; echo "$typed"
   run "$@" | tr -d '\r'
 }
 

@@ -38,6 +38,12 @@ TEST(ToolParts, ProgressLineStaysInsideItsBar) {
     EXPECT_EQ(seedcraft::ProgressLine(100, u"a.txt"), "100% [##############################] a.txt");
     EXPECT_EQ(seedcraft::ProgressLine(250, u"a.txt"), seedcraft::ProgressLine(100, u"a.txt"));
     EXPECT_EQ(seedcraft::ProgressLine(-5, u"a.txt"), seedcraft::ProgressLine(0, u"a.txt"));
+    // A long name is cut so the line fits a terminal and redraws in place,
+    // never between the halves of a surrogate pair.
+    const std::u16string longName = std::u16string(38, u'x') + u"\U0001F331" + u"tail.txt";
+    EXPECT_EQ(seedcraft::ProgressLine(0, longName),
+              "  0% [..............................] " + std::string(38, 'x') + "\u2026");
+    EXPECT_EQ(seedcraft::ProgressLine(0, std::u16string(40, u'y')).size(), 38u + 40u);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@ namespace seedcraft {
 namespace {
 
 constexpr int kBarWidth = 30;
+// Keeps the line within an 80-column terminal, so that \r redraws it in place.
+constexpr std::size_t kLabelWidth = 40;
 
 // The callback has no context argument, so the one bar lives here.
 struct BarState {
@@ -25,8 +27,14 @@ std::string ProgressLine(int percent, const std::u16string& label) {
     const int filled = percent * kBarWidth / 100;
     std::string line = std::to_string(percent) + "%";
     line.insert(0, 4 - line.size(), ' ');
+    std::u16string shown = label;
+    if (shown.size() > kLabelWidth) {
+        std::size_t cut = kLabelWidth - 1;
+        if (shown[cut] >= 0xDC00 && shown[cut] <= 0xDFFF) --cut;  // not inside a surrogate pair
+        shown = shown.substr(0, cut) + u"\u2026";
+    }
     line += " [" + std::string(static_cast<std::size_t>(filled), '#') +
-            std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] " + ToUtf8(label);
+            std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] " + ToUtf8(shown);
     return line;
 }
 

@@ -1,10 +1,56 @@
-// Placeholder until the folder listing lands: every folder reads as missing.
+// The host's find calls: one listing per FsFindFirstW, handed out row by row.
+#include <memory>
+
+#include "config/settings.h"
 #include "host/host_abi.h"
 #include "platform/platform.h"
+#include "tree/listing.h"
+#include "tree/virtual_path.h"
 
-SC_EXPORT HostHandle SC_CALL FsFindFirstW(const HostWideChar*, FindDataW*) {
-    platform::SetLastErrorCode(kErrorPathNotFound);
-    return kInvalidHostHandle;
+namespace {
+
+constexpr std::uint32_t kErrorNotEnoughMemory = 8;
+
+ListingHandle* FromHostHandle(HostHandle handle) {
+    if (handle == nullptr || handle == kInvalidHostHandle) return nullptr;
+    return static_cast<ListingHandle*>(static_cast<void*>(handle));
 }
-SC_EXPORT int SC_CALL FsFindNextW(HostHandle, FindDataW*) { return 0; }
-SC_EXPORT int SC_CALL FsFindClose(HostHandle) { return 0; }
+
+}  // namespace
+
+SC_EXPORT HostHandle SC_CALL FsFindFirstW(const HostWideChar* path, FindDataW* findData) {
+    try {
+        const std::u16string virtualPath = NormalizeVirtualPath(AsChar16(path));
+        const Settings settings = LoadSettings();
+        auto handle = std::make_unique<ListingHandle>();
+        if (!ListFolder(virtualPath, settings, handle->entries)) {
+            platform::SetLastErrorCode(virtualPath == u"\\" ? kErrorPathNotFound : kErrorNoMoreFiles);
+            return kInvalidHostHandle;
+        }
+        if (handle->entries.empty()) {
+            platform::SetLastErrorCode(kErrorNoMoreFiles);
+            return kInvalidHostHandle;
+        }
+        if (findData != nullptr) *findData = handle->entries.front().find;
+        handle->cursor = 1;
+        return static_cast<HostHandle>(static_cast<void*>(handle.release()));
+    } catch (...) {
+        // Memory ran out or the registry lock could not be had: nothing may
+        // escape into the host, so the folder reads as unlistable.
+        platform::SetLastErrorCode(kErrorNotEnoughMemory);
+        return kInvalidHostHandle;
+    }
+}
+
+SC_EXPORT int SC_CALL FsFindNextW(HostHandle handle, FindDataW* findData) {
+    ListingHandle* listing = FromHostHandle(handle);
+    if (listing == nullptr || findData == nullptr || listing->cursor >= listing->entries.size()) return 0;
+    *findData = listing->entries[listing->cursor].find;
+    ++listing->cursor;
+    return 1;
+}
+
+SC_EXPORT int SC_CALL FsFindClose(HostHandle handle) {
+    delete FromHostHandle(handle);
+    return 0;
+}

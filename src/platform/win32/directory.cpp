@@ -1,11 +1,51 @@
-// To be completed with the folder listing.
 #include "platform/platform.h"
+#include "platform/win32/windows_includes.h"
+
+#include <shlwapi.h>
+
+#include <cwchar>
 
 namespace platform {
+namespace {
 
-EnumerateResult EnumerateDirectory(std::u16string_view, const std::function<void(const DirEntry&)>&) {
-    return EnumerateResult::Failed;
+struct FindCloser {
+    HANDLE handle;
+    ~FindCloser() { FindClose(handle); }
+};
+
+std::uint64_t FromFileTime(const FILETIME& t) {
+    return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
 }
-int CompareLogical(std::u16string_view a, std::u16string_view b) { return a.compare(b); }
+
+}  // namespace
+
+EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::function<void(const DirEntry&)>& onEntry) {
+    std::wstring pattern = win32::Terminated(folder);
+    pattern += L"\\*";
+    WIN32_FIND_DATAW data;
+    const HANDLE handle = FindFirstFileW(pattern.c_str(), &data);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return GetLastError() == ERROR_FILE_NOT_FOUND ? EnumerateResult::NothingMatched : EnumerateResult::Failed;
+    }
+    const FindCloser closer{handle};
+
+    DirEntry entry;
+    do {
+        entry.name = win32::FromWide(data.cFileName, wcsnlen(data.cFileName, MAX_PATH));
+        entry.attributes = data.dwFileAttributes;
+        entry.times.creation = FromFileTime(data.ftCreationTime);
+        entry.times.lastAccess = FromFileTime(data.ftLastAccessTime);
+        entry.times.lastWrite = FromFileTime(data.ftLastWriteTime);
+        entry.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        entry.reserved0 = data.dwReserved0;
+        entry.reserved1 = data.dwReserved1;
+        onEntry(entry);
+    } while (FindNextFileW(handle, &data));
+    return EnumerateResult::Listed;
+}
+
+int CompareLogical(std::u16string_view a, std::u16string_view b) {
+    return StrCmpLogicalW(win32::Terminated(a).c_str(), win32::Terminated(b).c_str());
+}
 
 }  // namespace platform

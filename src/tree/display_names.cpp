@@ -1,0 +1,70 @@
+#include "tree/display_names.h"
+
+#include <string>
+
+#include "variables/expand.h"
+
+namespace {
+
+bool IsOrderingPrefixUnit(char16_t c) { return (c >= u'0' && c <= u'9') || c == u' ' || c == u'.'; }
+
+// "01 ", "10. " or "1.2.3 " in front of a name only orders the templates on
+// disk; a name made of nothing else keeps it, so no name is left empty.
+void HideStartingDigits(std::u16string& name) {
+    std::size_t count = 0;
+    while (count < name.size() && IsOrderingPrefixUnit(name[count])) ++count;
+    if (count >= 1 && count < name.size()) name.erase(0, count);
+}
+
+// Leading dots stay (".gitignore"); trailing dots and spaces go, as Windows
+// would drop them from a created file's name anyway.
+std::u16string TidyEnds(const std::u16string& name) {
+    const std::size_t first = name.find_first_not_of(u' ');
+    const std::size_t last = name.find_last_not_of(u" .");
+    if (first == std::u16string::npos || last == std::u16string::npos) return std::u16string();
+    return name.substr(first, last - first + 1);
+}
+
+std::u16string Decimal(unsigned long long value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+}  // namespace
+
+std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFilenameVariables,
+                               bool hideStartingDigits, const SystemTime& localTime,
+                               std::u16string_view parentFolderName, const VariableResolver& resolver) {
+    std::u16string name(templateName);
+    // Digits are hidden before expansion, so a name starting with "$YYYY" keeps its year.
+    if (hideStartingDigits) HideStartingDigits(name);
+    if (replaceFilenameVariables) name = ExpandVariables(name, localTime, parentFolderName, resolver, true);
+    name = TidyEnds(name);
+    if (name.empty()) return std::u16string(templateName);
+    return name;
+}
+
+std::u16string MakeUniqueName(const std::u16string& displayName, bool isFolder, UsedNameSet& usedNames) {
+    if (usedNames.insert(displayName).second) return displayName;
+
+    // "Report (2).docx" reads better than "Report.docx (2)"; a folder's dots
+    // are part of its name ("Release 2.0 (2)").
+    std::size_t split = displayName.size();
+    if (!isFolder) {
+        const std::size_t dot = displayName.rfind(u'.');
+        if (dot != std::u16string::npos) split = dot;
+    }
+    const std::u16string_view stem = std::u16string_view(displayName).substr(0, split);
+    const std::u16string_view extension = std::u16string_view(displayName).substr(split);
+
+    for (unsigned long long n = 2;; ++n) {
+        std::u16string candidate;
+        candidate.reserve(displayName.size() + 24);
+        candidate.append(stem);
+        candidate.append(u" (");
+        candidate.append(Decimal(n));
+        candidate.push_back(u')');
+        candidate.append(extension);
+        if (usedNames.insert(candidate).second) return candidate;
+    }
+}

@@ -1,0 +1,222 @@
+#include "tree/listing.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "platform/platform.h"
+#include "tree/display_names.h"
+#include "tree/path_registry.h"
+#include "tree/virtual_path.h"
+#include "variables/snapshot.h"
+
+namespace {
+
+constexpr std::u16string_view kRoot = u"\\";
+constexpr std::uint64_t kOneSecond = 10000000;
+// The record's name field holds 260 code units with the terminator.
+constexpr std::size_t kMaxNameUnits = kMaxPath - 1;
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The host's name field holds 259 units; a surrogate pair that would straddle
+// the cut goes whole, so the host never sees half a character.
+std::u16string_view CutForRecord(std::u16string_view name) {
+    if (name.size() <= kMaxNameUnits) return name;
+    std::size_t length = kMaxNameUnits;
+    if (IsHighSurrogate(name[length - 1]) && IsLowSurrogate(name[length])) --length;
+    return name.substr(0, length);
+}
+
+void SetName(FindDataW& record, std::u16string_view name) {
+    char16_t* field = WideName(record);
+    std::memcpy(field, name.data(), name.size() * sizeof(char16_t));
+    field[name.size()] = u'\0';
+    record.cAlternateFileName[0] = 0;
+}
+
+void SetAllTimes(FindDataW& record, std::uint64_t time) {
+    record.ftCreationTime = record.ftLastAccessTime = record.ftLastWriteTime = U64ToFileTime(time);
+}
+
+FindDataW RecordOf(const platform::DirEntry& entry) {
+    FindDataW record;
+    std::memset(&record, 0, sizeof record);
+    record.dwFileAttributes = entry.attributes;
+    record.ftCreationTime = U64ToFileTime(entry.times.creation);
+    record.ftLastAccessTime = U64ToFileTime(entry.times.lastAccess);
+    record.ftLastWriteTime = U64ToFileTime(entry.times.lastWrite);
+    record.nFileSizeHigh = static_cast<std::uint32_t>(entry.size >> 32);
+    record.nFileSizeLow = static_cast<std::uint32_t>(entry.size);
+    record.dwReserved0 = entry.reserved0;
+    record.dwReserved1 = entry.reserved1;
+    return record;
+}
+
+bool IsForbiddenInName(char16_t c) {
+    return c < 0x20 || std::u16string_view(u"\"*/:<>?\\|").find(c) != std::u16string_view::npos;
+}
+
+// The configured link text is the user's, not a name from disk, so it may
+// hold what no file name can; such a link is left out.
+bool IsUsableLinkName(std::u16string_view name) {
+    return !name.empty() && std::none_of(name.begin(), name.end(), IsForbiddenInName);
+}
+
+struct ListingContext {
+    const std::u16string& virtualPath;
+    const Settings& settings;
+    const SnapshotRef& snapshot;
+    const VariableResolver& resolver;
+    std::u16string parentName;
+    bool sameTime;
+    UsedNameSet usedNames;
+};
+
+void AddLinkEntry(ListingContext& context, std::vector<TemplateEntry>& rows) {
+    const Settings& settings = context.settings;
+    const std::u16string shown =
+        MakeDisplayName(settings.ShowLinkToTemplatesDir, settings.ReplaceFilenameVariables,
+                        settings.HideStartingDigits, context.snapshot->localTime, u"", context.resolver);
+    if (!IsUsableLinkName(shown)) return;
+    const std::u16string unique = MakeUniqueName(shown, false, context.usedNames);
+
+    TemplateEntry row;
+    std::memset(&row.find, 0, sizeof row.find);
+    row.find.dwFileAttributes = kAttrNormal;
+    const std::uint64_t now = context.snapshot->utcNow;
+    std::optional<platform::FileTimes> times;
+    if (!context.sameTime) times = platform::GetFileTimes(settings.TemplatesPath);
+    if (times) {
+        row.find.ftCreationTime = U64ToFileTime(times->creation);
+        row.find.ftLastAccessTime = U64ToFileTime(times->lastAccess);
+        row.find.ftLastWriteTime = U64ToFileTime(times->lastWrite);
+    } else {
+        SetAllTimes(row.find, now);
+    }
+    const std::u16string_view name = CutForRecord(unique);
+    SetName(row.find, name);
+    row.templateName = settings.ShowLinkToTemplatesDir;
+
+    RecordLinkEntry(ChildVirtualPath(kRoot, name));
+    rows.push_back(std::move(row));
+}
+
+void AddTemplateEntry(ListingContext& context, const std::u16string& folder, platform::DirEntry& entry,
+                      std::vector<TemplateEntry>& rows) {
+    const Settings& settings = context.settings;
+    const std::u16string shown =
+        MakeDisplayName(entry.name, settings.ReplaceFilenameVariables, settings.HideStartingDigits,
+                        context.snapshot->localTime, context.parentName, context.resolver);
+    const std::u16string unique = MakeUniqueName(shown, (entry.attributes & kAttrDirectory) != 0, context.usedNames);
+
+    TemplateEntry row;
+    row.find = RecordOf(entry);
+    const std::u16string_view name = CutForRecord(unique);
+    SetName(row.find, name);
+    row.find.dwFileAttributes &= ~kAttrReadOnly;
+    if (context.sameTime) SetAllTimes(row.find, context.snapshot->utcNow);
+    row.templatePath.reserve(folder.size() + 1 + entry.name.size());
+    row.templatePath.append(folder);
+    row.templatePath.push_back(platform::kPathSeparator);
+    row.templatePath.append(entry.name);
+    row.templateName = std::move(entry.name);
+
+    RecordEntry(ChildVirtualPath(context.virtualPath, name), row.templatePath, context.snapshot);
+    rows.push_back(std::move(row));
+}
+
+// The on-disk name decides, so a hidden "01 " prefix still orders the rows;
+// row 0 is the newest and each later row one second older, so the host's
+// date order shows the same order.
+void OrderByTimestamps(std::vector<TemplateEntry>& rows, std::size_t first, std::uint64_t now) {
+    std::stable_sort(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.end(),
+                     [](const TemplateEntry& a, const TemplateEntry& b) {
+                         return platform::CompareLogical(a.templateName, b.templateName) < 0;
+                     });
+    for (std::size_t i = first; i < rows.size(); ++i) SetAllTimes(rows[i].find, now - (i - first) * kOneSecond);
+}
+
+// The listing proper, for a folder whose template path is already known.
+bool ListResolvedFolder(const std::u16string& virtualPath, const std::u16string& folder, const Settings& settings,
+                        std::vector<TemplateEntry>& rows) {
+    std::vector<platform::DirEntry> found;
+    const platform::EnumerateResult result =
+        platform::EnumerateDirectory(folder, [&found](const platform::DirEntry& entry) {
+            if (entry.name != u"." && entry.name != u"..") found.push_back(entry);
+        });
+    if (result == platform::EnumerateResult::Failed) return false;
+
+    const SnapshotRef snapshot = CaptureSnapshot();
+    const VariableResolver resolver = MakeVariableResolver(snapshot);
+    ListingContext context{virtualPath,
+                           settings,
+                           snapshot,
+                           resolver,
+                           virtualPath == kRoot ? std::u16string() : LastComponent(virtualPath),
+                           settings.SetTimestampsToCurrentTime || settings.UseTimestampsToIndicateOrdering,
+                           {}};
+
+    const std::size_t first = rows.size();
+    rows.reserve(first + found.size() + 1);
+    for (platform::DirEntry& entry : found) AddTemplateEntry(context, folder, entry, rows);
+    if (virtualPath == kRoot && !settings.ShowLinkToTemplatesDir.empty()) AddLinkEntry(context, rows);
+
+    if (settings.UseTimestampsToIndicateOrdering && rows.size() > first) {
+        OrderByTimestamps(rows, first, snapshot->utcNow);
+    }
+    return true;
+}
+
+bool IsRoot(const std::u16string& virtualPath) { return virtualPath.empty() || virtualPath == kRoot; }
+
+}  // namespace
+
+bool ListFolder(const std::u16string& virtualPath, const Settings& settings, std::vector<TemplateEntry>& rows) {
+    const std::u16string folder = ResolveTemplatePath(virtualPath, settings);
+    if (folder.empty()) return false;
+    return ListResolvedFolder(virtualPath, folder, settings, rows);
+}
+
+// Resolution and listing call each other: an unrecorded path is found by
+// listing its parent, which needs the parent resolved first. This walks the
+// same chain with a loop instead of the call stack (climb to the nearest
+// recorded ancestor or the root, then list each level downward), because the
+// host's path can hold thousands of components.
+std::u16string ResolveTemplatePath(const std::u16string& virtualPath, const Settings& settings) {
+    if (IsRoot(virtualPath)) return settings.TemplatesPath;
+
+    // Every parent is a prefix of its child (or the root), so the unrecorded
+    // levels are kept as prefix lengths of the wanted path.
+    std::vector<std::size_t> unrecorded;
+    std::u16string current = virtualPath;
+    std::u16string resolved;
+    for (;;) {
+        if (IsRoot(current)) {
+            resolved = settings.TemplatesPath;
+            break;
+        }
+        resolved = LookupTemplatePath(current);
+        if (!resolved.empty()) break;
+        unrecorded.push_back(current.size());
+        // ParentVirtualPath in place: a copy per level would make long paths quadratic.
+        const std::size_t last = current.rfind(u'\\');
+        if (last == std::u16string::npos || last == 0) {
+            current = std::u16string(kRoot);
+        } else {
+            current.resize(last);
+        }
+    }
+
+    // `resolved` is now the template path of the parent of the level listed next.
+    for (auto level = unrecorded.rbegin(); level != unrecorded.rend(); ++level) {
+        if (resolved.empty()) return std::u16string();
+        const std::u16string path = virtualPath.substr(0, *level);
+        std::vector<TemplateEntry> scratch;
+        if (!ListResolvedFolder(ParentVirtualPath(path), resolved, settings, scratch)) return std::u16string();
+        resolved = LookupTemplatePath(path);
+    }
+    return resolved;
+}

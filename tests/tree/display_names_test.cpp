@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tree/display_names.h"
+
+namespace {
+
+std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+SystemTime ExampleTime() {
+    SystemTime time;
+    time.year = 2024;
+    time.month = 3;
+    time.dayOfWeek = 2;
+    time.day = 5;
+    time.hour = 14;
+    time.minute = 7;
+    time.second = 9;
+    return time;
+}
+
+bool ExampleEnvironment(const std::u16string& name, std::u16string& value) {
+    if (name == u"USERNAME") value = u"ann";
+    else if (name == u"EMPTY") value = u"";
+    else if (name == u"SLASHY") value = u"a/b";
+    else return false;
+    return true;
+}
+
+struct NameCase {
+    bool hideDigits;
+    bool replaceVariables;
+    std::u16string templateName;
+    std::u16string parent;
+    std::u16string expected;
+};
+
+TEST(MakeDisplayName, HidesTrimsExpandsAndFallsBack) {
+    const VariableResolver resolver = ExampleEnvironment;
+    const std::vector<NameCase> cases = {
+        // Starting digits hidden.
+        {true, false, u"01 Letter.docx", u"", u"Letter.docx"},
+        {true, false, u"10. Invoice.xlsx", u"", u"Invoice.xlsx"},
+        {true, false, u"1.2.3 Notes.txt", u"", u"Notes.txt"},
+        {true, false, u"01 - Report.txt", u"", u"- Report.txt"},
+        {true, false, u"2024.txt", u"", u"txt"},
+        {true, false, u".gitignore", u"", u"gitignore"},
+        {true, false, u"123", u"", u"123"},
+        {true, false, u"1.0", u"", u"1.0"},
+        {true, false, u"Report 01.txt", u"", u"Report 01.txt"},
+        {true, false, u"01 ...", u"", u"01"},
+        // Ends tidied, the whole name kept when nothing would remain.
+        {false, false, u"  Notes.txt", u"", u"Notes.txt"},
+        {false, false, u"Notes. .", u"", u"Notes"},
+        {false, false, u".gitignore", u"", u".gitignore"},
+        {false, false, u"...", u"", u"..."},
+        {false, false, u"   ", u"", u"   "},
+        {false, false, u"$YYYY %USERNAME%", u"", u"$YYYY %USERNAME%"},
+        // Variables expanded, inserted values made safe for a file name.
+        {false, true, u"Report $YYYY-$MM-$DD.docx", u"", u"Report 2024-03-05.docx"},
+        {false, true, u"%USERNAME% notes.txt", u"", u"ann notes.txt"},
+        {true, true, u"01 $YYYY plan.txt", u"", u"2024 plan.txt"},
+        {false, true, u"%SLASHY%.txt", u"", u"a b.txt"},
+        {false, true, u"$PARENT_FOLDER_NAME.txt", u"Invoices", u"Invoices.txt"},
+        {false, true, u"$PARENT_FOLDER_NAME.txt", u"", u"$PARENT_FOLDER_NAME.txt"},
+        {false, true, u"$PARENT_FOLDER_NAME.txt", u"a:b", u"a b.txt"},
+        {false, true, u"%UNSET%.txt", u"", u"%UNSET%.txt"},
+        {false, true, u"%EMPTY%", u"", u"%EMPTY%"},
+        {false, true, u"%EMPTY%.txt", u"", u".txt"},
+        {true, true, u"  %EMPTY%. ", u"", u"  %EMPTY%. "},
+        {false, true, u"%EMPTY% $hh.$mm $ss", u"", u"14.07 09"},
+    };
+    for (const NameCase& c : cases) {
+        EXPECT_EQ(MakeDisplayName(c.templateName, c.replaceVariables, c.hideDigits, ExampleTime(), c.parent, resolver),
+                  c.expected)
+            << Narrow(c.templateName) << " hide=" << c.hideDigits << " replace=" << c.replaceVariables;
+    }
+}
+
+struct UniqueCase {
+    const char* what;
+    std::vector<std::pair<std::u16string, bool>> shown;  // display name, is a folder
+    std::vector<std::u16string> expected;
+};
+
+TEST(MakeUniqueName, NumbersRepeatsWithinOneListing) {
+    const std::vector<UniqueCase> cases = {
+        {"three files", {{u"Report.docx", false}, {u"Report.docx", false}, {u"Report.docx", false}},
+         {u"Report.docx", u"Report (2).docx", u"Report (3).docx"}},
+        {"last dot splits", {{u"archive.tar.gz", false}, {u"archive.tar.gz", false}},
+         {u"archive.tar.gz", u"archive.tar (2).gz"}},
+        {"no dot", {{u"Makefile", false}, {u"Makefile", false}}, {u"Makefile", u"Makefile (2)"}},
+        {"folders keep dots", {{u"Release 2.0", true}, {u"Release 2.0", true}}, {u"Release 2.0", u"Release 2.0 (2)"}},
+        {"dot-file", {{u".gitignore", false}, {u".gitignore", false}}, {u".gitignore", u" (2).gitignore"}},
+        {"suffix already taken", {{u"Report (2).docx", false}, {u"Report.docx", false}, {u"Report.docx", false}},
+         {u"Report (2).docx", u"Report.docx", u"Report (3).docx"}},
+        {"literal name after a duplicate took it",
+         {{u"Report.docx", false}, {u"Report.docx", false}, {u"Report (2).docx", false}},
+         {u"Report.docx", u"Report (2).docx", u"Report (2) (2).docx"}},
+        {"ASCII case ignored", {{u"report.docx", false}, {u"Report.DOCX", false}},
+         {u"report.docx", u"Report (2).DOCX"}},
+        {"other case kept apart", {{u"\u00e9t\u00e9.txt", false}, {u"\u00c9t\u00e9.txt", false}},
+         {u"\u00e9t\u00e9.txt", u"\u00c9t\u00e9.txt"}},
+        {"file then folder", {{u"a.b", false}, {u"a.b", true}}, {u"a.b", u"a.b (2)"}},
+    };
+    for (const UniqueCase& c : cases) {
+        UsedNameSet used;
+        std::vector<std::u16string> got;
+        for (const auto& [name, isFolder] : c.shown) got.push_back(MakeUniqueName(name, isFolder, used));
+        EXPECT_EQ(got, c.expected) << c.what;
+        EXPECT_EQ(used.size(), c.expected.size()) << c.what;
+    }
+}
+
+TEST(MakeUniqueName, EachListingHasItsOwnSet) {
+    UsedNameSet first, second;
+    EXPECT_EQ(MakeUniqueName(u"Report.docx", false, first), u"Report.docx");
+    EXPECT_EQ(MakeUniqueName(u"Report.docx", false, second), u"Report.docx");
+}
+
+TEST(MakeUniqueName, KeepsCountingPastManyRepeats) {
+    UsedNameSet used;
+    std::u16string last;
+    for (int i = 0; i < 120; ++i) last = MakeUniqueName(u"a.txt", false, used);
+    EXPECT_EQ(last, u"a (120).txt");
+}
+
+}  // namespace

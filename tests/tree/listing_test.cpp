@@ -1,0 +1,164 @@
+// ListFolder and ResolveTemplatePath against real folders. The registry is
+// process-wide, so each test keeps its virtual paths below a top folder
+// named after its own temporary folder.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "support/temp_dir.h"
+#include "tree/listing.h"
+#include "tree/path_registry.h"
+
+namespace {
+
+constexpr char16_t kSep = platform::kPathSeparator;
+
+std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+class ListingTest : public ::testing::Test {
+protected:
+    ListingTest() : top(test::ToU16(dir.path().filename())) {
+        dir.MakeDir("T");
+        settings.TemplatesPath = test::ToU16(dir / "T");
+        // Expansion and digit hiding stay on, as by default.
+    }
+
+    std::filesystem::path InTop(const std::filesystem::path& relative) const { return dir / "T" / top_path() / relative; }
+    std::filesystem::path top_path() const { return test::FromU16(top); }
+    std::u16string Virtual(const std::u16string& below) const { return u"\\" + top + below; }
+    std::u16string OnDisk(const std::u16string& below) const { return settings.TemplatesPath + kSep + top + below; }
+
+    test::TempDir dir;
+    std::u16string top;
+    Settings settings;
+};
+
+TEST_F(ListingTest, ResolvingAnUnrecordedDeepPathListsEachLevel) {
+    dir.Write(InTop("sib1.txt"), "");
+    dir.Write(InTop("01 Mid/sib2.txt"), "");
+    dir.Write(InTop("01 Mid/Leaf/x.txt"), "x");
+    ASSERT_EQ(LookupTemplatePath(Virtual(u"\\Mid")), u"");
+
+    const std::u16string found = ResolveTemplatePath(Virtual(u"\\mid\\LEAF\\x.txt"), settings);
+    EXPECT_EQ(found, OnDisk(std::u16string{kSep} + u"01 Mid" + kSep + u"Leaf" + kSep + u"x.txt"));
+
+    // Every level on the way was listed whole and recorded.
+    EXPECT_EQ(LookupTemplatePath(Virtual(u"")), OnDisk(u""));
+    EXPECT_EQ(LookupTemplatePath(Virtual(u"\\sib1.txt")), OnDisk(std::u16string{kSep} + u"sib1.txt"));
+    EXPECT_EQ(LookupTemplatePath(Virtual(u"\\Mid\\sib2.txt")),
+              OnDisk(std::u16string{kSep} + u"01 Mid" + kSep + u"sib2.txt"));
+    EXPECT_NE(LookupSnapshot(Virtual(u"\\Mid\\Leaf\\x.txt")), nullptr);
+    // A recorded path resolves without listing again, to what was recorded.
+    EXPECT_EQ(ResolveTemplatePath(Virtual(u"\\Mid\\Leaf\\x.txt"), settings), found);
+}
+
+TEST_F(ListingTest, PathsNoListingProducesResolveToNothing) {
+    dir.Write(InTop("a.txt"), "");
+    for (const std::u16string& path : {Virtual(u"\\Nope"), Virtual(u"\\Nope\\Deeper\\x"), Virtual(u"\\a.txt\\x"),
+                                       std::u16string(u"NoBackslash")}) {
+        EXPECT_EQ(ResolveTemplatePath(path, settings), u"") << Narrow(path);
+        std::vector<TemplateEntry> rows;
+        EXPECT_FALSE(ListFolder(path, settings, rows)) << Narrow(path);
+        EXPECT_TRUE(rows.empty());
+    }
+    std::vector<TemplateEntry> rows;
+    EXPECT_FALSE(ListFolder(Virtual(u"\\a.txt"), settings, rows)) << "a file is not a folder";
+}
+
+TEST_F(ListingTest, ThousandsOfComponentsDoNotExhaustTheStack) {
+    std::u16string path = Virtual(u"");
+    for (int i = 0; i < 20000; ++i) path += u"\\x";
+    EXPECT_EQ(ResolveTemplatePath(path, settings), u"");
+}
+
+TEST(ResolveRoot, IsTheTemplatesPathUnchecked) {
+    Settings settings;
+    settings.TemplatesPath = u"no such folder anywhere";
+    EXPECT_EQ(ResolveTemplatePath(u"\\", settings), settings.TemplatesPath);
+    EXPECT_EQ(ResolveTemplatePath(u"", settings), settings.TemplatesPath);
+    std::vector<TemplateEntry> rows;
+    EXPECT_FALSE(ListFolder(u"\\", settings, rows));
+    settings.TemplatesPath.clear();
+    EXPECT_FALSE(ListFolder(u"\\", settings, rows));
+}
+
+TEST_F(ListingTest, TheLinkEntryIsRecordedApartAndResolvesToNothing) {
+    dir.MakeDir(InTop(""));
+    settings.ShowLinkToTemplatesDir = u"Link " + top;
+    std::vector<TemplateEntry> rows;
+    ASSERT_TRUE(ListFolder(u"\\", settings, rows));
+    ASSERT_FALSE(rows.empty());
+    const TemplateEntry& link = rows.back();
+    EXPECT_EQ(std::u16string(WideName(link.find)), settings.ShowLinkToTemplatesDir);
+    EXPECT_EQ(link.templateName, settings.ShowLinkToTemplatesDir);
+    EXPECT_EQ(link.templatePath, u"");
+    EXPECT_EQ(link.find.dwFileAttributes, kAttrNormal);
+
+    const std::u16string key = u"\\link " + top;
+    EXPECT_TRUE(IsLinkEntry(key));
+    EXPECT_EQ(LookupTemplatePath(key), u"");
+    EXPECT_EQ(ResolveTemplatePath(key, settings), u"");
+    EXPECT_EQ(std::u16string(WideName(rows.front().find)), top);
+}
+
+TEST_F(ListingTest, LongNamesAreCutWholeAndRecordedUnderTheCut) {
+    // Names on disk cannot be this long; expansion makes them so.
+    const std::u16string x300(300, u'x'), y258(258, u'y');
+    test::SetEnv("SC_TREE_X300", std::string(x300.begin(), x300.end()).c_str());
+    test::SetEnv("SC_TREE_Y258", std::string(y258.begin(), y258.end()).c_str());
+    dir.MakeDir(InTop("%SC_TREE_X300%a"));
+    dir.MakeDir(InTop("%SC_TREE_X300%b"));
+    dir.Write(InTop(std::filesystem::path(u"%SC_TREE_Y258%\U0001F600.txt")), "");
+
+    std::vector<TemplateEntry> rows;
+    ASSERT_TRUE(ListFolder(Virtual(u""), settings, rows));
+    ASSERT_EQ(rows.size(), 3u);
+    const std::u16string x259 = x300.substr(0, 259);
+    std::vector<const TemplateEntry*> longX;
+    for (const TemplateEntry& row : rows) {
+        const std::u16string name = WideName(row.find);
+        if (row.templateName.find(u"Y258") != std::u16string::npos) {
+            EXPECT_EQ(name, y258) << "the pair at units 258-259 is not split";
+            EXPECT_EQ(LookupTemplatePath(Virtual(u"\\" + y258)), row.templatePath);
+        } else {
+            EXPECT_EQ(name, x259);
+            longX.push_back(&row);
+        }
+    }
+    // Distinct before the cut, one key after it: the later row wins.
+    ASSERT_EQ(longX.size(), 2u);
+    EXPECT_EQ(LookupTemplatePath(Virtual(u"\\" + x259)), longX[1]->templatePath);
+    test::SetEnv("SC_TREE_X300", nullptr);
+    test::SetEnv("SC_TREE_Y258", nullptr);
+}
+
+TEST_F(ListingTest, RowsKeepDiskFactsButNotReadOnly) {
+    const auto file = dir.Write(InTop("02 Report $YYYY.txt"), "12345");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                           std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    std::vector<TemplateEntry> rows;
+    ASSERT_TRUE(ListFolder(Virtual(u""), settings, rows));
+    ASSERT_EQ(rows.size(), 1u);
+    const TemplateEntry& row = rows[0];
+    const std::u16string onDisk = test::ToU16(file);
+    EXPECT_NE(platform::FileAttributes(onDisk) & kAttrReadOnly, 0u);
+    EXPECT_EQ(row.find.dwFileAttributes, platform::FileAttributes(onDisk) & ~kAttrReadOnly);
+    EXPECT_EQ(row.find.nFileSizeLow, 5u);
+    EXPECT_EQ(row.find.nFileSizeHigh, 0u);
+    EXPECT_EQ(row.find.cAlternateFileName[0], 0);
+    EXPECT_EQ(row.templateName, u"02 Report $YYYY.txt");
+    EXPECT_EQ(row.templatePath, onDisk);
+    const std::u16string name = WideName(row.find);
+    EXPECT_EQ(name.substr(0, 7), u"Report ");
+    EXPECT_EQ(name.size(), std::u16string(u"Report 2024.txt").size());
+    const auto times = platform::GetFileTimes(onDisk);
+    ASSERT_TRUE(times.has_value());
+    EXPECT_EQ(FileTimeToU64(row.find.ftLastWriteTime), times->lastWrite);
+    EXPECT_EQ(FileTimeToU64(row.find.ftCreationTime), times->creation);
+}
+
+}  // namespace

@@ -277,6 +277,8 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
     const Case cases[] = {
         {{"new", "Missing.txt"}, 1,
          "seedcraft: \\Missing.txt: not found (no such entry, or its template is gone)\n"},
+        {{"new", "--", "-Missing.txt"}, 1,
+         "seedcraft: \\-Missing.txt: not found (no such entry, or its template is gone)\n"},
         {{"new", "Nope/Deeper.txt"}, 1,
          "seedcraft: \\Nope\\Deeper.txt: not found (no such entry, or its template is gone)\n"},
         {{"new", "Unreadable.bin"}, 5, "seedcraft: \\Unreadable.bin: read error: the template could not be read\n"},
@@ -292,8 +294,8 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
     };
     for (const Case& c : cases) {
         const ToolResult r = install.Run(c.args);
-        EXPECT_EQ(r.status, c.status) << c.args[1] << "\n" << Describe(r);
-        EXPECT_EQ(r.err, c.err) << c.args[1];
+        EXPECT_EQ(r.status, c.status) << c.args.back() << "\n" << Describe(r);
+        EXPECT_EQ(r.err, c.err) << c.args.back();
         EXPECT_EQ(r.out, "");
     }
     EXPECT_TRUE(fs::is_empty(install.work())) << "a failed new leaves nothing behind";

@@ -14,7 +14,8 @@ constexpr const char* kUserFolder = "$APPDATA/QUORLAN, else $XDG_CONFIG_HOME/QUO
 constexpr const char* kVirtualPaths =
     "VPATH is a path inside the virtual folder, made of the names that \"list\"\n"
     "shows. Either slash separates its parts and the leading one may be left\n"
-    "out: \"Projects/Plan.md\" is \"\\Projects\\Plan.md\". The root is \"\\\" or \"\".\n";
+    "out: \"Projects/Plan.md\" is \"\\Projects\\Plan.md\". The root is \"\\\" or \"\".\n"
+    "Write -- before a VPATH that begins with a hyphen.\n";
 
 constexpr const char* kExitStatuses =
     "Exit status:\n"

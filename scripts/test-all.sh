@@ -12,8 +12,7 @@ source scripts/wine-env.sh
 # own services are started here, detached from CTest's output pipes, which
 # they would otherwise hold open after a test program ends. A server that
 # was already running (someone else's) is left running.
-if ! pgrep -x wineserver64 >/dev/null && ! pgrep -x wineserver >/dev/null; then
-  "$SEEDCRAFT_WINESERVER" -p 2>/dev/null || true
+if "$SEEDCRAFT_WINESERVER" -p 2>/dev/null; then
   trap '"$SEEDCRAFT_WINESERVER" -k 2>/dev/null || true' EXIT
 fi
 "$SEEDCRAFT_WINE" wineboot </dev/null >/dev/null 2>&1 || true

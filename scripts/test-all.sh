@@ -9,9 +9,14 @@ cd "$root"
 bash scripts/setup.sh || exit 1
 source scripts/wine-env.sh
 
-# One wineserver for the whole run instead of one per test program.
-"$SEEDCRAFT_WINESERVER" -p 2>/dev/null || true
-trap '"$SEEDCRAFT_WINESERVER" -k 2>/dev/null || true' EXIT
+# One wineserver for the whole run instead of one per test program. Wine's
+# own services are started here, detached from CTest's output pipes, which
+# they would otherwise hold open after a test program ends. A server that
+# was already running (someone else's) is left running.
+if "$SEEDCRAFT_WINESERVER" -p 2>/dev/null; then
+  trap '"$SEEDCRAFT_WINESERVER" -k 2>/dev/null || true' EXIT
+fi
+"$SEEDCRAFT_WINE" wineboot </dev/null >/dev/null 2>&1 || true
 
 jobs=$(nproc)
 passed=0 failed=0 failures=()

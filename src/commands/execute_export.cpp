@@ -1,4 +1,46 @@
-// Placeholder until the verbs land.
-#include "host/host_abi.h"
+// The host's verbs: "open" and "properties".
+#include <algorithm>
+#include <string>
 
-SC_EXPORT int SC_CALL FsExecuteFileW(HostWindow, HostWideChar*, const HostWideChar*) { return FS_EXEC_ERROR; }
+#include "commands/properties_text.h"
+#include "config/settings.h"
+#include "host/host_abi.h"
+#include "platform/ascii_case.h"
+#include "platform/platform.h"
+#include "tree/listing.h"
+#include "tree/path_registry.h"
+#include "tree/virtual_path.h"
+
+namespace {
+
+constexpr char16_t kCaption[] = u"Seedcraft";
+
+int Open(HostWideChar* remoteName) {
+    const std::u16string virtualPath = NormalizeVirtualPath(AsChar16(remoteName));
+    if (remoteName == nullptr || !IsLinkEntry(virtualPath)) return FS_EXEC_YOURSELF;
+    // The configured folder now, not at the time of the listing.
+    const Settings settings = LoadSettings();
+    // As lstrcpynW with the host's MAX_PATH buffer: 259 characters and a terminator.
+    const std::size_t count = std::min<std::size_t>(settings.TemplatesPath.size(), kMaxPath - 1);
+    char16_t* out = AsChar16(remoteName);
+    settings.TemplatesPath.copy(out, count);
+    out[count] = u'\0';
+    return FS_EXEC_SYMLINK;
+}
+
+int Properties(HostWindow mainWin, const HostWideChar* remoteName) {
+    const std::u16string virtualPath = NormalizeVirtualPath(AsChar16(remoteName));
+    const Settings settings = LoadSettings();
+    const std::u16string templatePath = ResolveTemplatePath(virtualPath, settings);
+    platform::ShowInformationBox(mainWin, BuildPropertiesText(virtualPath, templatePath, settings), kCaption);
+    return FS_EXEC_OK;
+}
+
+}  // namespace
+
+SC_EXPORT int SC_CALL FsExecuteFileW(HostWindow mainWin, HostWideChar* remoteName, const HostWideChar* verb) {
+    const std::u16string_view verbText = verb != nullptr ? std::u16string_view(AsChar16(verb)) : std::u16string_view();
+    if (platform::EqualsAsciiNoCase(verbText, u"open")) return Open(remoteName);
+    if (platform::EqualsAsciiNoCase(verbText, u"properties")) return Properties(mainWin, remoteName);
+    return FS_EXEC_ERROR;
+}

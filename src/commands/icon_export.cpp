@@ -1,4 +1,34 @@
-// Placeholder until custom icons land.
-#include "host/host_abi.h"
+// Icons for the host: the template's own, the generic folder for the link
+// entry, the host's default for the root and anything unresolvable.
+#include <string>
 
-SC_EXPORT int SC_CALL FsExtractCustomIconW(const HostWideChar*, int, HostIcon*) { return FS_ICON_USEDEFAULT; }
+#include "config/settings.h"
+#include "host/host_abi.h"
+#include "platform/platform.h"
+#include "tree/listing.h"
+#include "tree/path_registry.h"
+#include "tree/virtual_path.h"
+
+namespace {
+
+int HandOver(void* icon, HostIcon* theIcon) {
+    if (icon == nullptr) return FS_ICON_USEDEFAULT;
+    if (theIcon == nullptr) {
+        platform::ReleaseIcon(icon);
+        return FS_ICON_USEDEFAULT;
+    }
+    *theIcon = static_cast<HostIcon>(icon);
+    return FS_ICON_EXTRACTED_DESTROY;
+}
+
+}  // namespace
+
+SC_EXPORT int SC_CALL FsExtractCustomIconW(const HostWideChar* remoteName, int extractFlags, HostIcon* theIcon) {
+    const std::u16string virtualPath = NormalizeVirtualPath(AsChar16(remoteName));
+    if (virtualPath == u"\\") return FS_ICON_USEDEFAULT;
+    const bool smallIcon = (extractFlags & FS_ICONFLAG_SMALL) != 0;
+    if (IsLinkEntry(virtualPath)) return HandOver(platform::GenericFolderIcon(smallIcon), theIcon);
+    const std::u16string templatePath = ResolveTemplatePath(virtualPath, LoadSettings());
+    if (templatePath.empty()) return FS_ICON_USEDEFAULT;
+    return HandOver(platform::FileIcon(templatePath, smallIcon), theIcon);
+}

@@ -1,6 +1,57 @@
-// Placeholder until copy-out lands.
+// The host's request to create a file from the entry it copies out.
+#include "config/settings.h"
+#include "creation/copy_out.h"
 #include "host/host_abi.h"
+#include "tree/listing.h"
+#include "tree/path_registry.h"
+#include "tree/virtual_path.h"
 
-SC_EXPORT int SC_CALL FsGetFileW(const HostWideChar*, const HostWideChar*, int, RemoteInfo*) {
-    return FS_FILE_NOTSUPPORTED;
+namespace {
+
+std::u16string HostText(const HostWideChar* text) { return text == nullptr ? std::u16string() : AsChar16(text); }
+
+int GetFile(const HostWideChar* remoteName, const HostWideChar* localName, int copyFlags) {
+    const std::u16string virtualPath = NormalizeVirtualPath(AsChar16(remoteName));
+    if (IsLinkEntry(virtualPath)) return FS_FILE_NOTSUPPORTED;
+
+    const Settings settings = LoadSettings();
+    const std::u16string templatePath = ResolveTemplatePath(virtualPath, settings);
+    if (templatePath.empty()) return FS_FILE_NOTFOUND;
+
+    CopyJob job;
+    job.sourceName = HostText(remoteName);
+    job.targetName = HostText(localName);
+    job.targetPath = job.targetName;
+    job.overwrite = (copyFlags & FS_COPYFLAGS_OVERWRITE) != 0;
+    if (!job.overwrite && platform::FileAttributes(job.targetPath) != platform::kInvalidAttributes) {
+        return FS_FILE_EXISTS;
+    }
+    if (ReportProgress(job.sourceName, job.targetName, 0)) return FS_FILE_USERABORT;
+
+    job.snapshot = LookupSnapshot(virtualPath);
+    if (!job.snapshot) job.snapshot = CaptureSnapshot();
+    job.templatePath = templatePath;
+    job.times = ChooseFileTimes(settings.SetTimestampsToCurrentTime, templatePath, *job.snapshot);
+
+    const std::u16string extension = ExtensionOf(virtualPath);
+    job.expandContents = !extension.empty() && settings.ReplaceContentVariables.count(extension) != 0;
+    if (job.expandContents) {
+        const std::u16string parent = ParentVirtualPath(virtualPath);
+        if (parent != u"\\") job.parentFolderName = LastComponent(parent);
+    }
+    return CreateFromTemplate(job);
+}
+
+}  // namespace
+
+SC_EXPORT int SC_CALL FsGetFileW(const HostWideChar* remoteName, const HostWideChar* localName, int copyFlags,
+                                 RemoteInfo*) {
+    if ((copyFlags & (FS_COPYFLAGS_RESUME | FS_COPYFLAGS_MOVE)) != 0) return FS_FILE_NOTSUPPORTED;
+    // Nothing may escape into the host. Every file this call made is owned by
+    // an object that removes it while the exception unwinds.
+    try {
+        return GetFile(remoteName, localName, copyFlags);
+    } catch (...) {
+        return FS_FILE_WRITEERROR;
+    }
 }

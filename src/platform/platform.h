@@ -163,7 +163,18 @@ public:
     // Writes all `size` bytes; false when the write fails or is short.
     bool Write(const void* buffer, std::size_t size);
     bool SetTimes(const FileTimes& times);
-    void Close();
+    // False when closing reported an error (some file systems report a failed
+    // write only then). The file is closed either way.
+    bool Close();
+
+    // ---- Added for copy-out: one chunk from this file to another. --------
+    enum class ChunkResult { Copied, EndOfFile, ReadFailed, WriteFailed };
+    // Moves up to `size` bytes from this file's position to `target`'s, as a
+    // Read into `buffer` (of `size` bytes) and a Write of what was read would:
+    // the chunk is filled unless the file ends. Natively the kernel copies the
+    // bytes directly where the file systems allow it. `copied` is the count
+    // moved; EndOfFile means nothing was left to copy.
+    ChunkResult CopyTo(File& target, void* buffer, std::size_t size, std::size_t& copied);
 
 private:
     std::intptr_t handle_ = -1;
@@ -206,6 +217,15 @@ EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::functi
 void ShowInformationBox(void* ownerWindow, std::u16string_view text, std::u16string_view caption);
 
 // ---- Icons ---------------------------------------------------------------
+
+#ifndef _WIN32
+// Natively an icon handle points to one of these, allocated with malloc; the
+// host releases it with free(). It names a freedesktop icon and its size.
+struct NativeIcon {
+    char name[64];
+    int size;
+};
+#endif
 
 // The shell's icon of a file or folder on disk; null when none is had.
 void* FileIcon(std::u16string_view path, bool smallIcon);

@@ -59,9 +59,7 @@ std::u16string ToU16(const std::filesystem::path& path) {
     const std::wstring wide = path.wstring();
     return std::u16string(wide.begin(), wide.end());
 #else
-    const std::u8string utf8 = path.u8string();
-    const std::u16string out = std::filesystem::path(utf8).u16string();
-    return out;
+    return path.u16string();
 #endif
 }
 
@@ -72,6 +70,8 @@ std::filesystem::path FromU16(const std::u16string& text) {
     return std::filesystem::path(text);
 #endif
 }
+
+std::string ToNarrow(const std::filesystem::path& path) { return path.string(); }
 
 void SetEnv(const char* name, const char* value) {
 #ifdef _WIN32

@@ -1,11 +1,27 @@
 #include "platform/common/utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace platform::utf8 {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Eight bytes, or four code units, all below 0x80: the fast path of plain text.
+bool AsciiBytes(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return (word & 0x8080808080808080ull) == 0;
+}
+bool AsciiUnits(const char16_t* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return (word & 0xFF80FF80FF80FF80ull) == 0;
+}
 
 // Decodes one sequence at `i`. On success returns the code point and moves `i`
 // past it; on failure returns -1 and moves `i` past the maximal subpart (at
@@ -78,41 +94,98 @@ std::u16string DecodeLenient(std::string_view bytes) {
 }
 
 std::optional<std::u16string> DecodeStrict(std::string_view bytes) {
-    std::u16string out;
-    out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) {
-        const long cp = DecodeOne(bytes, i);
-        if (cp < 0) return std::nullopt;
-        Append(out, cp);
+    // First pass: validate and count, so ill-formed input costs no memory and
+    // the text is allocated at its exact length.
+    const char* p = bytes.data();
+    const std::size_t n = bytes.size();
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < n;) {
+        if (i + 8 <= n && AsciiBytes(p + i)) {
+            i += 8;
+            units += 8;
+        } else if (static_cast<std::uint8_t>(p[i]) < 0x80) {
+            ++i;
+            ++units;
+        } else {
+            const long cp = DecodeOne(bytes, i);
+            if (cp < 0) return std::nullopt;
+            units += cp >= 0x10000 ? 2 : 1;
+        }
+    }
+    std::u16string out(units, u'\0');
+    char16_t* o = out.data();
+    for (std::size_t i = 0; i < n;) {
+        if (i + 8 <= n && AsciiBytes(p + i)) {
+            for (int k = 0; k < 8; ++k) o[k] = static_cast<char16_t>(p[i + k]);
+            o += 8;
+            i += 8;
+        } else if (static_cast<std::uint8_t>(p[i]) < 0x80) {
+            *o++ = static_cast<char16_t>(p[i++]);
+        } else {
+            const long cp = DecodeOne(bytes, i);
+            if (cp < 0x10000) {
+                *o++ = static_cast<char16_t>(cp);
+            } else {
+                *o++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+                *o++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            }
+        }
     }
     return out;
 }
 
 std::string Encode(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        std::uint32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    // Counted first, then written into a string of exactly that size.
+    const char16_t* t = text.data();
+    const std::size_t n = text.size();
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n;) {
+        if (i + 4 <= n && AsciiUnits(t + i)) {
+            i += 4;
+            count += 4;
+            continue;
+        }
+        const char16_t c = t[i++];
+        if (c < 0x80) {
+            count += 1;
+        } else if (c < 0x800) {
+            count += 2;
+        } else if (IsHighSurrogate(c) && i < n && IsLowSurrogate(t[i])) {
             ++i;
+            count += 4;
+        } else {
+            count += 3;  // lone surrogates become U+FFFD, three bytes too
+        }
+    }
+    std::string out(count, '\0');
+    char* o = out.data();
+    for (std::size_t i = 0; i < n;) {
+        if (i + 4 <= n && AsciiUnits(t + i)) {
+            for (int k = 0; k < 4; ++k) o[k] = static_cast<char>(t[i + k]);
+            o += 4;
+            i += 4;
+            continue;
+        }
+        std::uint32_t cp = t[i++];
+        if (IsHighSurrogate(static_cast<char16_t>(cp)) && i < n && IsLowSurrogate(t[i])) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (t[i++] - 0xDC00u);
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             cp = kReplacement;
         }
         if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
+            *o++ = static_cast<char>(cp);
         } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            *o++ = static_cast<char>(0xC0 | (cp >> 6));
+            *o++ = static_cast<char>(0x80 | (cp & 0x3F));
         } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            *o++ = static_cast<char>(0xE0 | (cp >> 12));
+            *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (cp & 0x3F));
         } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            *o++ = static_cast<char>(0xF0 | (cp >> 18));
+            *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (cp & 0x3F));
         }
     }
     return out;

@@ -136,6 +136,36 @@ bool File::Write(const void* buffer, std::size_t size) {
     return true;
 }
 
+File::ChunkResult File::CopyTo(File& target, void* buffer, std::size_t size, std::size_t& copied) {
+    copied = 0;
+    if (!IsOpen() || !target.IsOpen()) return ChunkResult::ReadFailed;
+    const int from = static_cast<int>(handle_);
+    const int to = static_cast<int>(target.handle_);
+    // In the kernel while it agrees; any refusal, error or early end is
+    // settled by an ordinary read and write, which also tell a read failure
+    // from a write failure.
+    bool inKernel = true;
+    while (copied < size) {
+        if (inKernel) {
+            const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, size - copied, 0);
+            if (n > 0) {
+                copied += static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            inKernel = false;  // 0 may also be a file system that cannot say
+            continue;
+        }
+        std::size_t got = 0;
+        const bool read = Read(buffer, size - copied, got);
+        if (!read) return ChunkResult::ReadFailed;
+        if (got == 0) break;
+        if (!target.Write(buffer, got)) return ChunkResult::WriteFailed;
+        copied += got;
+    }
+    return copied == 0 ? ChunkResult::EndOfFile : ChunkResult::Copied;
+}
+
 bool File::SetTimes(const FileTimes& times) {
     if (!IsOpen()) return false;
     // POSIX cannot set a creation time; access and write times are kept.
@@ -143,11 +173,12 @@ bool File::SetTimes(const FileTimes& times) {
     return ::futimens(static_cast<int>(handle_), ts) == 0;
 }
 
-void File::Close() {
-    if (handle_ >= 0) {
-        ::close(static_cast<int>(handle_));
-        handle_ = -1;
-    }
+bool File::Close() {
+    if (handle_ < 0) return true;
+    const int result = ::close(static_cast<int>(handle_));
+    handle_ = -1;
+    // Linux closes the descriptor even when interrupted.
+    return result == 0 || errno == EINTR;
 }
 
 bool RemoveFile(std::u16string_view path) { return ::unlink(Native(path).c_str()) == 0; }
@@ -164,9 +195,16 @@ FileError RenameFile(std::u16string_view from, std::u16string_view to, bool repl
     if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return FileError::None;
     if (errno != EINVAL && errno != ENOSYS) return FromErrno(errno);
     // File systems without RENAME_NOREPLACE: link() refuses an existing target too.
-    if (::link(source.c_str(), target.c_str()) != 0) return FromErrno(errno);
-    ::unlink(source.c_str());
-    return FileError::None;
+    if (::link(source.c_str(), target.c_str()) == 0) {
+        ::unlink(source.c_str());
+        return FileError::None;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return FromErrno(errno);
+    // Nor hard links (FAT, some network shares): look, then move. Only a file
+    // made in the instant between the two is lost to the race.
+    struct stat st{};
+    if (::lstat(target.c_str(), &st) == 0) return FileError::AlreadyExists;
+    return ::rename(source.c_str(), target.c_str()) == 0 ? FileError::None : FromErrno(errno);
 }
 
 bool MakeDirectory(std::u16string_view path) {

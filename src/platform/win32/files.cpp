@@ -107,17 +107,24 @@ bool File::Write(const void* buffer, std::size_t size) {
     return true;
 }
 
+File::ChunkResult File::CopyTo(File& target, void* buffer, std::size_t size, std::size_t& copied) {
+    copied = 0;
+    if (!Read(buffer, size, copied)) return ChunkResult::ReadFailed;
+    if (copied == 0) return ChunkResult::EndOfFile;
+    return target.Write(buffer, copied) ? ChunkResult::Copied : ChunkResult::WriteFailed;
+}
+
 bool File::SetTimes(const FileTimes& times) {
     if (!IsOpen()) return false;
     const FILETIME c = ToFileTime(times.creation), a = ToFileTime(times.lastAccess), w = ToFileTime(times.lastWrite);
     return SetFileTime(AsHandle(handle_), &c, &a, &w) != 0;
 }
 
-void File::Close() {
-    if (handle_ != -1) {
-        CloseHandle(AsHandle(handle_));
-        handle_ = -1;
-    }
+bool File::Close() {
+    if (handle_ == -1) return true;
+    const bool closed = CloseHandle(AsHandle(handle_)) != 0;
+    handle_ = -1;
+    return closed;
 }
 
 bool RemoveFile(std::u16string_view path) { return DeleteFileW(win32::Terminated(path).c_str()) != 0; }

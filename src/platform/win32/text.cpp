@@ -77,6 +77,19 @@ std::optional<std::u16string> Utf8ToWideStrict(std::string_view bytes) {
     return text;
 }
 
-std::string WideToUtf8(std::u16string_view text) { return Encode(CP_UTF8, text); }
+std::string WideToUtf8(std::u16string_view text) {
+    // The converter counts in int, so a large text goes through in pieces
+    // (never split inside a surrogate pair) instead of coming back empty.
+    constexpr std::size_t kPiece = std::size_t{1} << 28;
+    if (text.size() <= kPiece) return Encode(CP_UTF8, text);
+    std::string out;
+    while (!text.empty()) {
+        std::size_t take = text.size() < kPiece ? text.size() : kPiece;
+        if (take < text.size() && text[take - 1] >= 0xD800 && text[take - 1] <= 0xDBFF) --take;
+        out += Encode(CP_UTF8, text.substr(0, take));
+        text.remove_prefix(take);
+    }
+    return out;
+}
 
 }  // namespace platform

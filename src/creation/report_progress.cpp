@@ -1,0 +1,31 @@
+#include <cstddef>
+
+#include "creation/copy_out.h"
+#include "host/host_abi.h"
+#include "host/plugin_state.h"
+
+namespace {
+// The host's ANSI names are MAX_PATH characters of up to two bytes each.
+constexpr std::size_t kAnsiNameBuffer = 520;
+}  // namespace
+
+bool ReportProgress(const std::u16string& sourceName, const std::u16string& targetName, int percent) {
+    const PluginState& state = GetPluginState();
+    const int pluginNumber = state.pluginNumber.load(std::memory_order_relaxed);
+    if (const ProgressProcW wide = state.wideProgress.load(std::memory_order_relaxed)) {
+        // The callback's parameters are not const, but a host only reads them;
+        // handing over our own strings keeps the copy loop free of allocations.
+        auto* source = reinterpret_cast<HostWideChar*>(const_cast<char16_t*>(sourceName.c_str()));
+        auto* target = reinterpret_cast<HostWideChar*>(const_cast<char16_t*>(targetName.c_str()));
+        return wide(pluginNumber, source, target, percent) != 0;
+    }
+    if (const ProgressProc ansi = state.ansiProgress.load(std::memory_order_relaxed)) {
+        // A name too long for its buffer is cut at a character boundary.
+        char source[kAnsiNameBuffer] = {};
+        char target[kAnsiNameBuffer] = {};
+        platform::WideToAnsi(sourceName, source, sizeof source);
+        platform::WideToAnsi(targetName, target, sizeof target);
+        return ansi(pluginNumber, source, target, percent) != 0;
+    }
+    return false;
+}

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "commands/properties_text.h"
+
+namespace {
+
+Settings Defaults() {
+    Settings s;
+    s.TemplatesPath = u"C:\\Plugins\\Seedcraft\\Templates";
+    s.ConfigFilePath = u"C:\\Plugins\\Seedcraft\\Seedcraft.ini";
+    return s;
+}
+
+TEST(PropertiesText, RootWithoutConfigurationShowsDefaults) {
+    const Settings s = Defaults();
+    EXPECT_EQ(BuildPropertiesText(u"\\", s.TemplatesPath, s),
+              u"Virtual name:\n\\\n\n"
+              u"Template source:\nC:\\Plugins\\Seedcraft\\Templates\n\n"
+              u"Active config file (does not exist, using defaults):\nC:\\Plugins\\Seedcraft\\Seedcraft.ini\n\n"
+              u"Settings in effect:\n"
+              u"  TemplatesPath = C:\\Plugins\\Seedcraft\\Templates\n"
+              u"  ReplaceFilenameVariables = on\n"
+              u"  HideStartingDigits = on\n"
+              u"  ReplaceContentVariables = (none)\n"
+              u"  ShowLinkToTemplatesDir = (none)\n"
+              u"  SetTimestampsToCurrentTime = off\n"
+              u"  UseTimestampsToIndicateOrdering = off");
+}
+
+TEST(PropertiesText, ConfiguredEntryShowsEveryValue) {
+    Settings s = Defaults();
+    s.ConfigFileExists = true;
+    s.ConfigFilePath = u"C:\\Users\\ann\\AppData\\Roaming\\QUORLAN\\Seedcraft.ini";
+    s.TemplatesPath = u"D:\\Tpl";
+    s.ReplaceFilenameVariables = false;
+    s.HideStartingDigits = false;
+    s.ReplaceContentVariables = {u".txt", u".MD"};
+    s.ShowLinkToTemplatesDir = u"Templates";
+    s.SetTimestampsToCurrentTime = true;
+    s.UseTimestampsToIndicateOrdering = true;
+    EXPECT_EQ(BuildPropertiesText(u"\\Letters\\Offer.docx", u"D:\\Tpl\\Letters\\01 Offer.docx", s),
+              u"Virtual name:\n\\Letters\\Offer.docx\n\n"
+              u"Template source:\nD:\\Tpl\\Letters\\01 Offer.docx\n\n"
+              u"Active config file:\nC:\\Users\\ann\\AppData\\Roaming\\QUORLAN\\Seedcraft.ini\n\n"
+              u"Settings in effect:\n"
+              u"  TemplatesPath = D:\\Tpl\n"
+              u"  ReplaceFilenameVariables = off\n"
+              u"  HideStartingDigits = off\n"
+              u"  ReplaceContentVariables = .MD,.txt\n"
+              u"  ShowLinkToTemplatesDir = Templates\n"
+              u"  SetTimestampsToCurrentTime = on\n"
+              u"  UseTimestampsToIndicateOrdering = on");
+}
+
+TEST(PropertiesText, UntraceableEntryShowsNotFound) {
+    const Settings s = Defaults();
+    const std::u16string text = BuildPropertiesText(u"\\Templates", u"", s);
+    EXPECT_NE(text.find(u"\n\nTemplate source:\n(not found)\n\n"), std::u16string::npos);
+    EXPECT_EQ(text.back(), u'f');  // "off", and no final line feed
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// The progress callbacks as the host handed them over, and extensions.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "creation/copy_out.h"
+#include "host/plugin_state.h"
+
+namespace {
+
+struct Seen {
+    int calls = 0;
+    int pluginNumber = 0;
+    std::string source, target;
+    bool restZero = true;
+    int percent = -1;
+};
+Seen ansiSeen, wideSeen;
+
+int SC_CALL AnsiProgress(int pluginNr, char* source, char* target, int percent) {
+    ++ansiSeen.calls;
+    ansiSeen.pluginNumber = pluginNr;
+    ansiSeen.source = source;
+    ansiSeen.target = target;
+    ansiSeen.percent = percent;
+    // Both buffers are 520 bytes, zero after the text.
+    for (std::size_t i = std::strlen(source); i < 520; ++i) ansiSeen.restZero &= source[i] == 0;
+    for (std::size_t i = std::strlen(target); i < 520; ++i) ansiSeen.restZero &= target[i] == 0;
+    return percent == 99 ? 1 : 0;
+}
+
+int SC_CALL WideProgress(int pluginNr, HostWideChar*, HostWideChar*, int percent) {
+    ++wideSeen.calls;
+    wideSeen.pluginNumber = pluginNr;
+    wideSeen.percent = percent;
+    return percent == 98 ? 7 : 0;
+}
+
+class Progress : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ansiSeen = Seen{};
+        wideSeen = Seen{};
+        GetPluginState().pluginNumber.store(42);
+    }
+    void TearDown() override {
+        GetPluginState().ansiProgress.store(nullptr);
+        GetPluginState().wideProgress.store(nullptr);
+        GetPluginState().pluginNumber.store(0);
+    }
+};
+
+TEST_F(Progress, WithoutCallbacksGoesOn) { EXPECT_FALSE(ReportProgress(u"\\a", u"b", 50)); }
+
+TEST_F(Progress, WideCallbackIsPreferred) {
+    GetPluginState().ansiProgress.store(&AnsiProgress);
+    GetPluginState().wideProgress.store(&WideProgress);
+    EXPECT_FALSE(ReportProgress(u"\\a", u"b", 50));
+    EXPECT_TRUE(ReportProgress(u"\\a", u"b", 98));
+    EXPECT_EQ(wideSeen.calls, 2);
+    EXPECT_EQ(wideSeen.pluginNumber, 42);
+    EXPECT_EQ(ansiSeen.calls, 0);
+}
+
+TEST_F(Progress, AnsiCallbackGetsNamesCutToTheirBuffers) {
+    GetPluginState().ansiProgress.store(&AnsiProgress);
+    EXPECT_FALSE(ReportProgress(u"\\Notes.txt", u"short", 10));
+    EXPECT_EQ(ansiSeen.source, "\\Notes.txt");
+    EXPECT_EQ(ansiSeen.target, "short");
+    EXPECT_EQ(ansiSeen.pluginNumber, 42);
+    EXPECT_EQ(ansiSeen.percent, 10);
+    EXPECT_TRUE(ansiSeen.restZero);
+
+    // 600 characters: what fits in 519 bytes, then the terminator.
+    EXPECT_TRUE(ReportProgress(std::u16string(600, u'x'), u"t", 99));
+    EXPECT_EQ(ansiSeen.source, std::string(519, 'x'));
+    EXPECT_TRUE(ansiSeen.restZero);
+}
+
+TEST(ExtensionOf, TextFromTheLastDotOfTheLastComponent) {
+    struct Case {
+        std::u16string path, expected;
+    };
+    for (const Case& c : {Case{u"\\Offer.docx", u".docx"}, Case{u"\\a\\archive.tar.gz", u".gz"},
+                          Case{u"\\.editorconfig", u".editorconfig"}, Case{u"\\README", u""},
+                          Case{u"\\dir.d\\README", u""}, Case{u"\\dir.d/README", u""}, Case{u"x.md", u".md"},
+                          Case{u"\\trail.", u"."}, Case{u"\\", u""}, Case{u"", u""}}) {
+        EXPECT_EQ(ExtensionOf(c.path), c.expected);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+// The "open" and "properties" verbs and the icons, through the exports.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "support/sandbox.h"
+
+#include "platform/platform.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+using test::Sandbox;
+
+const HostWideChar* W(const std::u16string& s) { return reinterpret_cast<const HostWideChar*>(s.c_str()); }
+
+// The host's MAX_PATH buffer that "open" may overwrite.
+struct PathBuffer {
+    HostWideChar chars[kMaxPath];
+    explicit PathBuffer(const std::u16string& text) {
+        std::fill(std::begin(chars), std::end(chars), HostWideChar('#'));
+        text.copy(AsChar16(chars), text.size());
+        chars[text.size()] = 0;
+    }
+    std::u16string str() const { return AsChar16(chars); }
+};
+
+int Execute(const Sandbox& box, PathBuffer& path, const std::u16string& verb, HostWindow window = nullptr) {
+    return box.plugin().executeFileW()(window, path.chars, W(verb));
+}
+
+// Runs the "properties" verb and returns the text the user was shown. On
+// Windows a helper thread finds the real message box by its caption, reads
+// it and closes it; natively the box is standard error.
+std::u16string ShowProperties(const Sandbox& box, const std::u16string& virtualPath, int* result) {
+    PathBuffer path(virtualPath);
+#ifdef _WIN32
+    std::wstring seen;
+    std::atomic<bool> done{false};
+    std::thread watcher([&] {
+        for (int i = 0; i < 400 && !done; ++i) {
+            if (HWND box = FindWindowW(nullptr, L"Seedcraft")) {
+                wchar_t text[8192] = {};
+                GetDlgItemTextW(box, 0xFFFF, text, 8192);
+                seen = text;
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            Sleep(25);
+        }
+    });
+    *result = Execute(box, path, u"properties");
+    done = true;
+    watcher.join();
+    std::u16string text(seen.begin(), seen.end());
+    // The box may show line breaks as CR LF.
+    for (std::size_t at; (at = text.find(u"\r\n")) != std::u16string::npos;) text.erase(at, 1);
+    return text;
+#else
+    test::TempDir capture;
+    const std::string file = (capture / "stderr.txt").string();
+    std::fflush(stderr);
+    const int saved = dup(2);
+    FILE* out = std::fopen(file.c_str(), "w");
+    dup2(fileno(out), 2);
+    *result = Execute(box, path, u"properties");
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::fclose(out);
+    const std::string shown = test::ReadFileBytes(file);
+    // "[caption]\n" then the text and a line feed.
+    const std::string caption = "[Seedcraft]\n";
+    if (shown.rfind(caption, 0) != 0 || shown.empty() || shown.back() != '\n') return u"<no box>";
+    return platform::Utf8ToWideLenient(shown.substr(caption.size(), shown.size() - caption.size() - 1));
+#endif
+}
+
+std::u16string Join(const std::u16string& folder, const std::u16string& name) {
+    return folder + platform::kPathSeparator + name;
+}
+
+std::u16string DefaultsText(const Sandbox& box, const std::u16string& virtualPath, const std::u16string& source) {
+    const std::u16string folder = box.Native(box.pluginDir());
+    return u"Virtual name:\n" + virtualPath + u"\n\nTemplate source:\n" + source +
+           u"\n\nActive config file (does not exist, using defaults):\n" + Join(folder, u"Seedcraft.ini") +
+           u"\n\nSettings in effect:\n  TemplatesPath = " + Join(folder, u"Templates") +
+           u"\n  ReplaceFilenameVariables = on\n  HideStartingDigits = on\n  ReplaceContentVariables = (none)"
+           u"\n  ShowLinkToTemplatesDir = (none)\n  SetTimestampsToCurrentTime = off"
+           u"\n  UseTimestampsToIndicateOrdering = off";
+}
+
+TEST(Verbs, OnlyOpenAndPropertiesAreServedWholeAndIgnoringAsciiCase) {
+    Sandbox box;
+    struct Case {
+        std::u16string verb;
+        int expected;
+    };
+    for (const Case& c : {Case{u"open", FS_EXEC_YOURSELF}, Case{u"Open", FS_EXEC_YOURSELF},
+                          Case{u"OPEN", FS_EXEC_YOURSELF}, Case{u"open ", FS_EXEC_ERROR}, Case{u"", FS_EXEC_ERROR},
+                          Case{u"opens", FS_EXEC_ERROR}, Case{u"explore", FS_EXEC_ERROR},
+                          Case{u"properties ", FS_EXEC_ERROR}}) {
+        PathBuffer path(u"\\");
+        EXPECT_EQ(Execute(box, path, c.verb), c.expected) << std::string(c.verb.begin(), c.verb.end());
+        EXPECT_EQ(path.str(), u"\\");
+    }
+    PathBuffer path(u"\\");
+    EXPECT_EQ(box.plugin().executeFileW()(nullptr, path.chars, nullptr), FS_EXEC_ERROR);
+}
+
+TEST(Verbs, OpenFollowsOnlyARecordedLinkEntry) {
+    Sandbox box;
+    box.AddTemplate("Letter.txt", "x");
+    box.WriteConfig("[Templates]\nShowLinkToTemplatesDir=Go to templates\n");
+
+    PathBuffer before(u"\\Go to templates");
+    EXPECT_EQ(Execute(box, before, u"open"), FS_EXEC_YOURSELF);  // no listing has shown it yet
+    EXPECT_EQ(before.str(), u"\\Go to templates");
+
+    const auto names = test::ListNames(box.plugin(), u"\\");
+    ASSERT_EQ(names, (std::vector<std::u16string>{u"Letter.txt", u"Go to templates"}));
+
+    PathBuffer link(u"\\go TO templates\\");
+    EXPECT_EQ(Execute(box, link, u"open"), FS_EXEC_SYMLINK);
+    EXPECT_EQ(link.str(), box.Native(box.templates()));
+
+    PathBuffer file(u"\\Letter.txt");
+    EXPECT_EQ(Execute(box, file, u"open"), FS_EXEC_YOURSELF);
+    EXPECT_EQ(file.str(), u"\\Letter.txt");
+
+    // The configured folder of now is given, and a recorded link stays one.
+    box.WriteConfig("[Templates]\nTemplatesPath=Elsewhere\n");
+    PathBuffer again(u"\\Go to templates");
+    EXPECT_EQ(Execute(box, again, u"open"), FS_EXEC_SYMLINK);
+    EXPECT_EQ(again.str(), u"Elsewhere");
+}
+
+TEST(Verbs, OpenCutsALongTemplatesPathTo259Characters) {
+    Sandbox box;
+    const std::string longPath(300, 'p');
+    box.WriteConfig("[Templates]\nShowLinkToTemplatesDir=Link\n");
+    test::ListNames(box.plugin(), u"\\");
+    box.WriteConfig("[Templates]\nShowLinkToTemplatesDir=Link\nTemplatesPath=" + longPath + "\n");
+    PathBuffer link(u"\\Link");
+    EXPECT_EQ(Execute(box, link, u"open"), FS_EXEC_SYMLINK);
+    EXPECT_EQ(link.str(), std::u16string(259, u'p'));
+}
+
+TEST(Properties, RootWithoutAnyConfigurationShowsTheDefaults) {
+    Sandbox box;
+    int result = -99;
+    const std::u16string shown = ShowProperties(box, u"", &result);
+    EXPECT_EQ(result, FS_EXEC_OK);
+    EXPECT_EQ(shown, DefaultsText(box, u"\\", Join(box.Native(box.pluginDir()), u"Templates")));
+}
+
+TEST(Properties, UntraceableEntriesShowNotFound) {
+    Sandbox box;
+    box.AddTemplate("Letter.txt");
+    box.WriteConfig("[Templates]\nShowLinkToTemplatesDir=Link\n");
+    test::ListNames(box.plugin(), u"\\");
+    for (const std::u16string path : {u"\\Link", u"\\No such entry", u"\\No\\such\\folder"}) {
+        int result = -99;
+        const std::u16string shown = ShowProperties(box, path, &result);
+        EXPECT_EQ(result, FS_EXEC_OK);
+        EXPECT_NE(shown.find(u"Virtual name:\n" + path + u"\n\nTemplate source:\n(not found)\n\n"),
+                  std::u16string::npos)
+            << std::string(shown.begin(), shown.end());
+    }
+}
+
+TEST(Properties, PerUserConfigurationIsShownWithItsValues) {
+    Sandbox box;
+    box.AddTemplate("01 Notes.md");
+    box.WriteUserConfig(
+        "[Templates]\nSetTimestampsToCurrentTime=yes\n[FileContents]\nReplaceContentVariables=txt, .MD\n");
+    box.WriteConfig("[Templates]\nUseTimestampsToIndicateOrdering=on\n");  // not read: the per-user file wins
+    int result = -99;
+    const std::u16string shown = ShowProperties(box, u"\\Notes.md", &result);
+    EXPECT_EQ(result, FS_EXEC_OK);
+    const std::u16string folder = box.Native(box.pluginDir());
+    EXPECT_EQ(shown, u"Virtual name:\n\\Notes.md\n\nTemplate source:\n" +
+                         Join(Join(folder, u"Templates"), u"01 Notes.md") + u"\n\nActive config file:\n" +
+                         box.Native(box.userConfigDir() / "Seedcraft.ini") +
+                         u"\n\nSettings in effect:\n  TemplatesPath = " + Join(folder, u"Templates") +
+                         u"\n  ReplaceFilenameVariables = on\n  HideStartingDigits = on"
+                         u"\n  ReplaceContentVariables = .MD,.txt\n  ShowLinkToTemplatesDir = (none)"
+                         u"\n  SetTimestampsToCurrentTime = on\n  UseTimestampsToIndicateOrdering = off");
+}
+
+HostIcon kUntouched = reinterpret_cast<HostIcon>(static_cast<std::intptr_t>(0x5eed));
+
+void ReleaseHostIcon(HostIcon icon) {
+#ifdef _WIN32
+    EXPECT_NE(DestroyIcon(icon), 0);
+#else
+    std::free(icon);
+#endif
+}
+
+TEST(Icons, RootAndUnresolvableEntriesUseTheDefault) {
+    Sandbox box;
+    box.AddTemplate("Letter.txt");
+    for (const std::u16string path : {u"\\", u"", u"\\\\\\", u"\\Missing.txt", u"\\A\\B"}) {
+        for (int flags : {0, FS_ICONFLAG_SMALL}) {
+            HostIcon icon = kUntouched;
+            EXPECT_EQ(box.plugin().extractCustomIconW()(W(path), flags, &icon), FS_ICON_USEDEFAULT);
+            EXPECT_EQ(icon, kUntouched);
+        }
+    }
+    HostIcon icon = kUntouched;
+    EXPECT_EQ(box.plugin().extractCustomIconW()(nullptr, 0, &icon), FS_ICON_USEDEFAULT);
+    EXPECT_EQ(icon, kUntouched);
+}
+
+TEST(Icons, LinkEntryTemplatesAndFoldersGiveAnIconTheHostDestroys) {
+    Sandbox box;
+    box.AddTemplate("Letter.txt", "hello");
+    box.AddTemplateFolder("Projects");
+    box.WriteConfig("[Templates]\nShowLinkToTemplatesDir=Link\n");
+    // The link entry is only known once the root has been listed.
+    HostIcon early = kUntouched;
+    EXPECT_EQ(box.plugin().extractCustomIconW()(W(u"\\Link"), 0, &early), FS_ICON_USEDEFAULT);
+    for (const std::u16string path : {u"\\Link", u"\\Letter.txt", u"\\Projects", u"\\Projects\\"}) {
+        for (int flags : {0, FS_ICONFLAG_SMALL, FS_ICONFLAG_SMALL | FS_ICONFLAG_BACKGROUND}) {
+            HostIcon icon = kUntouched;
+            EXPECT_EQ(box.plugin().extractCustomIconW()(W(path), flags, &icon), FS_ICON_EXTRACTED_DESTROY)
+                << std::string(path.begin(), path.end()) << " flags " << flags;
+            EXPECT_NE(icon, kUntouched);
+            EXPECT_NE(icon, nullptr);
+            if (icon != kUntouched && icon != nullptr) ReleaseHostIcon(icon);
+        }
+    }
+    // A template deleted since its listing has no icon any more.
+    std::filesystem::remove(box.templates() / "Letter.txt");
+    HostIcon gone = kUntouched;
+    EXPECT_EQ(box.plugin().extractCustomIconW()(W(u"\\Letter.txt"), 0, &gone), FS_ICON_USEDEFAULT);
+    EXPECT_EQ(gone, kUntouched);
+}
+
+}  // namespace

@@ -1,0 +1,347 @@
+// Creating files through the exported FsGetFileW, with a private copy of the
+// plug-in, its own Seedcraft.ini and Templates folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.h"
+#include "support/plugin_loader.h"
+#include "support/temp_dir.h"
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgressLog {
+    std::vector<int> percents;
+    std::vector<std::u16string> sources, targets;
+    int abortAt = -1;  // answer "abort" when this percent is reported
+};
+ProgressLog* activeLog = nullptr;
+
+int SC_CALL Record(int, HostWideChar* source, HostWideChar* target, int percent) {
+    if (activeLog == nullptr) return 0;
+    activeLog->percents.push_back(percent);
+    activeLog->sources.emplace_back(AsChar16(source));
+    activeLog->targets.emplace_back(AsChar16(target));
+    return percent == activeLog->abortAt ? 1 : 0;
+}
+
+using Percents = std::vector<int>;
+
+class CopyOut : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.MakeDir("appdata");
+        test::SetEnv("APPDATA", (dir / "appdata").string().c_str());
+#ifndef _WIN32
+        test::SetEnv("XDG_CONFIG_HOME", (dir / "appdata").string().c_str());
+#endif
+        dir.MakeDir("plugin/Templates");
+        dir.MakeDir("out");
+        plugin.emplace(test::LoadedPlugin::CopyInto(dir / "plugin"));
+        ASSERT_TRUE(plugin->ok());
+        activeLog = &progress;
+        plugin->initW()(3, &Record, nullptr, nullptr);
+    }
+    void TearDown() override {
+        activeLog = nullptr;
+        plugin.reset();
+        test::SetEnv("APPDATA", nullptr);
+#ifndef _WIN32
+        test::SetEnv("XDG_CONFIG_HOME", nullptr);
+#endif
+    }
+
+    void Ini(const std::string& text) { dir.Write("plugin/Seedcraft.ini", text); }
+    fs::path Template(const fs::path& relative, std::string_view bytes) {
+        return dir.Write(fs::path("plugin/Templates") / relative, bytes);
+    }
+
+    // Lists a virtual folder as the host does; the rows, by display name.
+    std::vector<FindDataW> List(const std::u16string& folder = u"\\") {
+        std::vector<FindDataW> rows;
+        FindDataW record{};
+        const HostHandle handle = plugin->findFirstW()(reinterpret_cast<const HostWideChar*>(folder.c_str()), &record);
+        if (handle == kInvalidHostHandle) return rows;
+        do rows.push_back(record);
+        while (plugin->findNextW()(handle, &record) == 1);
+        plugin->findClose()(handle);
+        return rows;
+    }
+
+    std::u16string Out(const std::string& name) const { return test::ToU16(dir / "out" / name); }
+
+    int Get(const std::u16string& remote, const std::u16string& local, int flags = 0) {
+        return plugin->getFileW()(reinterpret_cast<const HostWideChar*>(remote.c_str()),
+                                  reinterpret_cast<const HostWideChar*>(local.c_str()), flags, nullptr);
+    }
+    int Get(const std::u16string& remote, const std::string& outName, int flags = 0) {
+        return Get(remote, Out(outName), flags);
+    }
+
+    std::string ReadOut(const std::string& name) const { return test::ReadFileBytes(dir / "out" / name); }
+    std::vector<std::string> OutFolder() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir / "out")) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    test::TempDir dir;
+    std::optional<test::LoadedPlugin> plugin;
+    ProgressLog progress;
+};
+
+TEST_F(CopyOut, ResumeAndMoveAreRefusedWithoutTouchingAnything) {
+    Template("a.bin", "abc");
+    List();
+    for (int flags : {FS_COPYFLAGS_RESUME, FS_COPYFLAGS_MOVE, FS_COPYFLAGS_RESUME | FS_COPYFLAGS_OVERWRITE,
+                      FS_COPYFLAGS_MOVE | FS_COPYFLAGS_OVERWRITE, FS_COPYFLAGS_RESUME | FS_COPYFLAGS_MOVE}) {
+        EXPECT_EQ(Get(u"\\a.bin", "a.bin", flags), FS_FILE_NOTSUPPORTED) << flags;
+        EXPECT_EQ(Get(u"\\never listed", "b.bin", flags), FS_FILE_NOTSUPPORTED) << flags;
+    }
+    EXPECT_TRUE(progress.percents.empty());
+    EXPECT_TRUE(OutFolder().empty());
+}
+
+TEST_F(CopyOut, LinkEntryIsRefused) {
+    Ini("[Templates]\nShowLinkToTemplatesDir=Open templates\n");
+    Template("a.bin", "abc");
+    ASSERT_EQ(List().size(), 2u);
+    EXPECT_EQ(Get(u"\\Open templates", "link", FS_COPYFLAGS_OVERWRITE), FS_FILE_NOTSUPPORTED);
+    EXPECT_TRUE(progress.percents.empty());
+    EXPECT_TRUE(OutFolder().empty());
+}
+
+TEST_F(CopyOut, PathThatNoListingProducesIsNotFound) {
+    Template("a.bin", "abc");
+    dir.Write("out/exists.bin", "mine");
+    EXPECT_EQ(Get(u"\\b.bin", "new.bin"), FS_FILE_NOTFOUND);
+    EXPECT_EQ(Get(u"\\b.bin", "exists.bin"), FS_FILE_NOTFOUND);
+    EXPECT_EQ(Get(u"\\nofolder\\a.bin", "new.bin", FS_COPYFLAGS_OVERWRITE), FS_FILE_NOTFOUND);
+    EXPECT_TRUE(progress.percents.empty());
+    EXPECT_EQ(OutFolder(), (std::vector<std::string>{"exists.bin"}));
+    // Unlisted but real: resolution lists the parent itself.
+    EXPECT_EQ(Get(u"\\a.bin", "new.bin"), FS_FILE_OK);
+}
+
+TEST_F(CopyOut, ExistingTargetWithoutOverwrite) {
+    Template("a.bin", "new");
+    List();
+    dir.Write("out/file.bin", "mine");
+    dir.Write("out/folder.bin/inside", "mine");
+    EXPECT_EQ(Get(u"\\a.bin", "file.bin"), FS_FILE_EXISTS);
+    EXPECT_EQ(Get(u"\\a.bin", "folder.bin"), FS_FILE_EXISTS);
+    EXPECT_TRUE(progress.percents.empty());
+    EXPECT_EQ(ReadOut("file.bin"), "mine");
+
+    EXPECT_EQ(Get(u"\\a.bin", "file.bin", FS_COPYFLAGS_OVERWRITE), FS_FILE_OK);
+    EXPECT_EQ(ReadOut("file.bin"), "new");
+    EXPECT_EQ(Get(u"\\a.bin", "folder.bin", FS_COPYFLAGS_OVERWRITE), FS_FILE_WRITEERROR);
+    EXPECT_EQ(ReadOut("folder.bin/inside"), "mine");
+    EXPECT_EQ(OutFolder(), (std::vector<std::string>{"file.bin", "folder.bin"}));
+}
+
+TEST_F(CopyOut, AbortAtTheStartCreatesNothing) {
+    Template("a.bin", "abc");
+    List();
+    progress.abortAt = 0;
+    EXPECT_EQ(Get(u"\\a.bin", "a.bin"), FS_FILE_USERABORT);
+    EXPECT_EQ(progress.percents, (Percents{0}));
+    EXPECT_TRUE(OutFolder().empty());
+}
+
+TEST_F(CopyOut, AbortAfterAChunkKeepsTheOldTarget) {
+    Template("big.bin", std::string(600000, 'z'));
+    List();
+    dir.Write("out/big.bin", "old contents");
+    progress.abortAt = 43;
+    EXPECT_EQ(Get(u"\\big.bin", "big.bin", FS_COPYFLAGS_OVERWRITE), FS_FILE_USERABORT);
+    EXPECT_EQ(progress.percents, (Percents{0, 43}));
+    EXPECT_EQ(ReadOut("big.bin"), "old contents");
+    EXPECT_EQ(OutFolder(), (std::vector<std::string>{"big.bin"}));
+}
+
+TEST_F(CopyOut, ProgressSequences) {
+    Ini("[FileContents]\nReplaceContentVariables=txt\n");
+    Template("empty.bin", "");
+    Template("chunk.bin", std::string(262144, 'c'));
+    Template("big.bin", std::string(600000, 'b'));
+    Template("text.txt", std::string(600000, 't'));
+    List();
+    struct Case {
+        std::u16string remote;
+        std::string out;
+        Percents expected;
+        std::size_t size;
+    };
+    for (const Case& c : {Case{u"\\empty.bin", "empty.bin", {0, 100}, 0},
+                          Case{u"\\chunk.bin", "chunk.bin", {0, 100, 100}, 262144},
+                          Case{u"\\big.bin", "big.bin", {0, 43, 87, 100, 100}, 600000},
+                          Case{u"\\text.txt", "text.txt", {0, 100}, 600000}}) {
+        progress = ProgressLog{};
+        EXPECT_EQ(Get(c.remote, c.out), FS_FILE_OK) << c.out;
+        EXPECT_EQ(progress.percents, c.expected) << c.out;
+        EXPECT_EQ(ReadOut(c.out).size(), c.size) << c.out;
+    }
+    // The callback sees the names exactly as the host passed them.
+    progress = ProgressLog{};
+    const std::u16string remote = u"\\empty.bin\\\\";
+    EXPECT_EQ(Get(remote, "again.bin"), FS_FILE_OK);
+    EXPECT_EQ(progress.sources, (std::vector<std::u16string>{remote, remote}));
+    EXPECT_EQ(progress.targets, (std::vector<std::u16string>{Out("again.bin"), Out("again.bin")}));
+}
+
+TEST_F(CopyOut, TemplateGoneOrUnreadable) {
+    Ini("[FileContents]\nReplaceContentVariables=.txt\n");
+    const fs::path plain = Template("plain.bin", "abc");
+    const fs::path text = Template("text.txt", "abc");
+    dir.MakeDir("plugin/Templates/folder.bin");
+    List();
+    fs::remove(plain);
+    fs::remove(text);
+    EXPECT_EQ(Get(u"\\plain.bin", "plain.bin"), FS_FILE_NOTFOUND);
+    EXPECT_EQ(Get(u"\\text.txt", "text.txt"), FS_FILE_NOTFOUND);
+    EXPECT_EQ(Get(u"\\folder.bin", "folder.bin"), FS_FILE_READERROR);
+    EXPECT_TRUE(OutFolder().empty());
+}
+
+TEST_F(CopyOut, TargetFolderThatDoesNotExist) {
+    Ini("[FileContents]\nReplaceContentVariables=.txt\n");
+    Template("a.bin", "abc");
+    Template("a.txt", "abc");
+    List();
+    EXPECT_EQ(Get(u"\\a.bin", Out("missing/a.bin")), FS_FILE_WRITEERROR);
+    EXPECT_EQ(Get(u"\\a.txt", Out("missing/a.txt")), FS_FILE_WRITEERROR);
+    EXPECT_TRUE(OutFolder().empty());
+}
+
+std::optional<platform::FileTimes> TimesOf(const fs::path& path) { return platform::GetFileTimes(test::ToU16(path)); }
+
+TEST_F(CopyOut, CurrentTimeSettingGivesEveryCopyTheListingsInstant) {
+    Ini("[Templates]\nSetTimestampsToCurrentTime=1\n[FileContents]\nReplaceContentVariables=.txt\n");
+    Template("a.bin", "abc");
+    Template("b.txt", "$YYYY");
+    const std::vector<FindDataW> rows = List();
+    ASSERT_EQ(rows.size(), 2u);
+    const std::uint64_t instant = FileTimeToU64(rows[0].ftLastWriteTime);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_EQ(Get(u"\\a.bin", "a.bin"), FS_FILE_OK);
+    ASSERT_EQ(Get(u"\\b.txt", "b.txt"), FS_FILE_OK);
+    for (const char* name : {"a.bin", "b.txt"}) {
+        const auto times = TimesOf(dir / "out" / name);
+        ASSERT_TRUE(times);
+        EXPECT_EQ(times->lastWrite, instant) << name;
+        EXPECT_EQ(times->lastAccess, instant) << name;
+    }
+}
+
+TEST_F(CopyOut, OtherwiseTheTemplatesOwnTimes) {
+    const fs::path a = Template("a.bin", "abc");
+    fs::last_write_time(a, fs::last_write_time(a) - std::chrono::hours(24 * 400));
+    const auto own = TimesOf(a);
+    ASSERT_TRUE(own);
+    List();
+    ASSERT_EQ(Get(u"\\a.bin", "a.bin"), FS_FILE_OK);
+    const auto times = TimesOf(dir / "out/a.bin");
+    ASSERT_TRUE(times);
+    EXPECT_EQ(times->lastWrite, own->lastWrite);
+}
+
+TEST_F(CopyOut, ContentVariables) {
+    test::SetEnv("SC_ODD", "C:\\dir\\a:b\x01");
+    test::SetEnv("SC_EXT", "txt");
+    test::SetEnv("SC_X", "bin");
+    Ini("[FileContents]\nReplaceContentVariables=.txt, .%SC_X%\n");
+    const std::string mark = "\xEF\xBB\xBF";
+    struct Case {
+        std::string onDisk, displayed, in, out;
+    };
+    const Case cases[] = {
+        {"mark.txt", "mark.txt", mark + "[%SC_ODD%]\r\n", mark + "[C:\\dir\\a:b\x01]\r\n"},
+        {"nomark.txt", "nomark.txt", "\xC3\xA9t\xC3\xA9 $YYYY\r\n", "\xC3\xA9t\xC3\xA9 @YEAR\r\n"},
+        {"onlymark.txt", "onlymark.txt", mark, mark},
+        {"empty.txt", "empty.txt", "", ""},
+        {"latin1.txt", "latin1.txt", "caf\xE9 %SC_EXT%", "caf\xE9 %SC_EXT%"},
+        {"utf16.txt", "utf16.txt", std::string("\xFF\xFE%\0X\0%\0", 8), std::string("\xFF\xFE%\0X\0%\0", 8)},
+        {"Letter.%SC_EXT%", "Letter.txt", "to %SC_EXT%", "to txt"},
+        {"Keep.%SC_X%", "Keep.bin", "to %SC_EXT%", "to %SC_EXT%"},
+    };
+    for (const Case& c : cases) Template(c.onDisk, c.in);
+    const std::vector<FindDataW> rows = List();
+    ASSERT_EQ(rows.size(), std::size(cases));
+    const std::string year = std::to_string(platform::LocalTimeNow().year);
+    for (const Case& c : cases) {
+        const std::u16string remote = u"\\" + test::ToU16(fs::path(c.displayed));
+        ASSERT_EQ(Get(remote, c.displayed), FS_FILE_OK) << c.displayed;
+        std::string expected = c.out;
+        if (const std::size_t at = expected.find("@YEAR"); at != std::string::npos) expected.replace(at, 5, year);
+        EXPECT_EQ(ReadOut(c.displayed), expected) << c.displayed;
+    }
+    test::SetEnv("SC_ODD", nullptr);
+    test::SetEnv("SC_EXT", nullptr);
+    test::SetEnv("SC_X", nullptr);
+}
+
+TEST_F(CopyOut, ParentFolderNameInContents) {
+    Ini("[FileContents]\nReplaceContentVariables=.txt\n");
+    Template("Invoices/note.txt", "for $PARENT_FOLDER_NAME");
+    Template("root.txt", "for $PARENT_FOLDER_NAME");
+    List();
+    List(u"\\Invoices");
+    ASSERT_EQ(Get(u"\\Invoices\\note.txt", "note.txt"), FS_FILE_OK);
+    ASSERT_EQ(Get(u"\\root.txt", "root.txt"), FS_FILE_OK);
+    EXPECT_EQ(ReadOut("note.txt"), "for Invoices");
+    EXPECT_EQ(ReadOut("root.txt"), "for $PARENT_FOLDER_NAME");
+}
+
+#ifndef _WIN32
+// The copy runs in a child whose files cannot grow past 300,000 bytes.
+int InChildWithSmallFiles(const std::function<int()>& copy) {
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{300000, 300000};
+        setrlimit(RLIMIT_FSIZE, &small);
+        _exit(copy());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -100;
+}
+
+TEST_F(CopyOut, WriteFailurePartWayLosesNothing) {
+    Ini("[FileContents]\nReplaceContentVariables=.txt\n");
+    Template("big.bin", std::string(600000, 'b'));
+    Template("big.txt", std::string(600000, 't'));
+    List();
+    dir.Write("out/big.bin", "old bin");
+    dir.Write("out/big.txt", "old txt");
+    for (const char* name : {"big.bin", "big.txt", "fresh.bin"}) {
+        const std::u16string remote = name[0] == 'f' ? u"\\big.bin" : u"\\" + test::ToU16(fs::path(name));
+        EXPECT_EQ(InChildWithSmallFiles([&] { return Get(remote, name, FS_COPYFLAGS_OVERWRITE); }), FS_FILE_WRITEERROR)
+            << name;
+    }
+    EXPECT_EQ(ReadOut("big.bin"), "old bin");
+    EXPECT_EQ(ReadOut("big.txt"), "old txt");
+    EXPECT_EQ(OutFolder(), (std::vector<std::string>{"big.bin", "big.txt"}));
+}
+#endif
+
+}  // namespace

@@ -5,7 +5,7 @@
 namespace seedcraft {
 namespace {
 
-struct CommandSpec {
+struct CommandInfo {
     Command command;
     const char16_t* name;
     std::size_t minArgs;
@@ -14,7 +14,7 @@ struct CommandSpec {
     const char* tooMany;  // when more than maxArgs
 };
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandInfo kCommands[] = {
     {Command::List, u"list", 0, 1, "", "list takes at most one folder"},
     {Command::New, u"new", 1, 2, "new needs the entry to create the file from (VPATH)",
      "new takes an entry and at most one target"},
@@ -22,16 +22,16 @@ constexpr CommandSpec kCommands[] = {
     {Command::Open, u"open", 1, 1, "open needs the entry to open (VPATH)", "open takes one entry"},
 };
 
-const CommandSpec* FindCommand(const std::u16string& name) {
-    for (const CommandSpec& spec : kCommands) {
-        if (name == spec.name) return &spec;
+const CommandInfo* FindCommand(const std::u16string& name) {
+    for (const CommandInfo& info : kCommands) {
+        if (name == info.name) return &info;
     }
     return nullptr;
 }
 
-const CommandSpec& SpecOf(Command command) {
-    for (const CommandSpec& spec : kCommands) {
-        if (spec.command == command) return spec;
+const CommandInfo& InfoOf(Command command) {
+    for (const CommandInfo& info : kCommands) {
+        if (info.command == command) return info;
     }
     return kCommands[0];
 }
@@ -73,16 +73,16 @@ ParsedArguments ParseArguments(const std::vector<std::u16string>& args) {
                     inv.help = true;
                     continue;
                 }
-                const CommandSpec* spec = FindCommand(arg);
-                if (spec == nullptr) {
+                const CommandInfo* info = FindCommand(arg);
+                if (info == nullptr) {
                     fail("unknown command " + Quoted(arg) + " (the commands are list, new, info and open)");
                     break;
                 }
-                inv.command = spec->command;
+                inv.command = info->command;
             } else if (helpCommand && inv.command == Command::None) {
-                const CommandSpec* spec = FindCommand(arg);
-                if (spec == nullptr) fail("there is no command " + Quoted(arg) + " to explain");
-                else inv.command = spec->command;
+                const CommandInfo* info = FindCommand(arg);
+                if (info == nullptr) fail("there is no command " + Quoted(arg) + " to explain");
+                else inv.command = info->command;
             } else {
                 positional.push_back(arg);
             }
@@ -125,11 +125,11 @@ ParsedArguments ParseArguments(const std::vector<std::u16string>& args) {
         fail("no command given (the commands are list, new, info and open)");
         return parsed;
     }
-    const CommandSpec& spec = SpecOf(inv.command);
-    if (positional.size() < spec.minArgs) {
-        fail(spec.missing);
-    } else if (positional.size() > spec.maxArgs) {
-        fail(std::string(spec.tooMany) + "; " + Quoted(positional[spec.maxArgs]) + " is one too many");
+    const CommandInfo& info = InfoOf(inv.command);
+    if (positional.size() < info.minArgs) {
+        fail(info.missing);
+    } else if (positional.size() > info.maxArgs) {
+        fail(std::string(info.tooMany) + "; " + Quoted(positional[info.maxArgs]) + " is one too many");
     } else {
         if (!positional.empty()) inv.entry = positional[0];
         if (positional.size() > 1) inv.target = positional[1];

@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # Builds every configuration and runs every test: native under AddressSanitizer
 # and UBSan, the concurrency tests under ThreadSanitizer, the 64-bit DLL under
-# Wine, and the static checks of both DLLs. Prints one summary at the end.
+# Wine, and the static checks of both DLLs, then the demo. Prints one summary
+# at the end.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh || exit 1
 source scripts/wine-env.sh
 
-# One wineserver for the whole run instead of one per test program.
-"$SEEDCRAFT_WINESERVER" -p 2>/dev/null || true
-trap '"$SEEDCRAFT_WINESERVER" -k 2>/dev/null || true' EXIT
+# One wineserver for the whole run instead of one per test program. Wine's
+# own services are started here, detached from CTest's output pipes, which
+# they would otherwise hold open after a test program ends. A server that
+# was already running (someone else's) is left running.
+if "$SEEDCRAFT_WINESERVER" -p 2>/dev/null; then
+  trap '"$SEEDCRAFT_WINESERVER" -k 2>/dev/null || true' EXIT
+fi
+"$SEEDCRAFT_WINE" wineboot </dev/null >/dev/null 2>&1 || true
 
 jobs=$(nproc)
 passed=0 failed=0 failures=()
@@ -39,6 +45,17 @@ for preset in native native-tsan win64 win32 ${SEEDCRAFT_EXTRA_PRESETS:-}; do
   fi
   rm -f "$out"
 done
+
+# The README's demo must keep working; its output is shown only when it fails.
+echo "=== demo"
+log=$(mktemp)
+if bash scripts/demo.sh >"$log" 2>&1; then
+  passed=$((passed + 1)); echo "demo: passed"
+else
+  tail -40 "$log"
+  failed=$((failed + 1)); failures+=("demo")
+fi
+rm -f "$log"
 
 echo
 echo "=== Summary"

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the release plug-ins and makes dist/Seedcraft-<version>.zip: both
+# DLLs (stripped), the sample Seedcraft.ini and templates, the user guide, and
+# SHA256SUMS with the checksum of every other file in the package.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+bash scripts/setup.sh
+
+version=$(head -n 1 VERSION)
+name="Seedcraft-$version"
+stage="build/package/$name"
+
+for preset in win64 win32; do
+  echo "==> Building $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j 2 --target Seedcraft >/dev/null
+done
+bash scripts/check-pe.sh build/win64/Seedcraft.wfx64 pe32+ src/host/seedcraft.def
+bash scripts/check-pe.sh build/win32/Seedcraft.wfx pe32 src/host/seedcraft.def
+
+echo "==> Staging $stage"
+rm -rf "$stage"
+mkdir -p "$stage"
+x86_64-w64-mingw32-strip -o "$stage/Seedcraft.wfx64" build/win64/Seedcraft.wfx64
+i686-w64-mingw32-strip -o "$stage/Seedcraft.wfx" build/win32/Seedcraft.wfx
+cp samples/Seedcraft.ini docs/user-guide.md "$stage/"
+cp -R samples/Templates "$stage/Templates"
+
+# The same sources give the same zip: every file carries the time of the last commit.
+stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
+(
+  cd "$stage"
+  find . -type f ! -name SHA256SUMS -print0 | sed -z 's|^\./||' | LC_ALL=C sort -z | xargs -0 sha256sum >SHA256SUMS
+  find . -exec touch -h -d "@$stamp" {} +
+)
+
+mkdir -p dist
+rm -f "dist/$name.zip"
+(cd build/package && find "$name" -print0 | LC_ALL=C sort -z | xargs -0 zip -q -X -D "$root/dist/$name.zip")
+(cd "$stage" && sha256sum -c --quiet SHA256SUMS)
+echo "==> dist/$name.zip"
+unzip -l "dist/$name.zip" | sed '1,3d;$d' | sed '$d'

@@ -1,0 +1,51 @@
+// Runs the built seedcraft program as a child process, as a user would, with
+// a private installation: a copy of the plug-in, its Seedcraft.ini and
+// Templates folder in a temporary folder.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace cli {
+
+struct ToolResult {
+    int status = -1;  // exit status, or 128 + signal
+    std::string out;
+    std::string err;
+};
+
+struct RunOptions {
+    // The program starts with a Ctrl+C already pending, held back by the
+    // signal mask, as if the user pressed it the moment it started.
+    bool pendingInterrupt = false;
+    int timeoutSeconds = 60;  // then the child is killed (status 128 + SIGKILL)
+};
+
+ToolResult RunProgram(const std::vector<std::string>& args, const std::filesystem::path& workingDir,
+                      const RunOptions& options = {});
+
+class Installation {
+public:
+    Installation();
+
+    const std::filesystem::path& root() const { return dir_.path(); }
+    std::filesystem::path templates() const { return dir_ / "Templates"; }
+    std::filesystem::path plugin() const { return dir_ / "Seedcraft.so"; }
+    // An empty folder the tool runs in by default, where `new` puts files.
+    std::filesystem::path work() const { return dir_ / "work"; }
+
+    std::filesystem::path AddTemplate(const std::filesystem::path& relative, std::string_view bytes) const;
+    void WriteIni(std::string_view text) const;
+
+    // seedcraft --plugin <copy> args..., run in `workingDir` (default: work()).
+    ToolResult Run(const std::vector<std::string>& args, const std::filesystem::path& workingDir = {},
+                   const RunOptions& options = {}) const;
+
+private:
+    test::TempDir dir_;
+};
+
+}  // namespace cli

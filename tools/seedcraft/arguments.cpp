@@ -1,0 +1,140 @@
+#include "arguments.h"
+
+#include "console.h"
+
+namespace seedcraft {
+namespace {
+
+struct CommandInfo {
+    Command command;
+    const char16_t* name;
+    std::size_t minArgs;
+    std::size_t maxArgs;
+    const char* missing;  // when fewer than minArgs
+    const char* tooMany;  // when more than maxArgs
+};
+
+constexpr CommandInfo kCommands[] = {
+    {Command::List, u"list", 0, 1, "", "list takes at most one folder"},
+    {Command::New, u"new", 1, 2, "new needs the entry to create the file from (VPATH)",
+     "new takes an entry and at most one target"},
+    {Command::Info, u"info", 1, 1, "info needs the entry to describe (VPATH)", "info takes one entry"},
+    {Command::Open, u"open", 1, 1, "open needs the entry to open (VPATH)", "open takes one entry"},
+};
+
+const CommandInfo* FindCommand(const std::u16string& name) {
+    for (const CommandInfo& info : kCommands) {
+        if (name == info.name) return &info;
+    }
+    return nullptr;
+}
+
+const CommandInfo& InfoOf(Command command) {
+    for (const CommandInfo& info : kCommands) {
+        if (info.command == command) return info;
+    }
+    return kCommands[0];
+}
+
+std::string Quoted(const std::u16string& text) { return "'" + ToUtf8(text) + "'"; }
+
+}  // namespace
+
+const char* CommandName(Command command) {
+    switch (command) {
+        case Command::List: return "list";
+        case Command::New: return "new";
+        case Command::Info: return "info";
+        case Command::Open: return "open";
+        case Command::None: break;
+    }
+    return "";
+}
+
+ParsedArguments ParseArguments(const std::vector<std::u16string>& args) {
+    ParsedArguments parsed;
+    Invocation& inv = parsed.invocation;
+    std::vector<std::u16string> positional;
+    bool helpCommand = false;  // "seedcraft help [COMMAND]"
+    bool optionsEnded = false;
+    std::optional<std::u16string> recursiveFlag, overwriteFlag;
+
+    const auto fail = [&](std::string message) {
+        if (parsed.error.empty()) parsed.error = std::move(message);
+    };
+
+    for (std::size_t i = 0; i < args.size() && parsed.error.empty(); ++i) {
+        const std::u16string& arg = args[i];
+        const bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == u'-';
+        if (!isOption) {
+            if (inv.command == Command::None && !helpCommand) {
+                if (arg == u"help") {
+                    helpCommand = true;
+                    inv.help = true;
+                    continue;
+                }
+                const CommandInfo* info = FindCommand(arg);
+                if (info == nullptr) {
+                    fail("unknown command " + Quoted(arg) + " (the commands are list, new, info and open)");
+                    break;
+                }
+                inv.command = info->command;
+            } else if (helpCommand && inv.command == Command::None) {
+                const CommandInfo* info = FindCommand(arg);
+                if (info == nullptr) fail("there is no command " + Quoted(arg) + " to explain");
+                else inv.command = info->command;
+            } else {
+                positional.push_back(arg);
+            }
+            continue;
+        }
+        if (arg == u"--") {
+            optionsEnded = true;
+        } else if (arg == u"--help" || arg == u"-h") {
+            inv.help = true;
+        } else if (arg == u"--version") {
+            inv.version = true;
+        } else if (arg == u"--plugin") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) fail("--plugin needs the path of a plug-in file");
+            else inv.pluginPath = args[++i];
+        } else if (arg.rfind(u"--plugin=", 0) == 0) {
+            if (arg.size() == 9) fail("--plugin needs the path of a plug-in file");
+            else inv.pluginPath = arg.substr(9);
+        } else if (arg == u"-R" || arg == u"--recursive") {
+            recursiveFlag = arg;
+        } else if (arg == u"--overwrite") {
+            overwriteFlag = arg;
+        } else {
+            fail("unknown option " + Quoted(arg));
+        }
+    }
+    if (!parsed.error.empty()) return parsed;
+
+    if (recursiveFlag) {
+        if (inv.command != Command::List) fail(Quoted(*recursiveFlag) + " is an option of list only");
+        inv.recursive = true;
+    }
+    if (overwriteFlag) {
+        if (inv.command != Command::New) fail("--overwrite is an option of new only");
+        inv.overwrite = true;
+    }
+    if (helpCommand && !positional.empty()) fail("help takes at most one command name");
+    if (!parsed.error.empty() || inv.help || inv.version) return parsed;
+
+    if (inv.command == Command::None) {
+        fail("no command given (the commands are list, new, info and open)");
+        return parsed;
+    }
+    const CommandInfo& info = InfoOf(inv.command);
+    if (positional.size() < info.minArgs) {
+        fail(info.missing);
+    } else if (positional.size() > info.maxArgs) {
+        fail(std::string(info.tooMany) + "; " + Quoted(positional[info.maxArgs]) + " is one too many");
+    } else {
+        if (!positional.empty()) inv.entry = positional[0];
+        if (positional.size() > 1) inv.target = positional[1];
+    }
+    return parsed;
+}
+
+}  // namespace seedcraft

@@ -1,0 +1,34 @@
+// The command line: one command with its arguments, and the options around it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace seedcraft {
+
+enum class Command { None, List, New, Info, Open };
+
+struct Invocation {
+    Command command = Command::None;
+    bool help = false;     // --help, -h or "help [COMMAND]": the help of `command`
+    bool version = false;  // --version
+    std::optional<std::u16string> pluginPath;
+    std::optional<std::u16string> entry;   // VPATH as typed
+    std::optional<std::u16string> target;  // new: TARGET as typed
+    bool recursive = false;                // list -R
+    bool overwrite = false;                // new --overwrite
+};
+
+struct ParsedArguments {
+    Invocation invocation;
+    // Non-empty for a usage error: what was wrong, in one sentence.
+    std::string error;
+};
+
+// `args` without the program's own name.
+ParsedArguments ParseArguments(const std::vector<std::u16string>& args);
+
+const char* CommandName(Command command);
+
+}  // namespace seedcraft

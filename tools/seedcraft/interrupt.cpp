@@ -1,0 +1,73 @@
+#include "interrupt.h"
+
+#include <csignal>
+
+#include "host/host_abi.h"
+
+namespace seedcraft {
+namespace {
+
+volatile std::sig_atomic_t requested = 0;
+
+#ifdef _WIN32
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+    if (requested != 0) return FALSE;  // the default handler ends the program
+    requested = 1;
+    return TRUE;
+}
+#else
+struct sigaction previous;
+sigset_t previousMask;
+bool installed = false;
+
+void OnInterrupt(int) {
+    if (requested != 0) {
+        // sigaction and raise are safe in a signal handler.
+        sigaction(SIGINT, &previous, nullptr);
+        raise(SIGINT);
+        return;
+    }
+    requested = 1;
+}
+#endif
+
+}  // namespace
+
+InterruptGuard::InterruptGuard() {
+#ifdef _WIN32
+    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+#else
+    // A program started with Ctrl+C ignored (in the background) keeps ignoring it.
+    sigaction(SIGINT, nullptr, &previous);
+    if (previous.sa_handler == SIG_IGN) return;
+    struct sigaction action{};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    // Restarted calls: a read of the plug-in interrupted by Ctrl+C must not
+    // turn into a read error; the abort comes through the progress answer.
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    // A Ctrl+C held back until now arrives here and aborts before the copy starts.
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    sigprocmask(SIG_UNBLOCK, &interrupt, &previousMask);
+    installed = true;
+#endif
+}
+
+InterruptGuard::~InterruptGuard() {
+#ifdef _WIN32
+    SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
+#else
+    if (!installed) return;
+    sigprocmask(SIG_SETMASK, &previousMask, nullptr);
+    sigaction(SIGINT, &previous, nullptr);
+    installed = false;
+#endif
+}
+
+bool InterruptRequested() { return requested != 0; }
+
+}  // namespace seedcraft

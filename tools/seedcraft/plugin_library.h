@@ -1,0 +1,50 @@
+// Loads the plug-in from its file and finds its exports by name, as a file
+// manager does; unloads it when done.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "host/host_abi.h"
+
+namespace seedcraft {
+
+// The wide exports the tool calls.
+struct PluginExports {
+    decltype(&FsInitW) initW = nullptr;
+    decltype(&FsFindFirstW) findFirstW = nullptr;
+    decltype(&FsFindNextW) findNextW = nullptr;
+    decltype(&FsFindClose) findClose = nullptr;
+    decltype(&FsGetFileW) getFileW = nullptr;
+    decltype(&FsExecuteFileW) executeFileW = nullptr;
+};
+
+class PluginLibrary {
+public:
+    // Nothing, with `error` saying why, when the file cannot be loaded or
+    // lacks an export.
+    static std::optional<PluginLibrary> Load(const std::u16string& path, std::string& error);
+
+    PluginLibrary(PluginLibrary&& other) noexcept;
+    PluginLibrary& operator=(PluginLibrary&&) = delete;
+    PluginLibrary(const PluginLibrary&) = delete;
+    PluginLibrary& operator=(const PluginLibrary&) = delete;
+    ~PluginLibrary();
+
+    const PluginExports& exports() const { return exports_; }
+
+private:
+    PluginLibrary() = default;
+    void* module_ = nullptr;
+    PluginExports exports_;
+};
+
+// The plug-in built beside this program: Seedcraft.so natively, Seedcraft.wfx64
+// or Seedcraft.wfx on Windows by the program's own width.
+std::u16string DefaultPluginPath();
+
+// A path the loader takes as a file, not a name to search for: absolute, in
+// the platform's own separators.
+std::u16string AbsolutePluginPath(const std::u16string& typed);
+
+}  // namespace seedcraft

@@ -1,0 +1,61 @@
+#include "progress_bar.h"
+
+#include "console.h"
+#include "interrupt.h"
+
+namespace seedcraft {
+namespace {
+
+constexpr int kBarWidth = 30;
+// Keeps the line within an 80-column terminal, so that \r redraws it in place.
+constexpr std::size_t kLabelWidth = 40;
+
+// The callback has no context argument, so the one bar lives here.
+struct BarState {
+    bool active = false;
+    bool drawn = false;
+    int lastPercent = -1;
+    std::u16string label;
+};
+BarState bar;
+
+}  // namespace
+
+std::string ProgressLine(int percent, const std::u16string& label) {
+    if (percent < 0) percent = 0;
+    if (percent > 100) percent = 100;
+    const int filled = percent * kBarWidth / 100;
+    std::string line = std::to_string(percent) + "%";
+    line.insert(0, 4 - line.size(), ' ');
+    std::u16string shown = label;
+    if (shown.size() > kLabelWidth) {
+        std::size_t cut = kLabelWidth - 1;
+        if (shown[cut] >= 0xDC00 && shown[cut] <= 0xDFFF) --cut;  // not inside a surrogate pair
+        shown = shown.substr(0, cut) + u"\u2026";
+    }
+    line += " [" + std::string(static_cast<std::size_t>(filled), '#') +
+            std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] " + ToUtf8(shown);
+    return line;
+}
+
+int SC_CALL OnProgress(int, HostWideChar*, HostWideChar*, int percentDone) {
+    if (bar.active && percentDone != bar.lastPercent) {
+        bar.lastPercent = percentDone;
+        Err("\r" + ProgressLine(percentDone, bar.label));
+        bar.drawn = true;
+    }
+    return InterruptRequested() ? 1 : 0;
+}
+
+ProgressBar::ProgressBar(const std::u16string& label) {
+    bar = BarState{};
+    bar.active = StderrIsTerminal();
+    bar.label = label;
+}
+
+ProgressBar::~ProgressBar() {
+    if (bar.drawn) Err(std::string_view("\n"));
+    bar = BarState{};
+}
+
+}  // namespace seedcraft

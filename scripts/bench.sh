@@ -17,11 +17,15 @@ listings=${SEEDCRAFT_SOAK_LISTINGS:-100000}
 jobs=${SEEDCRAFT_JOBS:-$(nproc)}
 report=docs/performance.md
 
-for preset in native-release win64-release; do
-  echo "=== Building $preset"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-done
+# Only the programs run here (and the plug-in they load), not every target of
+# the release configurations.
+micro=$(for source in bench/bench_*.cpp; do basename "$source" .cpp; done)
+echo "=== Building native-release"
+cmake --preset native-release >/dev/null
+cmake --build --preset native-release -j "$jobs" --target Seedcraft host_timings memory_soak $micro
+echo "=== Building win64-release"
+cmake --preset win64-release >/dev/null
+cmake --build --preset win64-release -j "$jobs" --target Seedcraft host_timings
 
 source scripts/wine-env.sh
 # The Wine server may be shared with other work: start it when needed, never stop it.
@@ -40,8 +44,7 @@ scripts/wine-run build/win64-release/bench/host_timings.exe 'Z:\tmp' "$rounds" |
 echo "=== Memory soak: $listings listings"
 "$native/memory_soak" "$listings" | tee "$results/soak.txt"
 # The Google Benchmark programs, by their sources (a build folder may hold stale ones).
-for source in bench/bench_*.cpp; do
-  name=$(basename "$source" .cpp)
+for name in $micro; do
   echo "=== $name"
   "$native/$name" --benchmark_min_time=0.1 --benchmark_color=false 2>&1 | tee "$results/$name.txt"
 done

@@ -72,15 +72,17 @@ long DecodeOne(std::string_view s, std::size_t& i) {
     return static_cast<long>(cp);
 }
 
-void Append(std::u16string& out, long cp) {
+// The UTF-16 units of one decoded sequence (-1: an ill-formed one) go to `put`.
+template <typename Put>
+void PutUnits(long cp, Put put) {
     if (cp < 0) {
-        out.push_back(kReplacement);
+        put(kReplacement);
     } else if (cp < 0x10000) {
-        out.push_back(static_cast<char16_t>(cp));
+        put(static_cast<char16_t>(cp));
     } else {
         cp -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        put(static_cast<char16_t>(0xD800 + (cp >> 10)));
+        put(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
     }
 }
 
@@ -89,7 +91,7 @@ void Append(std::u16string& out, long cp) {
 std::u16string DecodeLenient(std::string_view bytes) {
     std::u16string out;
     out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) Append(out, DecodeOne(bytes, i));
+    for (std::size_t i = 0; i < bytes.size();) PutUnits(DecodeOne(bytes, i), [&](char16_t u) { out.push_back(u); });
     return out;
 }
 
@@ -126,15 +128,8 @@ void DecodeWellFormedInto(std::string_view bytes, char16_t* o) {
         } else if (static_cast<std::uint8_t>(p[i]) < 0x80) {
             *o++ = static_cast<char16_t>(p[i++]);
         } else {
-            const long cp = DecodeOne(bytes, i);
-            if (cp < 0) {
-                *o++ = kReplacement;  // never for bytes that StrictDecodedLength accepted
-            } else if (cp < 0x10000) {
-                *o++ = static_cast<char16_t>(cp);
-            } else {
-                *o++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-                *o++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-            }
+            // Ill-formed bytes never reach here once StrictDecodedLength accepted them.
+            PutUnits(DecodeOne(bytes, i), [&](char16_t u) { *o++ = u; });
         }
     }
 }

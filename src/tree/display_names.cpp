@@ -45,7 +45,7 @@ std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFil
 }
 
 std::u16string MakeUniqueName(const std::u16string& displayName, bool isFolder, UsedNameSet& usedNames) {
-    if (usedNames.insert(displayName).second) return displayName;
+    if (usedNames.names.insert(displayName).second) return displayName;
 
     // "Report (2).docx" reads better than "Report.docx (2)"; a folder's dots
     // are part of its name ("Release 2.0 (2)").
@@ -57,7 +57,10 @@ std::u16string MakeUniqueName(const std::u16string& displayName, bool isFolder, 
     const std::u16string_view stem = std::u16string_view(displayName).substr(0, split);
     const std::u16string_view extension = std::u16string_view(displayName).substr(split);
 
-    for (unsigned long long n = 2;; ++n) {
+    // Without the number where the last search stopped, a folder of many
+    // templates shown under one name would cost the square of their count.
+    unsigned long long& last = usedNames.lastNumber.try_emplace({displayName, split}, 1).first->second;
+    for (unsigned long long n = last + 1;; ++n) {
         std::u16string candidate;
         candidate.reserve(displayName.size() + 24);
         candidate.append(stem);
@@ -65,6 +68,9 @@ std::u16string MakeUniqueName(const std::u16string& displayName, bool isFolder, 
         candidate.append(Decimal(n));
         candidate.push_back(u')');
         candidate.append(extension);
-        if (usedNames.insert(candidate).second) return candidate;
+        if (usedNames.names.insert(candidate).second) {
+            last = n;
+            return candidate;
+        }
     }
 }

@@ -104,13 +104,27 @@ TEST(MakeUniqueName, NumbersRepeatsWithinOneListing) {
         {"other case kept apart", {{u"\u00e9t\u00e9.txt", false}, {u"\u00c9t\u00e9.txt", false}},
          {u"\u00e9t\u00e9.txt", u"\u00c9t\u00e9.txt"}},
         {"file then folder", {{u"a.b", false}, {u"a.b", true}}, {u"a.b", u"a.b (2)"}},
+        // Each search starts after the last number given for the same name.
+        {"numbering kept per name", {{u"a.txt", false}, {u"b.txt", false}, {u"a.txt", false}, {u"b.txt", false},
+                                     {u"a.txt", false}},
+         {u"a.txt", u"b.txt", u"a (2).txt", u"b (2).txt", u"a (3).txt"}},
+        {"names that differ in case share the numbering",
+         {{u"Note.txt", false}, {u"note.txt", false}, {u"NOTE.TXT", false}},
+         {u"Note.txt", u"note (2).txt", u"NOTE (3).TXT"}},
+        {"a number taken later is still skipped",
+         {{u"a.txt", false}, {u"a.txt", false}, {u"a (4).txt", false}, {u"a.txt", false}, {u"a.txt", false},
+          {u"a (3).txt", false}},
+         {u"a.txt", u"a (2).txt", u"a (4).txt", u"a (3).txt", u"a (5).txt", u"a (3) (2).txt"}},
+        {"file and folder numbered apart",
+         {{u"a.b", false}, {u"a.b", false}, {u"a.b", true}, {u"a.b", true}, {u"a.b", false}},
+         {u"a.b", u"a (2).b", u"a.b (2)", u"a.b (3)", u"a (3).b"}},
     };
     for (const UniqueCase& c : cases) {
         UsedNameSet used;
         std::vector<std::u16string> got;
         for (const auto& [name, isFolder] : c.shown) got.push_back(MakeUniqueName(name, isFolder, used));
         EXPECT_EQ(got, c.expected) << c.what;
-        EXPECT_EQ(used.size(), c.expected.size()) << c.what;
+        EXPECT_EQ(used.names.size(), c.expected.size()) << c.what;
     }
 }
 

@@ -1,0 +1,321 @@
+#include "variables/expand_stream.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <utility>
+
+#include "variables/tokens.h"
+
+namespace {
+
+// Literal runs this long skip the output buffer: a template with few
+// variables then goes out much as it came in.
+constexpr std::size_t kDirectWrite = 65536;
+constexpr std::size_t kKnownNames = 16;
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The position of the next "$" or "%" at or after `i`, or `size`. "$" and
+// "%" (0x24, 0x25) differ only in their lowest bit, so eight bytes are tested
+// at once for the one value both become when that bit is set.
+std::size_t NextSign(const char* data, std::size_t i, std::size_t size) {
+    static_assert(std::endian::native == std::endian::little);
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    constexpr std::uint64_t kSign = 0x2525252525252525ull;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, sizeof word);
+        const std::uint64_t x = (word | kOnes) ^ kSign;
+        // Nonzero when a byte of x is zero; the lowest flag marks the first one.
+        const std::uint64_t zero = (x - kOnes) & ~x & kHighs;
+        if (zero != 0) return i + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
+    }
+    while (i < size && (static_cast<unsigned char>(data[i]) | 1u) != 0x25u) ++i;
+    return i;
+}
+
+bool AllAscii(std::u16string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+}
+
+bool AllAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Most pieces of output are a few bytes long: a word between two variables,
+// a value. Two overlapping moves copy them without a call.
+void CopyShort(char* to, const char* from, std::size_t size) {
+    if (size >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + size - 4, from + size - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
+    }
+}
+
+}  // namespace
+
+std::size_t LongestVariableNameBytes(const EnvironmentMap& environment) {
+    std::size_t longest = 0;
+    for (const auto& [name, value] : environment) longest = std::max(longest, platform::WideToUtf8Length(name));
+    return longest;
+}
+
+StreamingExpander::StreamingExpander(const SystemTime& localTime, std::u16string_view parentFolderName,
+                                     VariableResolver resolver, std::size_t longestName, PercentAhead percentAhead,
+                                     Sink sink)
+    : localTime_(localTime),
+      parentFolderName_(Prepare(std::u16string(parentFolderName))),
+      hasParentFolderName_(!parentFolderName.empty()),
+      resolver_(std::move(resolver)),
+      longestName_(longestName),
+      // Held bytes start with the "$" or "%" to decide on; behind them the
+      // longest word after a "$", or the longest name and one byte more
+      // (which closes it or makes it too long), always decide.
+      lookahead_(std::max(kLongestDollarWord, longestName + 1)),
+      percentAhead_(std::move(percentAhead)),
+      sink_(std::move(sink)),
+      tokens_(kDollarTokenCount),
+      out_(new char[kOutputBuffer]) {
+    held_.reserve(2 * lookahead_);
+    names_.reserve(kKnownNames);
+}
+
+StreamingExpander::Insertion StreamingExpander::Prepare(std::u16string value) {
+    Insertion insertion;
+    if (!value.empty() && (IsLowSurrogate(value.front()) || IsHighSurrogate(value.back()))) {
+        insertion.asBytes = false;
+        insertion.text = std::move(value);
+    } else {
+        insertion.bytes = platform::WideToUtf8(value);
+    }
+    return insertion;
+}
+
+bool StreamingExpander::Feed(std::string_view bytes) {
+    if (failed_) return false;
+    std::size_t from = 0;
+    if (!held_.empty()) {
+        // Enough of the new piece goes behind the held bytes to decide what
+        // they start; the scan then goes on in the piece itself.
+        const std::size_t held = held_.size();
+        from = std::min(bytes.size(), lookahead_);
+        held_.append(bytes.data(), from);
+        const std::size_t used = Scan(held_.data(), held_.size(), fed_ - held, false);
+        if (used < held) {
+            // Only a piece shorter than the lookahead leaves it undecided.
+            held_.erase(0, used);
+            held_.append(bytes.data() + from, bytes.size() - from);
+            fed_ += bytes.size();
+            return !failed_;
+        }
+        from = used - held;
+        held_.clear();
+    }
+    const std::size_t used = Scan(bytes.data() + from, bytes.size() - from, fed_ + from, false);
+    held_.assign(bytes.data() + from + used, bytes.size() - from - used);
+    fed_ += bytes.size();
+    return !failed_;
+}
+
+bool StreamingExpander::Finish() {
+    if (!held_.empty()) {
+        Scan(held_.data(), held_.size(), fed_ - held_.size(), true);
+        held_.clear();
+    }
+    EmitHeldSurrogate();
+    Flush();
+    return !failed_;
+}
+
+// Scans `data`, which starts at byte `offset` of the text, and returns how
+// much of it was done with. Less than all only when not `final` and a "$" or
+// a "%" near the end needs bytes that have not come yet.
+std::size_t StreamingExpander::Scan(const char* data, std::size_t size, std::uint64_t offset, bool final) {
+    std::size_t i = 0;
+    if (mode_ == Mode::InLongName) {
+        const void* close = std::memchr(data, '%', size);
+        if (close == nullptr) {
+            EmitBytes(data, size);
+            return size;
+        }
+        i = static_cast<std::size_t>(static_cast<const char*>(close) - data) + 1;
+        EmitBytes(data, i);
+        mode_ = Mode::Text;
+    }
+    while (i < size) {
+        const std::size_t sign = NextSign(data, i, size);
+        EmitBytes(data + i, sign - i);
+        i = sign;
+        if (i == size) break;
+
+        if (data[i] == '$') {
+            const std::string_view rest(data + i + 1, size - i - 1);
+            if (!final && rest.size() < kLongestDollarWord) return i;
+            if (StartsWithAscii(rest, kParentFolderName)) {
+                if (hasParentFolderName_) {
+                    Emit(parentFolderName_);
+                } else {
+                    EmitBytes(data + i, 1 + kParentFolderName.size());
+                }
+                i += 1 + kParentFolderName.size();
+            } else if (const DollarToken* token = FindDollarToken(rest)) {
+                Emit(TokenValue(static_cast<std::size_t>(token - kDollarTokens)));
+                i += 1 + token->text.size();
+            } else {
+                EmitBytes(data + i, 1);
+                ++i;
+            }
+            continue;
+        }
+
+        // "%": a reference needs a closing "%" and a name of at least one byte.
+        const void* found = std::memchr(data + i + 1, '%', size - i - 1);
+        if (found != nullptr) {
+            const std::size_t close = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+            if (close == i + 1) {
+                EmitBytes(data + i, 1);
+                ++i;
+                continue;
+            }
+            const std::size_t length = close - i - 1;
+            const KnownName* known = length <= longestName_ ? &Resolve(std::string_view(data + i + 1, length)) : nullptr;
+            if (known != nullptr && known->resolved) {
+                Emit(known->value);
+            } else {
+                EmitBytes(data + i, close - i + 1);
+            }
+            i = close + 1;
+            continue;
+        }
+        if (!final && size - i - 1 <= longestName_) return i;
+        // The name is already too long for any variable. If it closes further
+        // on it stays as written up to its closing "%"; if nothing closes it,
+        // this "%" is a plain character and what follows is scanned as text.
+        if (!final && percentAhead_ && percentAhead_(offset + size)) {
+            EmitBytes(data + i, size - i);
+            mode_ = Mode::InLongName;
+            return size;
+        }
+        EmitBytes(data + i, 1);
+        ++i;
+    }
+    return size;
+}
+
+const StreamingExpander::KnownName& StreamingExpander::Resolve(std::string_view name) {
+    for (const KnownName& known : names_) {
+        if (known.name == name) return known;
+    }
+    KnownName& known = names_.size() < kKnownNames ? names_.emplace_back() : names_[nextName_++ % kKnownNames];
+    known.name.assign(name);
+    const std::u16string wide =
+        AllAscii(name) ? std::u16string(name.begin(), name.end()) : platform::Utf8ToWideLenient(name);
+    std::u16string value;
+    known.resolved = resolver_ && resolver_(wide, value);
+    known.value = known.resolved ? Prepare(std::move(value)) : Insertion{};
+    return known;
+}
+
+// The one moment the text shows, formatted once.
+const StreamingExpander::Insertion& StreamingExpander::TokenValue(std::size_t index) {
+    std::optional<Insertion>& value = tokens_[index];
+    if (!value) {
+        const DollarToken& token = kDollarTokens[index];
+        if (token.value != nullptr) {
+            char digits[kTokenDigits];
+            value = Insertion{true, std::string(digits, FormatTokenNumber(token, localTime_, digits)), {}};
+        } else {
+            value = Prepare(platform::FormatDateName(localTime_, token.name));
+        }
+    }
+    return *value;
+}
+
+void StreamingExpander::EmitBytes(const char* data, std::size_t size) {
+    if (size == 0) return;
+    EmitHeldSurrogate();
+    if (size >= kDirectWrite) {
+        Flush();
+        if (!failed_ && !sink_(std::string_view(data, size))) failed_ = true;
+        return;
+    }
+    char* to = Room(size);
+    if (size <= 16) {
+        CopyShort(to, data, size);
+    } else {
+        std::memcpy(to, data, size);
+    }
+    used_ += size;
+}
+
+void StreamingExpander::Emit(const Insertion& value) {
+    if (value.asBytes) {
+        EmitBytes(value.bytes.data(), value.bytes.size());
+    } else {
+        EmitValue(value.text);
+    }
+}
+
+void StreamingExpander::EmitValue(std::u16string_view value) {
+    if (value.empty()) return;
+    if (heldSurrogate_ != 0) {
+        if (IsLowSurrogate(value.front())) {
+            const char16_t pair[2] = {heldSurrogate_, value.front()};
+            heldSurrogate_ = 0;
+            EncodeValue(std::u16string_view(pair, 2));
+            value.remove_prefix(1);
+        } else {
+            EmitHeldSurrogate();
+        }
+    }
+    if (!value.empty() && IsHighSurrogate(value.back())) {
+        heldSurrogate_ = value.back();
+        value.remove_suffix(1);
+    }
+    EncodeValue(value);
+}
+
+void StreamingExpander::EncodeValue(std::u16string_view value) {
+    // In pieces that fit the buffer, never splitting a surrogate pair.
+    while (!value.empty()) {
+        std::size_t take = std::min(value.size(), kOutputBuffer / 4);
+        if (take < value.size() && IsHighSurrogate(value[take - 1])) --take;
+        const std::u16string_view piece = value.substr(0, take);
+        value.remove_prefix(take);
+        if (AllAscii(piece)) {
+            char* to = Room(piece.size());
+            for (const char16_t c : piece) *to++ = static_cast<char>(c);
+            used_ += piece.size();
+        } else {
+            const std::size_t length = platform::WideToUtf8Length(piece);
+            platform::WideToUtf8Into(piece, Room(length), length);
+            used_ += length;
+        }
+    }
+}
+
+void StreamingExpander::EmitHeldSurrogate() {
+    if (heldSurrogate_ == 0) return;
+    // Alone, it encodes as the converter encodes any lone surrogate.
+    const char16_t alone = heldSurrogate_;
+    heldSurrogate_ = 0;
+    EncodeValue(std::u16string_view(&alone, 1));
+}
+
+char* StreamingExpander::Room(std::size_t size) {
+    if (kOutputBuffer - used_ < size) Flush();
+    return out_.get() + used_;
+}
+
+void StreamingExpander::Flush() {
+    if (used_ == 0) return;
+    if (!failed_ && !sink_(std::string_view(out_.get(), used_))) failed_ = true;
+    used_ = 0;
+}

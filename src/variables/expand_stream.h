@@ -1,0 +1,114 @@
+// The variable scanner over UTF-8 text that arrives in pieces: the contents
+// of a file of any size go through with memory that does not grow with it.
+// Its output is, byte for byte, the UTF-8 encoding of what ExpandVariables
+// (with fileNameSafe false) gives for the decoded text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "variables/snapshot.h"
+
+// The most bytes a "%" name can take in UTF-8 and still name a variable of
+// `environment`: a longer one is known not to resolve.
+std::size_t LongestVariableNameBytes(const EnvironmentMap& environment);
+
+class StreamingExpander {
+public:
+    // Takes the output, in pieces of up to kOutputBuffer bytes as a rule;
+    // false when it could not be written.
+    using Sink = std::function<bool(std::string_view bytes)>;
+    // Whether the text holds a "%" at this byte offset or later. Asked only
+    // when a "%" opens a name too long for any variable that has not closed
+    // within the bytes at hand: the whole-text rule is that such a name runs
+    // to the next "%" if there is one, and that the "%" is a plain character
+    // otherwise.
+    using PercentAhead = std::function<bool(std::uint64_t offset)>;
+
+    static constexpr std::size_t kOutputBuffer = 262144;
+
+    // `longestName`: no name of more bytes resolves (LongestVariableNameBytes
+    // for a resolver made from a snapshot). The resolver is asked once per
+    // name: it must answer a name the same way throughout the text, as one
+    // made from a snapshot does.
+    StreamingExpander(const SystemTime& localTime, std::u16string_view parentFolderName, VariableResolver resolver,
+                      std::size_t longestName, PercentAhead percentAhead, Sink sink);
+    StreamingExpander(const StreamingExpander&) = delete;
+    StreamingExpander& operator=(const StreamingExpander&) = delete;
+
+    // The next piece of the text, which must be well-formed UTF-8 as a whole
+    // (pieces may cut a character anywhere). False once a write has failed.
+    bool Feed(std::string_view bytes);
+    // The end of the text: what was held back for lack of lookahead goes out.
+    // False when a write failed.
+    bool Finish();
+
+private:
+    enum class Mode { Text, InLongName };
+
+    // A value the text may insert many times, made ready once: its UTF-8
+    // bytes, unless it starts with the low or ends with the high half of a
+    // surrogate pair, which may pair up with a neighbouring value; then its
+    // UTF-16 text.
+    struct Insertion {
+        bool asBytes = true;
+        std::string bytes;
+        std::u16string text;
+    };
+    static Insertion Prepare(std::u16string value);
+
+    // A "%" name met before, with what it resolved to.
+    struct KnownName {
+        std::string name;
+        bool resolved = false;
+        Insertion value;
+    };
+
+    std::size_t Scan(const char* data, std::size_t size, std::uint64_t offset, bool final);
+    const KnownName& Resolve(std::string_view name);
+    const Insertion& TokenValue(std::size_t index);
+
+    void EmitBytes(const char* data, std::size_t size);
+    void Emit(const Insertion& value);
+    void EmitValue(std::u16string_view value);
+    void EncodeValue(std::u16string_view value);
+    void EmitHeldSurrogate();
+    char* Room(std::size_t size);
+    void Flush();
+
+    SystemTime localTime_;
+    Insertion parentFolderName_;
+    bool hasParentFolderName_;
+    VariableResolver resolver_;
+    std::size_t longestName_;
+    // How many bytes of the next piece decide what the held bytes start.
+    std::size_t lookahead_;
+    PercentAhead percentAhead_;
+    Sink sink_;
+
+    Mode mode_ = Mode::Text;
+    // The unscanned end of the last piece: a "$" or "%" that needs more text.
+    std::string held_;
+    // Bytes fed so far.
+    std::uint64_t fed_ = 0;
+    // A high surrogate that ended an inserted value: the next value may start
+    // with its low half, and the two then encode as one character, as they
+    // would in the whole expanded text.
+    char16_t heldSurrogate_ = 0;
+    // The values of the "$" tokens, by their place in the table, made when
+    // first needed.
+    std::vector<std::optional<Insertion>> tokens_;
+    // The names met most recently; a text uses few, and uses them often.
+    std::vector<KnownName> names_;
+    std::size_t nextName_ = 0;
+
+    std::unique_ptr<char[]> out_;
+    std::size_t used_ = 0;
+    bool failed_ = false;
+};

@@ -1,0 +1,194 @@
+// The engine over byte streams against the one over whole texts: for every
+// text and every way of cutting it into pieces, the same bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "support/whole_text_expansion.h"
+#include "variables/expand_stream.h"
+
+namespace {
+
+const std::string kMark = "\xEF\xBB\xBF";
+const std::u16string kLongName(300, u'L');
+
+// Beside the usual names: one longer than any lookahead of the scanner, a
+// non-ASCII one, halves of a surrogate pair that join only when they meet,
+// and a value larger than the output buffer with a pair across its pieces.
+SnapshotRef Environment() {
+    std::u16string big(65535, u'\u00e9');
+    big += u"\U0001F600 and more";
+    std::u16string block(test::kBlock.substr(0, test::kBlock.size() - 1));
+    for (const std::u16string& entry :
+         {kLongName + u"=long", std::u16string(u"\u00c9T\u00c9=summer"), std::u16string(u"HI=\xD83D"),
+          std::u16string(u"LO=\xDE00"), std::u16string(u"PAIR=\xD83D\xDE00"), std::u16string(u"EURO=\u20AC"),
+          u"BIG=" + big}) {
+        block += entry;
+        block.push_back(u'\0');
+    }
+    block.push_back(u'\0');
+    return test::SnapshotOf(block);
+}
+
+struct Streamed {
+    std::string output;
+    std::size_t largestWrite = 0;
+};
+
+// Fed in pieces of the given sizes, taken in turn.
+Streamed ExpandInPieces(std::string_view bytes, const std::vector<std::size_t>& sizes, const SnapshotRef& snapshot,
+                        std::u16string_view parent) {
+    Streamed result;
+    StreamingExpander expander(
+        snapshot->localTime, parent, MakeVariableResolver(snapshot), LongestVariableNameBytes(*snapshot->environment),
+        [bytes](std::uint64_t offset) { return offset < bytes.size() && bytes.find('%', offset) != bytes.npos; },
+        [&result](std::string_view piece) {
+            result.output.append(piece);
+            result.largestWrite = std::max(result.largestWrite, piece.size());
+            return true;
+        });
+    for (std::size_t at = 0, turn = 0; at < bytes.size(); ++turn) {
+        const std::size_t size = std::min(sizes[turn % sizes.size()], bytes.size() - at);
+        EXPECT_TRUE(expander.Feed(bytes.substr(at, size)));
+        at += size;
+    }
+    EXPECT_TRUE(expander.Finish());
+    return result;
+}
+
+// Where two outputs part, with a little of each around it; outputs can be
+// too long to print whole.
+std::string Difference(const std::string& got, const std::string& expected) {
+    const auto [a, b] = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+    const std::size_t at = static_cast<std::size_t>(a - got.begin());
+    const std::size_t from = at < 20 ? 0 : at - 20;
+    return "sizes " + std::to_string(got.size()) + " and " + std::to_string(expected.size()) + ", first difference at " +
+           std::to_string(at) + ": got \"" + got.substr(from, 40) + "\", expected \"" + expected.substr(from, 40) +
+           "\"";
+}
+
+const std::vector<std::vector<std::size_t>> kPieceSizes = {
+    {1}, {2}, {3}, {7}, {18}, {19}, {20}, {64}, {301}, {302}, {303}, {1, 300, 2, 17}, {262144}};
+
+class ExpandStream : public ::testing::Test {
+protected:
+    void ExpectSameAsWhole(const std::string& text, std::u16string_view parent = u"Invoices") {
+        const std::optional<std::string> whole = test::ExpandWholeText(text, snapshot, parent);
+        ASSERT_TRUE(whole) << "not UTF-8: " << text;
+        for (const std::vector<std::size_t>& sizes : kPieceSizes) {
+            const std::string got = ExpandInPieces(text, sizes, snapshot, parent).output;
+            if (got != *whole) {
+                ADD_FAILURE() << "pieces of " << sizes[0] << " (" << sizes.size() << " sizes) for \""
+                              << text.substr(0, 80) << "\": " << Difference(got, *whole);
+            }
+        }
+    }
+
+    SnapshotRef snapshot = Environment();
+};
+
+TEST_F(ExpandStream, SameBytesAsTheWholeText) {
+    const std::string longName = platform::WideToUtf8(kLongName);
+    const std::string tooLong(400, 'n');
+    const std::string cases[] = {
+        "",
+        "plain text without any sign",
+        "$YYYY-$MM-$DD $hh:$mm:$ss.$fff $ff $f $YY$M$D $Y $h $m $s",
+        "$MMMM $MMM $DDDD $DDD $YYYYMMDD $MMMMM $hhh $Date $mail $sum",
+        "$yyyy $HH $d $$YYYY $ at the end $",
+        "$PARENT_FOLDER_NAME $PARENT_FOLDER_NAMES $parent_folder_name $PARENT_FOLDER_NAM",
+        "%USERNAME% %username% %NOSUCHVAR% 100% 50% off 50%% %%USERNAME% %A%B% %",
+        "%Empty%|%Slashy%|%Dollar%|%Percent%",
+        kMark,
+        kMark + "%USERNAME%",
+        kMark + kMark + "a mark inside stays",
+        "Gr\xC3\xBC\xC3\x9F" "e\r\n\xE2\x82\xAC %USERNAME%\r\n\xF0\x9F\x98\x80$YYYY\r\n",
+        "%\xC3\x89T\xC3\x89% %\xC3\xA9t\xC3\xA9% %EURO%%EURO%",
+        // Halves of a pair meet only when nothing but empty values lies between.
+        "%HI%%LO% %HI%%Empty%%LO% %HI%x%LO% %LO%%HI% %PAIR%%LO% %HI%%PAIR% %HI%%HI%%LO% %HI%",
+        "%HI%$YYYY %HI%%NOSUCHVAR% %HI%$PARENT_FOLDER_NAME %HI%",
+        "[%BIG%][%BIG%]",
+        "%" + longName + "% %" + longName + "x% %" + longName.substr(1) + "%",
+        // Names too long for any variable: up to the next "%" when there is
+        // one, else the "%" is a plain character and the rest is text.
+        "%" + tooLong + "%USERNAME% $YYYY",
+        "%" + tooLong + "$YYYY%USERNAME%",
+        "%" + tooLong + " $YYYY %USERNAME",
+        "%" + tooLong + " $YYYY",
+        "50% " + tooLong + " 100% " + tooLong + " %USERNAME% " + tooLong + " %",
+        "%" + tooLong + "\xE2\x82\xAC%%USERNAME%",
+    };
+    for (const std::string& text : cases) ExpectSameAsWhole(text);
+    // More names than the engine keeps in mind, some of them over and over.
+    std::string many;
+    for (int i = 0; i < 40; ++i) many += "%N" + std::to_string(i) + "% %USERNAME% %a% %EURO% ";
+    ExpectSameAsWhole(many + many);
+    ExpectSameAsWhole("$PARENT_FOLDER_NAME at the root, $PARENT_FOLDER_NA", u"");
+    ExpectSameAsWhole("$PARENT_FOLDER_NAME$YYYY", u"\xDE00odd\xD83D");
+}
+
+// Every sign at every offset of a piece boundary, with names of every
+// length up to and past the longest variable.
+TEST_F(ExpandStream, RandomTextsInRandomPieces) {
+    const std::string longName = platform::WideToUtf8(kLongName);
+    const std::vector<std::string> fragments = {
+        "$", "%", "%%", "YYYY", "YY", "MMMM", "D", "hh", "fff", "PARENT_FOLDER_NAME", "PARENT_", "USERNAME",
+        "username", "a", "HI", "LO", "Empty", "BIG", longName, longName.substr(0, 150), std::string(350, 'x'),
+        "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\r\n", " ", kMark, "\xC3\x89T\xC3\x89"};
+    std::mt19937 random(20240305);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const int count = std::uniform_int_distribution<int>(0, 40)(random);
+        for (int i = 0; i < count; ++i) {
+            text += fragments[std::uniform_int_distribution<std::size_t>(0, fragments.size() - 1)(random)];
+        }
+        std::vector<std::size_t> sizes;
+        for (int i = 0; i < 5; ++i) {
+            sizes.push_back(random() % 4 == 0 ? 1 : std::uniform_int_distribution<std::size_t>(1, 400)(random));
+        }
+        const std::u16string parent = random() % 3 == 0 ? u"" : u"Invoices";
+        const std::optional<std::string> whole = test::ExpandWholeText(text, snapshot, parent);
+        ASSERT_TRUE(whole);
+        const std::string got = ExpandInPieces(text, sizes, snapshot, parent).output;
+        ASSERT_EQ(got == *whole, true) << "round " << round << ": " << Difference(got, *whole);
+    }
+}
+
+TEST_F(ExpandStream, WritesThroughItsBufferAndPassesLongRunsStraightOn) {
+    const std::string text = std::string(600000, 'a') + "%USERNAME%" + std::string(10, 'b');
+    const std::string sparse = [] {
+        std::string letter;
+        while (letter.size() < 600000) letter += "Dear %USERNAME%, on $DD.$MM.$YYYY\r\n";
+        return letter;
+    }();
+    for (const std::string* input : {&text, &sparse}) {
+        const Streamed got = ExpandInPieces(*input, {65536}, snapshot, u"");
+        EXPECT_EQ(got.output, *test::ExpandWholeText(*input, snapshot, u""));
+        EXPECT_LE(got.largestWrite, StreamingExpander::kOutputBuffer);
+    }
+}
+
+TEST_F(ExpandStream, AFailedWriteStopsIt) {
+    int writes = 0;
+    StreamingExpander expander(
+        snapshot->localTime, u"", MakeVariableResolver(snapshot), 8, [](std::uint64_t) { return false; },
+        [&writes](std::string_view) { return ++writes < 2; });
+    const std::string piece(200000, 'x');
+    EXPECT_TRUE(expander.Feed(piece));
+    EXPECT_FALSE(expander.Feed(piece));
+    EXPECT_FALSE(expander.Feed(piece));
+    EXPECT_FALSE(expander.Finish());
+    EXPECT_EQ(writes, 2);
+}
+
+TEST(LongestVariableNameBytes, CountsUtf8Bytes) {
+    EXPECT_EQ(LongestVariableNameBytes({}), 0u);
+    EXPECT_EQ(LongestVariableNameBytes({{u"PATH", u"x"}, {u"\u00c9T\u00c9", u"y"}, {u"\U0001F600", u"z"}}), 5u);
+}
+
+}  // namespace

@@ -16,7 +16,7 @@ int PercentDone(std::uint64_t copied, std::uint64_t size) {
 }
 
 int CopyTemplateBytes(const std::u16string& templatePath, const std::u16string& targetPath, bool overwrite,
-                      const FileTimes& times, const std::u16string& sourceName, const std::u16string& targetName) {
+                      const FileTimes& times, CopyProgress& progress) {
     platform::FileError openError = platform::FileError::None;
     platform::File source = platform::File::OpenRead(templatePath, platform::File::Share::Read, &openError);
     if (!source.IsOpen()) {
@@ -38,12 +38,12 @@ int CopyTemplateBytes(const std::u16string& templatePath, const std::u16string& 
         if (chunk == platform::File::ChunkResult::WriteFailed) return FS_FILE_WRITEERROR;
         if (chunk == platform::File::ChunkResult::EndOfFile) break;
         copied += got;
-        if (ReportProgress(sourceName, targetName, PercentDone(copied, size))) return FS_FILE_USERABORT;
+        if (progress.Report(PercentDone(copied, size))) return FS_FILE_USERABORT;
     }
     target.file().SetTimes(times);
     source.Close();
     const int moved = target.Commit(overwrite);
     if (moved != FS_FILE_OK) return moved;
-    ReportProgress(sourceName, targetName, 100);
+    progress.Report(100);
     return FS_FILE_OK;
 }

@@ -1,115 +1,93 @@
+#include <cstring>
 #include <memory>
-#include <new>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "creation/copy_out.h"
 #include "creation/staged_target.h"
+#include "creation/utf8_checker.h"
 #include "host/host_abi.h"
-#include "variables/expand.h"
+#include "variables/expand_stream.h"
 
 namespace {
 
 constexpr int kDeclined = -1;
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t kChunk = 262144;
 
-// The finished file: `size` bytes at `data`, which live in one of the two
-// buffers (the template's own bytes or the decoded text's memory) or in a
-// buffer of their own.
-struct Contents {
-    std::unique_ptr<char[]> bytes;
-    std::unique_ptr<char16_t[]> text;
-    const char* data = nullptr;
-    std::size_t size = 0;
+// Answers the expander's rare question whether a "%" lies ahead by reading
+// the template through a handle of its own, from where the question points.
+class PercentLookahead {
+public:
+    explicit PercentLookahead(const std::u16string& templatePath) : templatePath_(templatePath) {}
+
+    bool From(std::uint64_t offset) {
+        if (percentAt_ && *percentAt_ >= offset) return true;
+        if (noneFrom_ && *noneFrom_ <= offset) return false;
+        if (!file_.IsOpen()) {
+            file_ = platform::File::OpenRead(templatePath_, platform::File::Share::Read);
+            buffer_.reset(new char[kBlock]);
+        }
+        if (!file_.Seek(offset)) return false;
+        for (std::uint64_t at = offset;;) {
+            std::size_t got = 0;
+            if (!file_.Read(buffer_.get(), kBlock, got) || got == 0) break;
+            if (const void* found = std::memchr(buffer_.get(), '%', got)) {
+                percentAt_ = at + static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.get());
+                return true;
+            }
+            at += got;
+        }
+        noneFrom_ = offset;
+        return false;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 65536;
+    const std::u16string& templatePath_;
+    platform::File file_;
+    std::unique_ptr<char[]> buffer_;
+    std::optional<std::uint64_t> percentAt_;
+    std::optional<std::uint64_t> noneFrom_;
 };
-
-// Everything that needs memory happens here, before any file is made: a
-// template whose memory cannot be had is declined like one that is not text.
-// For a large template the first touch of fresh memory is most of the cost,
-// so no stage zero-fills what it then overwrites, each stage frees what the
-// next no longer needs, and the output reuses memory already touched.
-std::optional<Contents> ExpandContents(std::unique_ptr<char[]> bytes, std::size_t size,
-                                       const std::u16string& parentFolderName, const SnapshotRef& snapshot) {
-    std::string_view payload(bytes.get(), size);
-    const bool byteOrderMark = payload.substr(0, kByteOrderMark.size()) == kByteOrderMark;
-    if (byteOrderMark) payload.remove_prefix(kByteOrderMark.size());
-    const std::optional<std::size_t> units = platform::StrictUtf8ToWideLength(payload);
-    if (!units) return std::nullopt;
-
-    Contents contents;
-    // Without a "$" or a "%" nothing expands, and decoding well-formed text
-    // and encoding it again gives back the very same bytes.
-    if (payload.find('$') == std::string_view::npos && payload.find('%') == std::string_view::npos) {
-        contents.data = bytes.get();
-        contents.size = size;
-        contents.bytes = std::move(bytes);
-        return contents;
-    }
-
-    std::unique_ptr<char16_t[]> text(new char16_t[*units]);
-    platform::Utf8ToWideInto(payload, text.get(), *units);
-    bytes.reset();
-    std::u16string expanded;
-    {
-        const VariableResolver resolver = MakeVariableResolver(snapshot);
-        expanded = ExpandVariables(std::u16string_view(text.get(), *units), snapshot->localTime, parentFolderName,
-                                   resolver, false);
-    }
-
-    const std::size_t mark = byteOrderMark ? kByteOrderMark.size() : 0;
-    const std::size_t encoded = platform::WideToUtf8Length(expanded);
-    char* out = nullptr;
-    if (mark + encoded <= *units * sizeof(char16_t)) {
-        out = reinterpret_cast<char*>(text.get());
-        contents.text = std::move(text);
-    } else {
-        text.reset();
-        contents.bytes.reset(new char[mark + encoded]);
-        out = contents.bytes.get();
-    }
-    kByteOrderMark.copy(out, mark);
-    platform::WideToUtf8Into(expanded, out + mark, encoded);
-    contents.data = out;
-    contents.size = mark + encoded;
-    return contents;
-}
 
 }  // namespace
 
-int CopyWithContentVariables(const std::u16string& templatePath, const std::u16string& targetPath,
-                             const std::u16string& parentFolderName, const FileTimes& times, SnapshotRef snapshot) {
-    return CopyWithContentVariables(templatePath, targetPath, parentFolderName, times, std::move(snapshot), true);
-}
+// One pass: the template is checked as UTF-8 while it is expanded into the
+// temporary file, which goes when an ill-formed sequence turns up, so the
+// template is read once, and progress follows the bytes read.
+int CopyWithContentVariables(const CopyJob& job, CopyProgress& progress) {
+    platform::File source = platform::File::OpenRead(job.templatePath, platform::File::Share::Read);
+    if (!source.IsOpen()) return FS_FILE_NOTFOUND;
+    const std::uint64_t size = source.Size().value_or(0);
 
-int CopyWithContentVariables(const std::u16string& templatePath, const std::u16string& targetPath,
-                             const std::u16string& parentFolderName, const FileTimes& times, SnapshotRef snapshot,
-                             bool overwrite) {
-    std::optional<Contents> contents;
-    {
-        platform::File source = platform::File::OpenRead(templatePath, platform::File::Share::Read);
-        if (!source.IsOpen()) return FS_FILE_NOTFOUND;
-        const std::uint64_t size = source.Size().value_or(0);
-        if (size > kLargestContentTemplate) return kDeclined;
-        try {
-            const auto count = static_cast<std::size_t>(size);
-            std::unique_ptr<char[]> bytes(new char[count]);
-            if (count > 0) {
-                std::size_t got = 0;
-                if (!source.Read(bytes.get(), count, got) || got != count) return FS_FILE_READERROR;
-            }
-            source.Close();
-            contents = ExpandContents(std::move(bytes), count, parentFolderName, snapshot);
-        } catch (const std::bad_alloc&) {
-            return kDeclined;
-        }
-    }
-    if (!contents) return kDeclined;
-
-    StagedTarget target(targetPath);
+    StagedTarget target(job.targetPath);
     if (!target.IsOpen()) return FS_FILE_WRITEERROR;
-    const bool written = contents->size == 0 || target.file().Write(contents->data, contents->size);
-    target.file().SetTimes(times);
-    if (!written) return FS_FILE_WRITEERROR;
-    return target.Commit(overwrite);
+    PercentLookahead lookahead(job.templatePath);
+    StreamingExpander expander(
+        job.snapshot->localTime, job.parentFolderName, MakeVariableResolver(job.snapshot),
+        LongestVariableNameBytes(*job.snapshot->environment),
+        [&lookahead](std::uint64_t offset) { return lookahead.From(offset); },
+        [&target](std::string_view bytes) { return target.file().Write(bytes.data(), bytes.size()); });
+    Utf8Checker checker;
+
+    const std::unique_ptr<char[]> buffer(new char[kChunk]);
+    std::uint64_t read = 0;
+    for (;;) {
+        std::size_t got = 0;
+        if (!source.Read(buffer.get(), kChunk, got)) return FS_FILE_READERROR;
+        if (got == 0) break;
+        const std::string_view chunk(buffer.get(), got);
+        if (!checker.Feed(chunk)) return kDeclined;
+        if (!expander.Feed(chunk)) return FS_FILE_WRITEERROR;
+        read += got;
+        if (progress.Report(PercentDone(read, size))) return FS_FILE_USERABORT;
+    }
+    if (!checker.Finish()) return kDeclined;
+    if (!expander.Finish()) return FS_FILE_WRITEERROR;
+    target.file().SetTimes(job.times);
+    source.Close();
+    const int moved = target.Commit(job.overwrite);
+    if (moved != FS_FILE_OK) return moved;
+    progress.Report(100);
+    return FS_FILE_OK;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/platform.h"
 #include "variables/snapshot.h"
@@ -15,31 +16,35 @@ bool ReportProgress(const std::u16string& sourceName, const std::u16string& targ
 
 std::u16string ExtensionOf(std::u16string_view virtualPath);
 
-// 0, 2, 3 or 4 as the copy results, or -1 when the template is not UTF-8
-// text (nothing created; the caller copies it byte for byte).
-int CopyWithContentVariables(const std::u16string& templatePath, const std::u16string& targetPath,
-                             const std::u16string& parentFolderName, const FileTimes& times, SnapshotRef snapshot);
-
 // ---- The copy core, below the host's export ---------------------------------
 //
 // Every new file is written under a temporary name in the target's folder and
 // moved over the target only once it is complete, so a failed or aborted copy
 // never harms a file the user already had.
 
-// As above, but an existing target is replaced only when `overwrite` is set;
-// one that appeared meanwhile without it gives 1 (FS_FILE_EXISTS).
-int CopyWithContentVariables(const std::u16string& templatePath, const std::u16string& targetPath,
-                             const std::u16string& parentFolderName, const FileTimes& times, SnapshotRef snapshot,
-                             bool overwrite);
+// The progress reports of one copy, by bytes read. A report never shows less
+// than the one before it: when a template turns out not to be text part-way
+// through the content path, the byte copy that follows does not take the
+// host's bar back to the start.
+class CopyProgress {
+public:
+    CopyProgress(std::u16string sourceName, std::u16string targetName)
+        : sourceName_(std::move(sourceName)), targetName_(std::move(targetName)) {}
+    // True when the user asked to abort.
+    bool Report(int percent);
 
-// Content-path templates this large or larger are copied byte for byte: their
-// text cannot be converted in one piece.
-inline constexpr std::uint64_t kLargestContentTemplate = 0x7FFFFFFFu;
+private:
+    std::u16string sourceName_;
+    std::u16string targetName_;
+    int shown_ = 0;
+};
 
 // The byte copy in 256 KiB chunks with a progress report after each one and
-// a final 100. Result: a copy result code (0 to 5).
+// a final 100. An existing target is replaced only when `overwrite` is set;
+// one that appeared meanwhile without it gives 1 (FS_FILE_EXISTS). Result: a
+// copy result code (0 to 5).
 int CopyTemplateBytes(const std::u16string& templatePath, const std::u16string& targetPath, bool overwrite,
-                      const FileTimes& times, const std::u16string& sourceName, const std::u16string& targetName);
+                      const FileTimes& times, CopyProgress& progress);
 
 // What one copy needs once the host's leave to start is had.
 struct CopyJob {
@@ -55,6 +60,12 @@ struct CopyJob {
     std::u16string sourceName;
     std::u16string targetName;
 };
+
+// The template's text with its variables expanded, read and written in
+// chunks with a progress report after each: a copy result code (0 to 5), or
+// -1 when the template is not UTF-8 text (nothing left behind; the caller
+// copies it byte for byte).
+int CopyWithContentVariables(const CopyJob& job, CopyProgress& progress);
 
 // The content path when asked for and not declined, else the byte copy.
 int CreateFromTemplate(const CopyJob& job);

@@ -9,12 +9,10 @@ FileTimes ChooseFileTimes(bool useSnapshotTime, const std::u16string& templatePa
 }
 
 int CreateFromTemplate(const CopyJob& job) {
+    CopyProgress progress(job.sourceName, job.targetName);
     if (job.expandContents) {
-        const int result = CopyWithContentVariables(job.templatePath, job.targetPath, job.parentFolderName, job.times,
-                                                    job.snapshot, job.overwrite);
-        if (result == FS_FILE_OK) ReportProgress(job.sourceName, job.targetName, 100);
+        const int result = CopyWithContentVariables(job, progress);
         if (result != -1) return result;
     }
-    return CopyTemplateBytes(job.templatePath, job.targetPath, job.overwrite, job.times, job.sourceName,
-                             job.targetName);
+    return CopyTemplateBytes(job.templatePath, job.targetPath, job.overwrite, job.times, progress);
 }

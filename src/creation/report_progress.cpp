@@ -29,3 +29,8 @@ bool ReportProgress(const std::u16string& sourceName, const std::u16string& targ
     }
     return false;
 }
+
+bool CopyProgress::Report(int percent) {
+    if (percent > shown_) shown_ = percent;
+    return ReportProgress(sourceName_, targetName_, shown_);
+}

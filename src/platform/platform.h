@@ -177,6 +177,8 @@ public:
     bool Read(void* buffer, std::size_t size, std::size_t& got);
     // Writes all `size` bytes; false when the write fails or is short.
     bool Write(const void* buffer, std::size_t size);
+    // Moves the position to `offset` bytes from the start.
+    bool Seek(std::uint64_t offset);
     bool SetTimes(const FileTimes& times);
     // False when closing reported an error (some file systems report a failed
     // write only then). The file is closed either way.

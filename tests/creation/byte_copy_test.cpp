@@ -23,7 +23,9 @@ class ByteCopy : public CopyTest {
 protected:
     int Copy(const std::u16string& templatePath, const std::filesystem::path& target, bool overwrite,
              const FileTimes& times = OldTimes()) {
-        return CopyTemplateBytes(templatePath, Path(target), overwrite, times, u"\\src.bin", Path(target));
+        const std::u16string targetPath = Path(target);
+        CopyProgress reports(u"\\src.bin", targetPath);
+        return CopyTemplateBytes(templatePath, targetPath, overwrite, times, reports);
     }
 };
 

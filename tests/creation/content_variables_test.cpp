@@ -6,6 +6,7 @@
 
 #include "creation/copy_out.h"
 #include "creation_fixture.h"
+#include "support/whole_text_expansion.h"
 
 #ifndef _WIN32
 #include <signal.h>
@@ -27,9 +28,26 @@ const std::string kLong = Euros(100);
 
 class ContentCopy : public CopyTest {
 protected:
+    CopyJob Job(const std::u16string& source, const std::u16string& target, const std::u16string& parent = u"Invoices",
+                bool overwrite = true) const {
+        CopyJob job;
+        job.templatePath = source;
+        job.targetPath = target;
+        job.overwrite = overwrite;
+        job.expandContents = true;
+        job.parentFolderName = parent;
+        job.times = OldTimes();
+        job.snapshot = snapshot;
+        job.sourceName = u"\\template.txt";
+        job.targetName = target;
+        return job;
+    }
+    int Run(const CopyJob& job) {
+        CopyProgress reports(job.sourceName, job.targetName);
+        return CopyWithContentVariables(job, reports);
+    }
     int Copy(const std::string& contents, const std::u16string& parent = u"Invoices") {
-        const std::u16string source = Write("template.txt", contents);
-        return CopyWithContentVariables(source, Path("out.txt"), parent, OldTimes(), snapshot);
+        return Run(Job(Write("template.txt", contents), Path("out.txt"), parent));
     }
     SnapshotRef snapshot = MakeSnapshot(
         {{u"USERNAME", u"ann"}, {u"ODD", u"C:\\dir\\a:b\t\x01|*?"}, {u"LONG", std::u16string(100, u'\x20AC')}});
@@ -57,7 +75,6 @@ TEST_F(ContentCopy, WritesTheExpandedTextInItsOwnEncoding) {
         EXPECT_EQ(Copy(c.in), FS_FILE_OK) << c.name;
         EXPECT_EQ(Read("out.txt"), c.out) << c.name;
     }
-    EXPECT_TRUE(progress.percents.empty());
     const std::optional<FileTimes> times = platform::GetFileTimes(Path("out.txt"));
     ASSERT_TRUE(times);
     EXPECT_EQ(times->lastWrite, OldTimes().lastWrite);
@@ -69,7 +86,10 @@ TEST_F(ContentCopy, ParentNameAtTheRootLeavesTheVariable) {
     EXPECT_EQ(Read("out.txt"), "$PARENT_FOLDER_NAME");
 }
 
-TEST_F(ContentCopy, DeclinesWhatIsNotUtf8AndCreatesNothing) {
+// Ill-formed anywhere, the first chunk already written out included: the
+// temporary file goes and the caller copies the bytes instead.
+TEST_F(ContentCopy, DeclinesWhatIsNotUtf8AndLeavesNothing) {
+    const std::string chunk(262144, 'a');
     const std::string cases[] = {
         "caf\xE9 %USERNAME%",                        // a stray Latin-1 byte
         std::string("\xFF\xFEH\0i\0", 6),             // UTF-16 with its mark
@@ -77,41 +97,86 @@ TEST_F(ContentCopy, DeclinesWhatIsNotUtf8AndCreatesNothing) {
         "\xED\xA0\x80",                              // an encoded surrogate
         "\xF4\x90\x80\x80",                          // above U+10FFFF
         "ab\xE2\x82",                                // cut short at the end
+        "\x80" + chunk,                              // at the very start
+        chunk + "%USERNAME% \xE9 more",              // in the second chunk
+        chunk.substr(1) + "\xE2" + "\x28\xA1",       // a sequence broken across two chunks
+        chunk + chunk.substr(3) + "\xE2\x82",         // cut short at the end of the second chunk
     };
     for (const std::string& in : cases) {
-        EXPECT_EQ(Copy(in), -1) << in;
-        EXPECT_FALSE(Exists("out.txt")) << in;
+        dir.Write("out.txt", "previous");
+        EXPECT_EQ(Copy(in), -1) << in.substr(0, 20);
+        EXPECT_EQ(Read("out.txt"), "previous") << in.substr(0, 20);
+        EXPECT_EQ(Listing(), (std::vector<std::string>{"out.txt", "template.txt"})) << in.substr(0, 20);
     }
-    EXPECT_EQ(Listing(), (std::vector<std::string>{"template.txt"}));
 }
 
-TEST_F(ContentCopy, TemplateTooLargeToConvertInOnePieceIsDeclined) {
-    const std::filesystem::path big = dir / "big.txt";
-    std::filesystem::resize_file(dir.Write("big.txt", "x"), 0x80000000ull);  // sparse
-    EXPECT_EQ(CopyWithContentVariables(test::ToU16(big), Path("out.txt"), u"", OldTimes(), snapshot), -1);
-    EXPECT_FALSE(Exists("out.txt"));
+// Templates of several chunks give what the whole-text path gives, whatever
+// falls on a chunk boundary: a variable, a character, a name longer than any
+// variable's that closes chunks later or never.
+TEST_F(ContentCopy, LargeTemplatesMatchTheWholeTextPath) {
+    const std::string chunk(262144, 'a');
+    const std::string far(300000, 'x');
+    const auto around = [&chunk](std::size_t before, const std::string& what) {
+        return chunk.substr(0, chunk.size() - before) + what;
+    };
+    const std::string cases[] = {
+        around(1, "%USERNAME%|$YYYY|%LONG%"),
+        around(5, "%USERNAME%|$PARENT_FOLDER_NAME"),
+        around(3, "$PARENT_FOLDER_NAME"),
+        around(1, "\xF0\x9F\x98\x80\xE2\x82\xAC"),
+        around(2, "\xF0\x9F\x98\x80%USERNAME%"),
+        kMark + around(4, "%ODD%\r\n"),
+        "%" + far + "%USERNAME% $YYYY",
+        "%" + far + " $YYYY %USERNAME",
+        "100% of " + far + " and $DD " + far + " then 50% and %USERNAME%",
+    };
+    for (const std::string& in : cases) {
+        ASSERT_EQ(Copy(in), FS_FILE_OK) << in.substr(in.size() - 20);
+        const std::optional<std::string> expected = test::ExpandWholeText(in, snapshot, u"Invoices");
+        ASSERT_TRUE(expected);
+        EXPECT_TRUE(Read("out.txt") == *expected) << in.substr(in.size() - 20);
+    }
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"out.txt", "template.txt"}));
 }
 
 TEST_F(ContentCopy, FailuresLeaveNothingBehind) {
     const std::u16string source = Write("template.txt", "abc");
     dir.MakeDir("folder.txt");
-    EXPECT_EQ(CopyWithContentVariables(Path("missing.txt"), Path("out.txt"), u"", OldTimes(), snapshot),
-              FS_FILE_NOTFOUND);
-    EXPECT_EQ(CopyWithContentVariables(Path("folder.txt"), Path("out.txt"), u"", OldTimes(), snapshot),
-              FS_FILE_NOTFOUND);
-    EXPECT_EQ(CopyWithContentVariables(source, Path("nofolder/out.txt"), u"", OldTimes(), snapshot),
-              FS_FILE_WRITEERROR);
+    EXPECT_EQ(Run(Job(Path("missing.txt"), Path("out.txt"))), FS_FILE_NOTFOUND);
+    EXPECT_EQ(Run(Job(Path("folder.txt"), Path("out.txt"))), FS_FILE_NOTFOUND);
+    EXPECT_EQ(Run(Job(source, Path("nofolder/out.txt"))), FS_FILE_WRITEERROR);
     EXPECT_EQ(Listing(), (std::vector<std::string>{"folder.txt", "template.txt"}));
 }
 
 TEST_F(ContentCopy, ReplacesAnExistingFileOnlyWhenAskedTo) {
     const std::u16string source = Write("template.txt", "new %USERNAME%");
     dir.Write("out.txt", "theirs");
-    EXPECT_EQ(CopyWithContentVariables(source, Path("out.txt"), u"", OldTimes(), snapshot, false), FS_FILE_EXISTS);
+    EXPECT_EQ(Run(Job(source, Path("out.txt"), u"", false)), FS_FILE_EXISTS);
     EXPECT_EQ(Read("out.txt"), "theirs");
-    EXPECT_EQ(CopyWithContentVariables(source, Path("out.txt"), u"", OldTimes(), snapshot), FS_FILE_OK);
+    EXPECT_EQ(Run(Job(source, Path("out.txt"), u"")), FS_FILE_OK);
     EXPECT_EQ(Read("out.txt"), "new ann");
     EXPECT_EQ(Listing(), (std::vector<std::string>{"out.txt", "template.txt"}));
+}
+
+// Progress by bytes read, as the byte copy reports it, and an abort honoured
+// at every report before the new file is in place.
+TEST_F(ContentCopy, ReportsEachChunkAndStopsWhenAborted) {
+    std::string text;
+    while (text.size() < 600000) text += "Dear %USERNAME%, on $DD.$MM.$YYYY\r\n";
+    ASSERT_EQ(text.size(), 600005u);
+    const std::u16string source = Write("template.txt", text);
+    const std::vector<int> all{43, 87, 100, 100};  // 262,144 bytes a chunk
+    ASSERT_EQ(Run(Job(source, Path("out.txt"))), FS_FILE_OK);
+    EXPECT_EQ(progress.percents, all);
+    for (std::size_t abortAt = 0; abortAt < 3; ++abortAt) {
+        dir.Write("out.txt", "previous");
+        progress.percents.clear();
+        progress.abortWhen = [this, abortAt](int) { return progress.percents.size() == abortAt + 1; };
+        EXPECT_EQ(Run(Job(source, Path("out.txt"))), FS_FILE_USERABORT) << abortAt;
+        EXPECT_EQ(progress.percents, std::vector<int>(all.begin(), all.begin() + abortAt + 1)) << abortAt;
+        EXPECT_EQ(Read("out.txt"), "previous") << abortAt;
+        EXPECT_EQ(Listing(), (std::vector<std::string>{"out.txt", "template.txt"})) << abortAt;
+    }
 }
 
 #ifndef _WIN32
@@ -123,7 +188,7 @@ TEST_F(ContentCopy, WriteThatFailsPartWayKeepsTheOldFile) {
         signal(SIGXFSZ, SIG_IGN);
         const rlimit small{300000, 300000};
         setrlimit(RLIMIT_FSIZE, &small);
-        _exit(CopyWithContentVariables(source, Path("out.txt"), u"", OldTimes(), snapshot));
+        _exit(Run(Job(source, Path("out.txt"))));
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -150,17 +215,20 @@ protected:
     }
 };
 
-TEST_F(CreateFrom, ContentPathReportsOnlyTheEnd) {
+TEST_F(CreateFrom, ContentPathReportsLikeTheByteCopy) {
     EXPECT_EQ(CreateFromTemplate(Job("%USERNAME%", true)), FS_FILE_OK);
     EXPECT_EQ(Read("out.txt"), "ann");
-    EXPECT_EQ(progress.percents, (std::vector<int>{100}));
+    EXPECT_EQ(progress.percents, (std::vector<int>{100, 100}));
 }
 
+// Found not to be text after a chunk was reported, the template is copied
+// byte for byte, and the host's bar does not go back.
 TEST_F(CreateFrom, DeclinedTemplateIsCopiedByteForByteInChunks) {
     const std::string latin1 = std::string(300000, 'a') + "caf\xE9 %USERNAME%";
     EXPECT_EQ(CreateFromTemplate(Job(latin1, true)), FS_FILE_OK);
     EXPECT_EQ(Read("out.txt"), latin1);
-    EXPECT_EQ(progress.percents, (std::vector<int>{87, 100, 100}));
+    EXPECT_EQ(progress.percents, (std::vector<int>{87, 87, 100, 100}));
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"out.txt", "template.txt"}));
 }
 
 TEST_F(CreateFrom, WithoutTheExtensionListedTheTextIsNotTouched) {

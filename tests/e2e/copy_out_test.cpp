@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/platform.h"
@@ -198,7 +199,7 @@ TEST_F(CopyOut, ProgressSequences) {
     for (const Case& c : {Case{u"\\empty.bin", "empty.bin", {0, 100}, 0},
                           Case{u"\\chunk.bin", "chunk.bin", {0, 100, 100}, 262144},
                           Case{u"\\big.bin", "big.bin", {0, 43, 87, 100, 100}, 600000},
-                          Case{u"\\text.txt", "text.txt", {0, 100}, 600000}}) {
+                          Case{u"\\text.txt", "text.txt", {0, 43, 87, 100, 100}, 600000}}) {
         progress = ProgressLog{};
         EXPECT_EQ(Get(c.remote, c.out), FS_FILE_OK) << c.out;
         EXPECT_EQ(progress.percents, c.expected) << c.out;
@@ -322,45 +323,34 @@ TEST_F(CopyOut, ParentFolderNameInContents) {
 TEST_F(CopyOut, AbortAtEveryStage) {
     Ini("[FileContents]\nReplaceContentVariables=.txt\n");
     const std::string big(600000, 'n');
+    const std::string text = std::string(599984, 't') + "new %SC_NOT_SET%";
     Template("big.bin", big);
-    Template("text.txt", "new %SC_NOT_SET%");
+    Template("text.txt", text);
     List();
-    struct Case {
-        std::u16string remote;
-        std::string out;
-        std::size_t abortCall;  // the callback's answer at this call is "abort"
-        Percents seen;
-        int expected;
-    };
-    // The plain copy reports 0, each chunk, and 100 once more after the file
-    // is in place, when an abort comes too late to matter; the content path
-    // reports 0 and that final 100 only.
-    const Case cases[] = {
-        {u"\\big.bin", "big.bin", 0, {0}, FS_FILE_USERABORT},
-        {u"\\big.bin", "big.bin", 1, {0, 43}, FS_FILE_USERABORT},
-        {u"\\big.bin", "big.bin", 2, {0, 43, 87}, FS_FILE_USERABORT},
-        {u"\\big.bin", "big.bin", 3, {0, 43, 87, 100}, FS_FILE_USERABORT},
-        {u"\\big.bin", "big.bin", 4, {0, 43, 87, 100, 100}, FS_FILE_OK},
-        {u"\\text.txt", "text.txt", 0, {0}, FS_FILE_USERABORT},
-        {u"\\text.txt", "text.txt", 1, {0, 100}, FS_FILE_OK},
-    };
-    for (const Case& c : cases) {
-        for (const bool previous : {false, true}) {
-            for (const std::string& name : OutFolder()) fs::remove(dir / "out" / name);
-            if (previous) dir.Write(fs::path("out") / c.out, "previous");
-            progress = ProgressLog{};
-            progress.during = [&c](std::size_t call) { return call == c.abortCall; };
-            const std::string what = c.out + " abort at call " + std::to_string(c.abortCall) +
-                                     (previous ? " over a previous file" : "");
-            EXPECT_EQ(Get(c.remote, c.out, FS_COPYFLAGS_OVERWRITE), c.expected) << what;
-            EXPECT_EQ(progress.percents, c.seen) << what;
-            if (c.expected == FS_FILE_OK) {
-                EXPECT_EQ(ReadOut(c.out), c.out == "big.bin" ? big : "new %SC_NOT_SET%") << what;
-            } else if (previous) {
-                EXPECT_EQ(ReadOut(c.out), "previous") << what;
+    // Both paths report 0, each chunk, and 100 once more after the file is
+    // in place, when an abort comes too late to matter.
+    const Percents reports{0, 43, 87, 100, 100};
+    for (const auto& [remote, out, contents] : {std::tuple{u"\\big.bin", "big.bin", &big},
+                                                std::tuple{u"\\text.txt", "text.txt", &text}}) {
+        for (std::size_t abortCall = 0; abortCall < reports.size(); ++abortCall) {
+            const int expected = abortCall + 1 < reports.size() ? FS_FILE_USERABORT : FS_FILE_OK;
+            for (const bool previous : {false, true}) {
+                for (const std::string& name : OutFolder()) fs::remove(dir / "out" / name);
+                if (previous) dir.Write(fs::path("out") / out, "previous");
+                progress = ProgressLog{};
+                progress.during = [abortCall](std::size_t call) { return call == abortCall; };
+                const std::string what = std::string(out) + " abort at call " + std::to_string(abortCall) +
+                                         (previous ? " over a previous file" : "");
+                EXPECT_EQ(Get(remote, out, FS_COPYFLAGS_OVERWRITE), expected) << what;
+                EXPECT_EQ(progress.percents, Percents(reports.begin(), reports.begin() + abortCall + 1)) << what;
+                if (expected == FS_FILE_OK) {
+                    EXPECT_EQ(ReadOut(out), *contents) << what;
+                } else if (previous) {
+                    EXPECT_EQ(ReadOut(out), "previous") << what;
+                }
+                const bool kept = previous || expected == FS_FILE_OK;
+                EXPECT_EQ(OutFolder(), kept ? std::vector<std::string>{out} : std::vector<std::string>{}) << what;
             }
-            const bool kept = previous || c.expected == FS_FILE_OK;
-            EXPECT_EQ(OutFolder(), kept ? std::vector<std::string>{c.out} : std::vector<std::string>{}) << what;
         }
     }
 }

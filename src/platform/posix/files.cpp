@@ -136,6 +136,10 @@ bool File::Write(const void* buffer, std::size_t size) {
     return true;
 }
 
+bool File::Seek(std::uint64_t offset) {
+    return IsOpen() && ::lseek(static_cast<int>(handle_), static_cast<off_t>(offset), SEEK_SET) >= 0;
+}
+
 File::ChunkResult File::CopyTo(File& target, void* buffer, std::size_t size, std::size_t& copied) {
     copied = 0;
     if (!IsOpen() || !target.IsOpen()) return ChunkResult::ReadFailed;

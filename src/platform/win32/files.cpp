@@ -94,6 +94,12 @@ bool File::Read(void* buffer, std::size_t size, std::size_t& got) {
     return true;
 }
 
+bool File::Seek(std::uint64_t offset) {
+    LARGE_INTEGER distance;
+    distance.QuadPart = static_cast<LONGLONG>(offset);
+    return IsOpen() && SetFilePointerEx(AsHandle(handle_), distance, nullptr, FILE_BEGIN) != 0;
+}
+
 bool File::Write(const void* buffer, std::size_t size) {
     if (!IsOpen()) return false;
     const char* in = static_cast<const char*>(buffer);

@@ -1,0 +1,23 @@
+// Whether text that arrives in pieces is well-formed UTF-8, by the platform's
+// own rules for a whole text (platform::StrictUtf8ToWideLength), with memory
+// that does not grow with the text.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+class Utf8Checker {
+public:
+    // False once an ill-formed sequence has been seen.
+    bool Feed(std::string_view bytes);
+    // False when the text was ill-formed or ends inside a sequence.
+    bool Finish();
+
+private:
+    bool Check(std::string_view bytes);
+
+    // The start of a sequence cut by the end of the last piece.
+    char held_[4] = {};
+    std::size_t heldCount_ = 0;
+    bool bad_ = false;
+};

@@ -68,4 +68,8 @@ inline std::string ListingTemplateName(int i) {
     }
 }
 
+// Template `i` of a folder whose templates all display as "Note.txt" once
+// their ordering digits are hidden.
+inline std::string SameNameTemplateName(int i) { return std::to_string(i + 1) + " Note.txt"; }
+
 }  // namespace bench

@@ -2,14 +2,16 @@
 // platform does on its own with the same files, in one run:
 //   - a listing of 10,000 templates through FsFindFirstW/FsFindNextW against
 //     the bare enumeration of the same folder (FindFirstFileW/FindNextFileW on
-//     Windows, readdir with statx natively);
+//     Windows, readdir with statx natively), and of 10,000 that all display
+//     the same name;
 //   - resolving a recorded virtual path, and an unrecorded one three levels
 //     deep against the bare enumeration of the three folders it lists;
 //   - FsGetFileW of a 256 MiB template against the platform's own copy
 //     (CopyFileW on Windows, cp natively);
-//   - the content path on a 64 MiB UTF-8 template against the plain copy of
-//     the same bytes, its peak memory, and the two floors that bound it: the
-//     first touch of fresh memory and a whole-file read and write;
+//   - the content path on a 64 MiB and on a 4 KiB UTF-8 template against the
+//     plain copy of the same bytes, its peak extra memory on 64 MiB and on
+//     1 GiB, and the floors that bound it: the first touch of fresh memory, a
+//     whole-file read and write, a read and write through one 256 KiB buffer;
 //   - ExpandVariables throughput and one LoadSettings.
 // The same source is built natively (loading Seedcraft.so) and for Windows
 // (loading Seedcraft.wfx64 through LoadLibraryW, run under Wine). It prints
@@ -47,6 +49,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -58,6 +61,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kListingTemplates = 10000;
 constexpr std::size_t kPlainSize = 256u << 20;
 constexpr std::size_t kContentSize = 64u << 20;
+constexpr std::size_t kHugeContentSize = std::size_t{1} << 30;
+constexpr std::size_t kNoteSize = 4096;
+constexpr int kNoteCopies = 200;
 constexpr double kMiB = 1024.0 * 1024.0;
 constexpr std::size_t kChunk = 262144;  // the plain copy's chunk
 
@@ -230,6 +236,10 @@ std::uint64_t PeakResidentBytes() {
     GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
     return counters.PeakWorkingSetSize;
 #else
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024u;
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024u;
@@ -298,6 +308,26 @@ void WriteLetter(const fs::path& path, std::size_t size) {
         first = false;
         while (block.size() < (1u << 20)) block += bench::LetterLine();
     });
+    // Cut at its size, the letter may end inside a character, and a template
+    // that is not UTF-8 is only copied: the cut character becomes spaces.
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    const std::streamoff tail = std::min<std::streamoff>(static_cast<std::streamoff>(size), 4);
+    char last[4] = {};
+    file.seekg(-tail, std::ios::end);
+    file.read(last, tail);
+    for (std::streamoff i = tail; i-- > 0;) {
+        const auto byte = static_cast<unsigned char>(last[i]);
+        if (byte < 0x80) break;
+        if (byte >= 0xC0) {
+            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+            if (static_cast<std::size_t>(tail - i) < length) {
+                file.seekp(i - tail, std::ios::end);
+                file.write("    ", tail - i);
+            }
+            break;
+        }
+    }
+    if (!file) Fail("cannot end " + path.string() + " on a character");
 }
 
 // A private installation: the plug-in copied into `folder`, which holds its
@@ -315,6 +345,56 @@ void Remove(const fs::path& path) {
     fs::remove(path, error);
 }
 
+// ---- Peak memory ------------------------------------------------------------
+
+// A process's peak memory is never lowered, so a copy whose peak is wanted
+// runs in a fresh run of this program (PeakOfOneCopy). It loads the
+// installed plug-in, makes one small content copy first, so that the code
+// paths and the allocator are warm and what the copy needs again is already
+// in use, and reports how far the copy of the entry took its memory above
+// what was in use just before it.
+constexpr const char* kPeakMode = "--peak-of-one-copy";
+
+int PeakOfOneCopy(char** argv);
+
+double PeakExtraInFreshProcess(const fs::path& plugin, const char* warmUp, const char* entry, const fs::path& out) {
+    const fs::path result = out / "peak-result.txt";
+    Remove(result);
+    const std::vector<std::string> args = {kPeakMode, plugin.string(), warmUp, entry, (out / "peak.txt").string(),
+                                           result.string()};
+#ifdef _WIN32
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring line = L"\"" + std::wstring(self) + L"\"";
+    for (const std::string& arg : args) line += L" \"" + fs::path(arg).wstring() + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        Fail("cannot start the peak-memory run");
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+#else
+    const pid_t child = fork();
+    if (child == 0) {
+        std::vector<char*> argv{const_cast<char*>("host_timings")};
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv("/proc/self/exe", argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+#endif
+    std::ifstream in(result);
+    double bytes = -1;
+    if (!(in >> bytes) || bytes < 0) Fail("the peak-memory run reported nothing");
+    Remove(result);
+    return bytes;
+}
+
 // ---- The measurements ------------------------------------------------------
 
 void ContentPathAndCopies(const Scratch& scratch, int rounds) {
@@ -327,15 +407,20 @@ void ContentPathAndCopies(const Scratch& scratch, int rounds) {
     WriteRandomBytes(templates / "big.bin", kPlainSize);
     WriteLetter(templates / "letter.txt", kContentSize);
     fs::copy_file(templates / "letter.txt", templates / "letter.bin");
-    if (plugin->List(u"\\") != 3) Fail("the copy folder does not list");
+    WriteLetter(templates / "note.txt", kNoteSize);
+    fs::copy_file(templates / "note.txt", templates / "note.bin");
+    if (plugin->List(u"\\") != 5) Fail("the copy folder does not list");
 
-    // First, while the process has not yet held much memory.
-    Note("content path: peak memory");
-    const std::uint64_t before = ResidentBytes();
-    if (plugin->Copy(u"\\letter.txt", out / "peak.txt") != FS_FILE_OK) Fail("content copy");
-    const std::uint64_t peak = PeakResidentBytes();
-    Report("content_peak_x", static_cast<double>(peak > before ? peak - before : 0) / kContentSize);
-    Remove(out / "peak.txt");
+    Note("content path: peak memory on 64 MiB and on 1 GiB");
+    const fs::path installed = folder / BuiltPlugin().filename();
+    const double peak = PeakExtraInFreshProcess(installed, "\\note.txt", "\\letter.txt", out);
+    Report("content_peak_mib", peak / kMiB);
+    Report("content_peak_x", peak / kContentSize);
+    WriteLetter(templates / "huge.txt", kHugeContentSize);
+    const double hugePeak = PeakExtraInFreshProcess(installed, "\\note.txt", "\\huge.txt", out);
+    Remove(templates / "huge.txt");
+    Report("content_huge_peak_mib", hugePeak / kMiB);
+    Report("content_huge_peak_x", hugePeak / kHugeContentSize);
 
     Note("plain copy of 256 MiB against the platform's copy");
     double start = 0;
@@ -418,6 +503,36 @@ void ContentPathAndCopies(const Scratch& scratch, int rounds) {
     Report("content_plain_ms", plainMs);
     Report("content_vs_plain", contentMs / plainMs);
 
+    // A typical template, where each call's own work (settings, resolution,
+    // the temporary file) weighs more than the bytes.
+    Note("content path on 4 KiB against the plain copy, per call");
+    std::vector<double> noteContent, notePlain;
+    for (int round = -1; round < rounds; ++round) {
+        const auto copies = [&](const std::u16string& entry, const char* target) {
+            return Milliseconds([&] {
+                for (int i = 0; i < kNoteCopies; ++i) {
+                    if (plugin->Copy(entry, out / target) != FS_FILE_OK) Fail("4 KiB copy");
+                }
+            }) * 1000 / kNoteCopies;
+        };
+        double a = 0, b = 0;
+        if (round % 2 == 0) {
+            a = copies(u"\\note.txt", "note.txt");
+            b = copies(u"\\note.bin", "note.bin");
+        } else {
+            b = copies(u"\\note.bin", "note.bin");
+            a = copies(u"\\note.txt", "note.txt");
+        }
+        if (round < 0) continue;
+        noteContent.push_back(a);
+        notePlain.push_back(b);
+    }
+    Remove(out / "note.txt");
+    Remove(out / "note.bin");
+    Report("note_content_us", Median(noteContent));
+    Report("note_plain_us", Median(notePlain));
+    Report("note_content_vs_plain", Median(noteContent) / Median(notePlain));
+
     // The floors of any path that holds the whole text in memory: fresh
     // memory costs its first touch, and the bytes cross into the process and
     // back out, where the plain copy may leave them in the kernel.
@@ -493,6 +608,27 @@ void Listing(const Scratch& scratch, int rounds) {
     Report("listing_vs_bare", Median(ours) / Median(bare));
     Report("listing_ordered_ms", Median(ordered));
     Report("listing_ordered_vs_bare", Median(ordered) / Median(bare));
+
+    // "1 Note.txt", "2 Note.txt", ...: with the digits hidden every one shows
+    // as "Note.txt" and is numbered " (2)", " (3)", ...
+    Note("listing 10,000 templates of one display name against the bare enumeration");
+    const fs::path same = scratch / "same";
+    const std::unique_ptr<Plugin> samePlugin = Install(same, "[Templates]\n");
+    for (int i = 0; i < kListingTemplates; ++i) WriteFile(same / "Templates" / bench::SameNameTemplateName(i), "x");
+    std::vector<double> sameBare, sameOurs;
+    for (int round = -1; round < rounds; ++round) {
+        std::size_t count = 0;
+        const double b = Milliseconds([&] { count = BareEnumeration(same / "Templates"); });
+        if (count != kListingTemplates + 2) Fail("bare enumeration saw " + std::to_string(count));
+        const double o = Milliseconds([&] { count = samePlugin->List(u"\\"); });
+        if (count != kListingTemplates) Fail("same-name listing handed out " + std::to_string(count));
+        if (round < 0) continue;
+        sameBare.push_back(b);
+        sameOurs.push_back(o);
+    }
+    Report("listing_same_bare_ms", Median(sameBare));
+    Report("listing_same_ms", Median(sameOurs));
+    Report("listing_same_vs_bare", Median(sameOurs) / Median(sameBare));
 
     // Resolution is internal, so it is timed through the linked code, with a
     // registry that already holds this folder's 10,000 entries.
@@ -636,9 +772,26 @@ void ExpandAndSettings(const Scratch& scratch, int rounds) {
     SetVariable("APPDATA", scratch / "appdata");
 }
 
+
+int PeakOfOneCopy(char** argv) {
+    const Plugin plugin(argv[2]);
+    const fs::path target = argv[5];
+    const auto copy = [&](const char* entry) {
+        if (plugin.Copy(fs::path(entry).u16string(), target) != FS_FILE_OK) Fail(std::string("copy of ") + entry);
+        Remove(target);
+    };
+    copy(argv[3]);
+    const std::uint64_t before = ResidentBytes();
+    copy(argv[4]);
+    const std::uint64_t peak = PeakResidentBytes();
+    std::ofstream(argv[6]) << (peak > before ? peak - before : 0) << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 7 && std::string(argv[1]) == kPeakMode) return PeakOfOneCopy(argv);
     const fs::path parent = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const Scratch scratch(parent);

@@ -86,7 +86,12 @@ table() {
                     get(f, "copy_speed_vs_platform"), 0.8, 1)
         g[f] = cell(sprintf("%.1fx (%.0f ms vs %.0f ms)", get(f, "content_vs_plain"), get(f, "content_ms"),
                             get(f, "content_plain_ms")), get(f, "content_vs_plain"), 5, 0)
-        h[f] = sprintf("%.2fx", get(f, "content_peak_x"))
+        g4[f] = sprintf("%.2fx (%.0f µs vs %.0f µs)", get(f, "note_content_vs_plain"), get(f, "note_content_us"),
+                        get(f, "note_plain_us"))
+        h[f] = cell(sprintf("%.2f MiB", get(f, "content_peak_mib")), get(f, "content_peak_mib"), 1, 0)
+        h1[f] = cell(sprintf("%.2f MiB", get(f, "content_huge_peak_mib")), get(f, "content_huge_peak_mib"), 1, 0)
+        sn[f] = cell(sprintf("%.2fx (%.0f ms vs %.0f ms)", get(f, "listing_same_vs_bare"), get(f, "listing_same_ms"),
+                             get(f, "listing_same_bare_ms")), get(f, "listing_same_vs_bare"), 3, 0)
         i[f] = sprintf("%.0f MiB/s (%.2f ns per character)", get(f, "expand_mib_per_s"), get(f, "expand_ns_per_char"))
         j[f] = sprintf("%.0f µs", get(f, "load_settings_us"))
         k[f] = sprintf("%.2f ms per MiB", get(f, "fresh_memory_ms_per_mib"))
@@ -97,12 +102,16 @@ table() {
       bare = "readdir + statx natively, FindFirstFileW/FindNextFileW under Wine"
       row("Listing 10,000 templates (FsFindFirstW/FsFindNextW) ÷ bare enumeration (" bare ")", "≤ 3x", a[1], a[2])
       row("The same with UseTimestampsToIndicateOrdering (natural sort)", "≤ 3x", b[1], b[2])
+      row("Listing 10,000 templates that all display as `Note.txt` (`1 Note.txt`, `2 Note.txt`, ...) ÷ bare enumeration",
+          "≤ 3x", sn[1], sn[2])
       row("Resolving a recorded virtual path", "", c[1], c[2])
       row("Resolving an unrecorded path three levels deep", "", d[1], d[2])
       row("Plain copy-out of a 256 MiB template: speed ÷ the platform copy (cp natively, CopyFileW under Wine)",
           "≥ 0.8", e[1], e[2])
       row("Content path on a 64 MiB UTF-8 template ÷ plain copy-out of the same bytes", "≤ 5x", g[1], g[2])
-      row("Content path peak memory ÷ template size", "", h[1], h[2])
+      row("Content path on a 4 KiB UTF-8 template ÷ plain copy-out of the same bytes, per call", "", g4[1], g4[2])
+      row("Content path peak extra memory, 64 MiB template", "≤ 1 MiB", h[1], h[2])
+      row("Content path peak extra memory, 1 GiB template", "≤ 1 MiB", h1[1], h1[2])
       row("ExpandVariables (64 KiB of text with a variable every 30 characters)", "", i[1], i[2])
       row("LoadSettings of a 1 KiB Seedcraft.ini", "", j[1], j[2])
       row("Floor: first touch of fresh memory", "", k[1], k[2])
@@ -135,8 +144,12 @@ targets() {
     END {
       verdict("Listing within 3x of bare enumeration", "listing_vs_bare", 3, 0)
       verdict("The same, ordered by time stamps", "listing_ordered_vs_bare", 3, 0)
+      verdict("10,000 templates of one display name within 3x of bare enumeration", "listing_same_vs_bare", 3, 0)
       verdict("Plain copy at 0.8 of the platform copy or better", "copy_speed_vs_platform", 0.8, 1)
       verdict("Content path within 5x of the plain copy", "content_vs_plain", 5, 0)
+      verdict("Content path within 3x of the plain copy (stretch)", "content_vs_plain", 3, 0)
+      verdict("Content path peak extra memory within 1 MiB on 64 MiB", "content_peak_mib", 1, 0)
+      verdict("Content path peak extra memory within 1 MiB on 1 GiB", "content_huge_peak_mib", 1, 0)
     }' "$results/native.txt" "$results/wine.txt"
 }
 

@@ -3,10 +3,10 @@
 #include <optional>
 #include <string_view>
 
+#include "abi/result_codes.h"
 #include "creation/copy_out.h"
 #include "creation/staged_target.h"
 #include "creation/utf8_checker.h"
-#include "host/host_abi.h"
 #include "variables/expand_stream.h"
 
 namespace {

@@ -48,6 +48,6 @@ bool Utf8Checker::Finish() {
 }
 
 bool Utf8Checker::Check(std::string_view bytes) {
-    if (!bytes.empty() && !platform::StrictUtf8ToWideLength(bytes)) bad_ = true;
+    if (!platform::IsWellFormedUtf8(bytes)) bad_ = true;
     return !bad_;
 }

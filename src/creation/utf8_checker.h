@@ -1,6 +1,6 @@
-// Whether text that arrives in pieces is well-formed UTF-8, by the platform's
-// own rules for a whole text (platform::StrictUtf8ToWideLength), with memory
-// that does not grow with the text.
+// Whether text that arrives in pieces is well-formed UTF-8, as
+// platform::IsWellFormedUtf8 would say of the whole text, with memory that
+// does not grow with the text.
 #pragma once
 
 #include <cstddef>

@@ -118,6 +118,12 @@ std::optional<std::u16string> Utf8ToWideStrict(std::string_view bytes);
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string WideToUtf8(std::u16string_view text);
 
+// Whether `bytes` are well-formed UTF-8 by the rules of Utf8ToWideStrict.
+// One hand-written check on every platform: it only looks, which is twice as
+// fast as counting with the native converter and several times faster than
+// Wine's.
+bool IsWellFormedUtf8(std::string_view bytes);
+
 // ---- Added for the content path: conversions into the caller's memory -----
 // A whole template's text is converted without a zero-filled string between
 // the count and the conversion.

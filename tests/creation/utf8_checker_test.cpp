@@ -54,19 +54,21 @@ TEST(Utf8Checker, PiecesGiveTheVerdictOfTheWholeText) {
 }
 
 TEST(Utf8Checker, RandomTextsAgreeWithTheWholeTextRule) {
-    const std::vector<std::string> parts = {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\x80", "\xC3",
-                                            "\xE2\x82", "\xF0\x9F", "\xED\xA0\x80", "\xC0"};
+    const std::vector<std::string> parts = {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "plain words",
+                                            "\x80", "\xC3", "\xE2\x82", "\xF0\x9F", "\xED\xA0\x80", "\xC0"};
     std::mt19937 random(7);
     for (int round = 0; round < 5000; ++round) {
         std::string text;
-        const int count = std::uniform_int_distribution<int>(0, 12)(random);
+        const int count = std::uniform_int_distribution<int>(0, 20)(random);
         for (int i = 0; i < count; ++i) {
             // Mostly well-formed, so that many texts are.
-            const std::size_t pick = random() % 5 != 0 ? random() % 4 : random() % parts.size();
+            const std::size_t pick = random() % 5 != 0 ? random() % 5 : random() % parts.size();
             text += parts[pick];
         }
         const bool whole = platform::StrictUtf8ToWideLength(text).has_value();
-        const std::vector<std::size_t> sizes{1 + random() % 5, 1 + random() % 5, 1 + random() % 5};
+        // Short pieces cut sequences; long ones reach the check's fast path.
+        const std::size_t longest = random() % 2 == 0 ? 5 : 40;
+        const std::vector<std::size_t> sizes{1 + random() % longest, 1 + random() % longest, 1 + random() % longest};
         ASSERT_EQ(CheckInPieces(text, sizes), whole) << "round " << round;
     }
 }

@@ -1,5 +1,6 @@
 // Strict UTF-8 decoding and UTF-8 encoding, as the content path relies on
-// them: natively the hand-written converter, under Windows the system's.
+// them: natively the hand-written converter, under Windows the system's. The
+// well-formedness check is hand-written everywhere and must agree with both.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,6 +31,12 @@ TEST(Utf8Strict, RefusesEveryIllFormedSequence) {
         // At the start, and behind a long ASCII run that the fast path skips.
         EXPECT_FALSE(platform::Utf8ToWideStrict(bytes)) << bytes;
         EXPECT_FALSE(platform::Utf8ToWideStrict(std::string(37, 'a') + bytes)) << bytes;
+        // The check that only looks, at every place in its blocks of 16 bytes.
+        for (std::size_t ascii = 0; ascii <= 17; ++ascii) {
+            EXPECT_FALSE(platform::IsWellFormedUtf8(std::string(ascii, 'a') + bytes + std::string(20, 'z')))
+                << ascii << ": " << bytes;
+        }
+        EXPECT_FALSE(platform::IsWellFormedUtf8(bytes)) << bytes;
     }
 }
 
@@ -51,6 +58,11 @@ TEST(Utf8Strict, DecodesWellFormedText) {
         const std::optional<std::u16string> text = platform::Utf8ToWideStrict(c.bytes);
         ASSERT_TRUE(text) << c.bytes;
         EXPECT_EQ(*text, c.text) << c.bytes;
+        for (std::size_t ascii = 0; ascii <= 17; ++ascii) {
+            EXPECT_TRUE(platform::IsWellFormedUtf8(std::string(ascii, 'a') + c.bytes + std::string(20, 'z')))
+                << ascii << ": " << c.bytes;
+        }
+        EXPECT_TRUE(platform::IsWellFormedUtf8(c.bytes)) << c.bytes;
     }
 }
 

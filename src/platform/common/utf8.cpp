@@ -1,5 +1,6 @@
 #include "platform/common/utf8.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -216,3 +217,53 @@ std::size_t BoundaryAtOrBefore(std::string_view bytes, std::size_t limit) {
 }
 
 }  // namespace platform::utf8
+
+namespace platform {
+
+bool IsWellFormedUtf8(std::string_view text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    const auto continuation = [s](std::size_t k) { return (s[k] & 0xC0u) == 0x80u; };
+    for (std::size_t i = 0; i < n;) {
+        if (i + 16 <= n) {
+            // Plain text goes sixteen bytes at a time, then up to its first
+            // byte that is not ASCII.
+            std::uint64_t a, b;
+            std::memcpy(&a, s + i, 8);
+            std::memcpy(&b, s + i + 8, 8);
+            constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+            if (((a | b) & kHighBits) == 0) {
+                i += 16;
+                continue;
+            }
+            const std::uint64_t high = (a & kHighBits) != 0 ? a & kHighBits : b & kHighBits;
+            i += ((a & kHighBits) != 0 ? 0 : 8) + static_cast<std::size_t>(std::countr_zero(high)) / 8;
+        }
+        const unsigned lead = s[i];
+        if (lead < 0x80u) {
+            ++i;
+        } else if (lead < 0xC2u) {
+            return false;  // a continuation byte, or an overlong two-byte lead
+        } else if (lead < 0xE0u) {
+            if (i + 1 >= n || !continuation(i + 1)) return false;
+            i += 2;
+        } else if (lead < 0xF0u) {
+            // No overlongs after E0, no surrogates after ED.
+            const unsigned low = lead == 0xE0u ? 0xA0u : 0x80u, high = lead == 0xEDu ? 0x9Fu : 0xBFu;
+            if (i + 2 >= n || s[i + 1] < low || s[i + 1] > high || !continuation(i + 2)) return false;
+            i += 3;
+        } else if (lead <= 0xF4u) {
+            // No overlongs after F0, nothing above U+10FFFF after F4.
+            const unsigned low = lead == 0xF0u ? 0x90u : 0x80u, high = lead == 0xF4u ? 0x8Fu : 0xBFu;
+            if (i + 3 >= n || s[i + 1] < low || s[i + 1] > high || !continuation(i + 2) || !continuation(i + 3)) {
+                return false;
+            }
+            i += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -30,16 +30,17 @@
 #include <system_error>
 #include <vector>
 
+#include "abi/exports.h"
 #include "bench_texts.h"
 #include "config/settings.h"
 #include "config/settings_loader.h"
-#include "host/host_abi.h"
 #include "platform/platform.h"
 #include "tree/listing.h"
 #include "variables/expand.h"
 #include "variables/snapshot.h"
 
 #ifdef _WIN32
+#include <windows.h>
 #include <psapi.h>
 #else
 #include <dirent.h>

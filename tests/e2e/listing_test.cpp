@@ -12,6 +12,10 @@
 #include "support/plugin_loader.h"
 #include "support/temp_dir.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 constexpr std::uint64_t kSecond = 10000000;

@@ -1,18 +1,23 @@
-#include "abi/result_codes.h"
-#include "creation/copy_out.h"
+#include "creation/create_from_template.h"
 
-FileTimes ChooseFileTimes(bool useSnapshotTime, const std::u16string& templatePath, const Snapshot& snapshot) {
+#include "abi/result_codes.h"
+#include "creation/byte_copy.h"
+#include "creation/content_variables.h"
+#include "creation/report_progress.h"
+
+platform::FileTimes ChooseFileTimes(bool useSnapshotTime, const std::u16string& templatePath, const Snapshot& snapshot) {
     if (!useSnapshotTime) {
-        if (const std::optional<FileTimes> own = platform::GetFileTimes(templatePath)) return *own;
+        if (const std::optional<platform::FileTimes> own = platform::GetFileTimes(templatePath)) return *own;
     }
-    return FileTimes{snapshot.utcNow, snapshot.utcNow, snapshot.utcNow};
+    return platform::FileTimes{snapshot.utcNow, snapshot.utcNow, snapshot.utcNow};
 }
 
 int CreateFromTemplate(const CopyJob& job) {
     CopyProgress progress(job.sourceName, job.targetName);
     if (job.expandContents) {
-        const int result = CopyWithContentVariables(job, progress);
-        if (result != -1) return result;
+        const int result = CopyWithContentVariables(job.templatePath, job.targetPath, job.parentFolderName, job.times,
+                                                    job.snapshot, job.overwrite, progress);
+        if (result != kContentDeclined) return result;
     }
     return CopyTemplateBytes(job.templatePath, job.targetPath, job.overwrite, job.times, progress);
 }

@@ -1,12 +1,12 @@
-// Names avoid those of Windows API macros (DeleteFile, MoveFile, ...), which
-// <windows.h> would otherwise rename in some translation units only.
 // Operating-system services the plug-in needs, behind one portable interface.
 // win32/ implements them with the Windows API, posix/ with the C library and
 // POSIX, so the same logic is unit-tested natively under the sanitizers and
 // run for real under Windows.
 //
 // Paths given to and returned by these functions are on-disk paths in the
-// platform's own form (kPathSeparator); text is UTF-16 throughout.
+// platform's own form (kPathSeparator); text is UTF-16 throughout. Names avoid
+// those of Windows API macros (DeleteFile, MoveFile, ...), which <windows.h>
+// would otherwise rename in some translation units only.
 #pragma once
 
 #include <cstddef>
@@ -124,16 +124,9 @@ std::string WideToUtf8(std::u16string_view text);
 // Wine's.
 bool IsWellFormedUtf8(std::string_view bytes);
 
-// ---- Added for the content path: conversions into the caller's memory -----
-// A whole template's text is converted without a zero-filled string between
-// the count and the conversion.
+// Encoding into the caller's memory: a value inserted into a text goes
+// straight into the output buffer.
 
-// The UTF-16 length of `bytes`; nothing when a sequence is ill-formed (the
-// rules of Utf8ToWideStrict).
-std::optional<std::size_t> StrictUtf8ToWideLength(std::string_view bytes);
-// Decodes bytes that StrictUtf8ToWideLength accepted into `out`, which holds
-// exactly `units` code units.
-void Utf8ToWideInto(std::string_view bytes, char16_t* out, std::size_t units);
 // The UTF-8 length of `text` (the rules of WideToUtf8).
 std::size_t WideToUtf8Length(std::u16string_view text);
 // Encodes `text` into `out`, which holds exactly WideToUtf8Length(text) bytes.
@@ -189,14 +182,14 @@ public:
     bool Read(void* buffer, std::size_t size, std::size_t& got);
     // Writes all `size` bytes; false when the write fails or is short.
     bool Write(const void* buffer, std::size_t size);
-    // Moves the position to `offset` bytes from the start.
-    bool Seek(std::uint64_t offset);
+    // Reads up to `size` bytes from `offset` bytes into the file, as Read
+    // would there, and leaves the position where it was.
+    bool ReadAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t& got);
     bool SetTimes(const FileTimes& times);
     // False when closing reported an error (some file systems report a failed
     // write only then). The file is closed either way.
     bool Close();
 
-    // ---- Added for copy-out: one chunk from this file to another. --------
     enum class ChunkResult { Copied, EndOfFile, ReadFailed, WriteFailed };
     // Moves up to `size` bytes from this file's position to `target`'s, as a
     // Read into `buffer` (of `size` bytes) and a Write of what was read would:
@@ -214,9 +207,6 @@ bool RemoveFile(std::u16string_view path);
 // Moves `from` to `to`. With `replace` an existing file at `to` is replaced
 // atomically; without it an existing `to` fails with AlreadyExists.
 FileError RenameFile(std::u16string_view from, std::u16string_view to, bool replace);
-
-// Creates a folder (tests and tools); true when it exists afterwards.
-bool MakeDirectory(std::u16string_view path);
 
 // ---- Directory enumeration -----------------------------------------------
 

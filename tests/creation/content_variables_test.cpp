@@ -4,7 +4,8 @@
 
 #include <chrono>
 
-#include "creation/copy_out.h"
+#include "creation/content_variables.h"
+#include "creation/create_from_template.h"
 #include "creation_fixture.h"
 #include "support/whole_text_expansion.h"
 
@@ -44,7 +45,8 @@ protected:
     }
     int Run(const CopyJob& job) {
         CopyProgress reports(job.sourceName, job.targetName);
-        return CopyWithContentVariables(job, reports);
+        return CopyWithContentVariables(job.templatePath, job.targetPath, job.parentFolderName, job.times,
+                                        job.snapshot, job.overwrite, reports);
     }
     int Copy(const std::string& contents, const std::u16string& parent = u"Invoices") {
         return Run(Job(Write("template.txt", contents), Path("out.txt"), parent));
@@ -104,7 +106,7 @@ TEST_F(ContentCopy, DeclinesWhatIsNotUtf8AndLeavesNothing) {
     };
     for (const std::string& in : cases) {
         dir.Write("out.txt", "previous");
-        EXPECT_EQ(Copy(in), -1) << in.substr(0, 20);
+        EXPECT_EQ(Copy(in), kContentDeclined) << in.substr(0, 20);
         EXPECT_EQ(Read("out.txt"), "previous") << in.substr(0, 20);
         EXPECT_EQ(Listing(), (std::vector<std::string>{"out.txt", "template.txt"})) << in.substr(0, 20);
     }

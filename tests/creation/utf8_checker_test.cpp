@@ -65,7 +65,7 @@ TEST(Utf8Checker, RandomTextsAgreeWithTheWholeTextRule) {
             const std::size_t pick = random() % 5 != 0 ? random() % 5 : random() % parts.size();
             text += parts[pick];
         }
-        const bool whole = platform::StrictUtf8ToWideLength(text).has_value();
+        const bool whole = platform::Utf8ToWideStrict(text).has_value();
         // Short pieces cut sequences; long ones reach the check's fast path.
         const std::size_t longest = random() % 2 == 0 ? 5 : 40;
         const std::vector<std::size_t> sizes{1 + random() % longest, 1 + random() % longest, 1 + random() % longest};

@@ -93,20 +93,9 @@ TEST(Utf8Encode, RoundTripsEveryMixAroundTheFastPath) {
     }
 }
 
-// The two-pass forms the content path uses agree with the one-call forms,
-// and write exactly the room they asked for.
-TEST(Utf8IntoCallersMemory, AgreesWithTheStringForms) {
-    const std::string bytes[] = {"", "plain ASCII, longer than eight bytes", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC",
-                                 "\xF0\x9F\x98\x80 and \xEF\xBB\xBF", "caf\xE9", "ab\xE2\x82"};
-    for (const std::string& b : bytes) {
-        const std::optional<std::u16string> expected = platform::Utf8ToWideStrict(b);
-        const std::optional<std::size_t> units = platform::StrictUtf8ToWideLength(b);
-        ASSERT_EQ(units.has_value(), expected.has_value()) << b;
-        if (!units) continue;
-        std::u16string text(*units + 1, u'#');
-        platform::Utf8ToWideInto(b, text.data(), *units);
-        EXPECT_EQ(text, *expected + u"#") << b;
-    }
+// The two-pass form of the encoder agrees with the one-call form, and writes
+// exactly the room it asked for.
+TEST(Utf8IntoCallersMemory, AgreesWithTheStringForm) {
     const std::u16string texts[] = {u"", u"plain", u"\xE9\x20AC\xD83D\xDE00 mixed", u"lone \xD800 and \xDC00"};
     for (const std::u16string& t : texts) {
         const std::string expected = platform::WideToUtf8(t);

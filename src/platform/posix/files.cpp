@@ -136,8 +136,20 @@ bool File::Write(const void* buffer, std::size_t size) {
     return true;
 }
 
-bool File::Seek(std::uint64_t offset) {
-    return IsOpen() && ::lseek(static_cast<int>(handle_), static_cast<off_t>(offset), SEEK_SET) >= 0;
+bool File::ReadAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t& got) {
+    got = 0;
+    if (!IsOpen()) return false;
+    char* out = static_cast<char*>(buffer);
+    while (got < size) {
+        const ssize_t n = ::pread(static_cast<int>(handle_), out + got, size - got, static_cast<off_t>(offset + got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return got > 0;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 File::ChunkResult File::CopyTo(File& target, void* buffer, std::size_t size, std::size_t& copied) {
@@ -209,13 +221,6 @@ FileError RenameFile(std::u16string_view from, std::u16string_view to, bool repl
     struct stat st{};
     if (::lstat(target.c_str(), &st) == 0) return FileError::AlreadyExists;
     return ::rename(source.c_str(), target.c_str()) == 0 ? FileError::None : FromErrno(errno);
-}
-
-bool MakeDirectory(std::u16string_view path) {
-    const std::string native = Native(path);
-    if (::mkdir(native.c_str(), 0777) == 0) return true;
-    struct stat st{};
-    return errno == EEXIST && ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::uint32_t FileAttributes(std::u16string_view path) {

@@ -24,10 +24,6 @@ std::u16string Utf8ToWideLenient(std::string_view bytes) { return utf8::DecodeLe
 std::optional<std::u16string> Utf8ToWideStrict(std::string_view bytes) { return utf8::DecodeStrict(bytes); }
 std::string WideToUtf8(std::u16string_view text) { return utf8::Encode(text); }
 
-std::optional<std::size_t> StrictUtf8ToWideLength(std::string_view bytes) {
-    return utf8::StrictDecodedLength(bytes);
-}
-void Utf8ToWideInto(std::string_view bytes, char16_t* out, std::size_t) { utf8::DecodeWellFormedInto(bytes, out); }
 std::size_t WideToUtf8Length(std::u16string_view text) { return utf8::EncodedLength(text); }
 void WideToUtf8Into(std::u16string_view text, char* out, std::size_t) { utf8::EncodeInto(text, out); }
 

@@ -1,5 +1,3 @@
-#include <climits>
-
 #include "platform/platform.h"
 #include "platform/win32/windows_includes.h"
 
@@ -94,10 +92,31 @@ bool File::Read(void* buffer, std::size_t size, std::size_t& got) {
     return true;
 }
 
-bool File::Seek(std::uint64_t offset) {
-    LARGE_INTEGER distance;
-    distance.QuadPart = static_cast<LONGLONG>(offset);
-    return IsOpen() && SetFilePointerEx(AsHandle(handle_), distance, nullptr, FILE_BEGIN) != 0;
+bool File::ReadAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t& got) {
+    got = 0;
+    if (!IsOpen()) return false;
+    // A read at an offset moves the position of a handle opened for
+    // synchronous reads, so the position is put back afterwards.
+    LARGE_INTEGER zero{}, position{};
+    if (!SetFilePointerEx(AsHandle(handle_), zero, &position, FILE_CURRENT)) return false;
+    char* out = static_cast<char*>(buffer);
+    bool ok = true;
+    while (got < size) {
+        const std::uint64_t at = offset + got;
+        OVERLAPPED where{};
+        where.Offset = static_cast<DWORD>(at);
+        where.OffsetHigh = static_cast<DWORD>(at >> 32);
+        const DWORD ask = size - got > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size - got);
+        DWORD n = 0;
+        if (!ReadFile(AsHandle(handle_), out + got, ask, &n, &where)) {
+            // Reading at or past the end is the end of the file, not a failure.
+            ok = GetLastError() == ERROR_HANDLE_EOF || got > 0;
+            break;
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    return SetFilePointerEx(AsHandle(handle_), position, nullptr, FILE_BEGIN) && ok;
 }
 
 bool File::Write(const void* buffer, std::size_t size) {
@@ -141,13 +160,6 @@ FileError RenameFile(std::u16string_view from, std::u16string_view to, bool repl
         return FileError::None;
     }
     return FromWin32(GetLastError());
-}
-
-bool MakeDirectory(std::u16string_view path) {
-    const std::wstring native = win32::Terminated(path);
-    if (CreateDirectoryW(native.c_str(), nullptr)) return true;
-    const DWORD attributes = GetFileAttributesW(native.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 std::uint32_t FileAttributes(std::u16string_view path) { return GetFileAttributesW(win32::Terminated(path).c_str()); }

@@ -107,21 +107,6 @@ std::string WideToUtf8(std::u16string_view text) {
     return out;
 }
 
-std::optional<std::size_t> StrictUtf8ToWideLength(std::string_view bytes) {
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
-    if (bytes.empty()) return 0;
-    const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
-                                          static_cast<int>(bytes.size()), nullptr, 0);
-    if (units <= 0) return std::nullopt;
-    return static_cast<std::size_t>(units);
-}
-
-void Utf8ToWideInto(std::string_view bytes, char16_t* out, std::size_t units) {
-    if (bytes.empty() || units == 0) return;
-    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), reinterpret_cast<wchar_t*>(out),
-                        static_cast<int>(units));
-}
-
 std::size_t WideToUtf8Length(std::u16string_view text) {
     std::size_t count = 0;
     while (!text.empty()) {

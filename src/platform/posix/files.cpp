@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include "platform/platform.h"
 
@@ -11,6 +12,22 @@ namespace platform {
 namespace {
 
 std::string Native(std::u16string_view path) { return WideToUtf8(path); }
+
+// Fills the buffer as one Windows ReadFile would, unless the file ends: from
+// the file's position, or from `offset` without moving the position.
+bool FillBuffer(int fd, char* out, std::size_t size, std::size_t& got, std::optional<std::uint64_t> offset) {
+    while (got < size) {
+        const ssize_t n = offset ? ::pread(fd, out + got, size - got, static_cast<off_t>(*offset + got))
+                                 : ::read(fd, out + got, size - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return got > 0;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
 
 FileError FromErrno(int e) {
     switch (e) {
@@ -105,19 +122,7 @@ std::optional<std::uint64_t> File::Size() const {
 
 bool File::Read(void* buffer, std::size_t size, std::size_t& got) {
     got = 0;
-    if (!IsOpen()) return false;
-    char* out = static_cast<char*>(buffer);
-    // Fill the buffer as one Windows ReadFile would, unless the file ends.
-    while (got < size) {
-        const ssize_t n = ::read(static_cast<int>(handle_), out + got, size - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return got > 0;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
+    return IsOpen() && FillBuffer(static_cast<int>(handle_), static_cast<char*>(buffer), size, got, std::nullopt);
 }
 
 bool File::Write(const void* buffer, std::size_t size) {
@@ -138,18 +143,7 @@ bool File::Write(const void* buffer, std::size_t size) {
 
 bool File::ReadAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t& got) {
     got = 0;
-    if (!IsOpen()) return false;
-    char* out = static_cast<char*>(buffer);
-    while (got < size) {
-        const ssize_t n = ::pread(static_cast<int>(handle_), out + got, size - got, static_cast<off_t>(offset + got));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return got > 0;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
+    return IsOpen() && FillBuffer(static_cast<int>(handle_), static_cast<char*>(buffer), size, got, offset);
 }
 
 File::ChunkResult File::CopyTo(File& target, void* buffer, std::size_t size, std::size_t& copied) {

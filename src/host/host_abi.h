@@ -76,6 +76,16 @@ static_assert(offsetof(FindDataA, cAlternateFileName) == 44 + 260);
 static_assert(sizeof(FindDataA) == 320);
 
 inline constexpr int kMaxPath = 260;
+
+// Virtual paths as the host spells them: the root is the separator alone and
+// each name follows a separator. Windows hosts separate with "\". Hosts on
+// Linux separate with "/", the one character a Linux file name cannot hold;
+// there "\" is an ordinary character of names, so it never separates.
+#ifdef _WIN32
+inline constexpr char16_t kVirtualSeparator = u'\\';
+#else
+inline constexpr char16_t kVirtualSeparator = u'/';
+#endif
 inline const HostHandle kInvalidHostHandle = reinterpret_cast<HostHandle>(static_cast<std::intptr_t>(-1));
 
 // Copy results.
@@ -115,6 +125,11 @@ inline constexpr std::uint32_t kAttrReadOnly = 0x1;
 inline constexpr std::uint32_t kAttrHidden = 0x2;
 inline constexpr std::uint32_t kAttrDirectory = 0x10;
 inline constexpr std::uint32_t kAttrNormal = 0x80;
+// Hosts on Linux read the entry's Unix mode from dwReserved0 when this bit is set.
+inline constexpr std::uint32_t kAttrUnixMode = 0x80000000u;
+// Parts of such a mode: the file type of a symbolic link, and the permission bits.
+inline constexpr std::uint32_t kUnixTypeSymlink = 0120000;
+inline constexpr std::uint32_t kUnixPermissions = 07777;
 
 using ProgressProc = int(SC_CALL*)(int pluginNr, char* sourceName, char* targetName, int percentDone);
 using ProgressProcW = int(SC_CALL*)(int pluginNr, HostWideChar* sourceName, HostWideChar* targetName,

@@ -8,9 +8,9 @@
 #include <string>
 #include <thread>
 
-#include "support/sandbox.h"
-
 #include "platform/platform.h"
+#include "support/sandbox.h"
+#include "support/virtual_path.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -106,15 +106,15 @@ TEST(Verbs, OnlyOpenAndPropertiesAreServedWholeAndIgnoringAsciiCase) {
         std::u16string verb;
         int expected;
     };
-    for (const Case& c : {Case{u"open", FS_EXEC_YOURSELF}, Case{u"Open", FS_EXEC_YOURSELF},
-                          Case{u"OPEN", FS_EXEC_YOURSELF}, Case{u"open ", FS_EXEC_ERROR}, Case{u"", FS_EXEC_ERROR},
-                          Case{u"opens", FS_EXEC_ERROR}, Case{u"explore", FS_EXEC_ERROR},
-                          Case{u"properties ", FS_EXEC_ERROR}}) {
-        PathBuffer path(u"\\");
+    for (const Case& c :
+         {Case{u"open", FS_EXEC_YOURSELF}, Case{u"Open", FS_EXEC_YOURSELF}, Case{u"OPEN", FS_EXEC_YOURSELF},
+          Case{u"open ", FS_EXEC_ERROR}, Case{u"", FS_EXEC_ERROR}, Case{u"opens", FS_EXEC_ERROR},
+          Case{u"explore", FS_EXEC_ERROR}, Case{u"properties ", FS_EXEC_ERROR}}) {
+        PathBuffer path(test::VPath(u"/"));
         EXPECT_EQ(Execute(box, path, c.verb), c.expected) << std::string(c.verb.begin(), c.verb.end());
-        EXPECT_EQ(path.str(), u"\\");
+        EXPECT_EQ(path.str(), test::VPath(u"/"));
     }
-    PathBuffer path(u"\\");
+    PathBuffer path(test::VPath(u"/"));
     EXPECT_EQ(box.plugin().executeFileW()(nullptr, path.chars, nullptr), FS_EXEC_ERROR);
 }
 
@@ -123,24 +123,24 @@ TEST(Verbs, OpenFollowsOnlyARecordedLinkEntry) {
     box.AddTemplate("Letter.txt", "x");
     box.WriteConfig("[Templates]\nShowLinkToTemplatesDir=Go to templates\n");
 
-    PathBuffer before(u"\\Go to templates");
+    PathBuffer before(test::VPath(u"/Go to templates"));
     EXPECT_EQ(Execute(box, before, u"open"), FS_EXEC_YOURSELF);  // no listing has shown it yet
-    EXPECT_EQ(before.str(), u"\\Go to templates");
+    EXPECT_EQ(before.str(), test::VPath(u"/Go to templates"));
 
-    const auto names = test::ListNames(box.plugin(), u"\\");
+    const auto names = test::ListNames(box.plugin(), test::VPath(u"/"));
     ASSERT_EQ(names, (std::vector<std::u16string>{u"Letter.txt", u"Go to templates"}));
 
-    PathBuffer link(u"\\go TO templates\\");
+    PathBuffer link(test::VPath(u"/go TO templates/"));
     EXPECT_EQ(Execute(box, link, u"open"), FS_EXEC_SYMLINK);
     EXPECT_EQ(link.str(), box.Native(box.templates()));
 
-    PathBuffer file(u"\\Letter.txt");
+    PathBuffer file(test::VPath(u"/Letter.txt"));
     EXPECT_EQ(Execute(box, file, u"open"), FS_EXEC_YOURSELF);
-    EXPECT_EQ(file.str(), u"\\Letter.txt");
+    EXPECT_EQ(file.str(), test::VPath(u"/Letter.txt"));
 
     // The configured folder of now is given, and a recorded link stays one.
     box.WriteConfig("[Templates]\nTemplatesPath=Elsewhere\n");
-    PathBuffer again(u"\\Go to templates");
+    PathBuffer again(test::VPath(u"/Go to templates"));
     EXPECT_EQ(Execute(box, again, u"open"), FS_EXEC_SYMLINK);
     EXPECT_EQ(again.str(), u"Elsewhere");
 }
@@ -149,9 +149,9 @@ TEST(Verbs, OpenCutsALongTemplatesPathTo259Characters) {
     Sandbox box;
     const std::string longPath(300, 'p');
     box.WriteConfig("[Templates]\nShowLinkToTemplatesDir=Link\n");
-    test::ListNames(box.plugin(), u"\\");
+    test::ListNames(box.plugin(), test::VPath(u"/"));
     box.WriteConfig("[Templates]\nShowLinkToTemplatesDir=Link\nTemplatesPath=" + longPath + "\n");
-    PathBuffer link(u"\\Link");
+    PathBuffer link(test::VPath(u"/Link"));
     EXPECT_EQ(Execute(box, link, u"open"), FS_EXEC_SYMLINK);
     EXPECT_EQ(link.str(), std::u16string(259, u'p'));
 }
@@ -161,15 +161,16 @@ TEST(Properties, RootWithoutAnyConfigurationShowsTheDefaults) {
     int result = -99;
     const std::u16string shown = ShowProperties(box, u"", &result);
     EXPECT_EQ(result, FS_EXEC_OK);
-    EXPECT_EQ(shown, DefaultsText(box, u"\\", Join(box.Native(box.pluginDir()), u"Templates")));
+    EXPECT_EQ(shown, DefaultsText(box, test::VPath(u"/"), Join(box.Native(box.pluginDir()), u"Templates")));
 }
 
 TEST(Properties, UntraceableEntriesShowNotFound) {
     Sandbox box;
     box.AddTemplate("Letter.txt");
     box.WriteConfig("[Templates]\nShowLinkToTemplatesDir=Link\n");
-    test::ListNames(box.plugin(), u"\\");
-    for (const std::u16string path : {u"\\Link", u"\\No such entry", u"\\No\\such\\folder"}) {
+    test::ListNames(box.plugin(), test::VPath(u"/"));
+    for (const std::u16string& path :
+         {test::VPath(u"/Link"), test::VPath(u"/No such entry"), test::VPath(u"/No/such/folder")}) {
         int result = -99;
         const std::u16string shown = ShowProperties(box, path, &result);
         EXPECT_EQ(result, FS_EXEC_OK);
@@ -186,10 +187,10 @@ TEST(Properties, PerUserConfigurationIsShownWithItsValues) {
         "[Templates]\nSetTimestampsToCurrentTime=yes\n[FileContents]\nReplaceContentVariables=txt, .MD\n");
     box.WriteConfig("[Templates]\nUseTimestampsToIndicateOrdering=on\n");  // not read: the per-user file wins
     int result = -99;
-    const std::u16string shown = ShowProperties(box, u"\\Notes.md", &result);
+    const std::u16string shown = ShowProperties(box, test::VPath(u"/Notes.md"), &result);
     EXPECT_EQ(result, FS_EXEC_OK);
     const std::u16string folder = box.Native(box.pluginDir());
-    EXPECT_EQ(shown, u"Virtual name:\n\\Notes.md\n\nTemplate source:\n" +
+    EXPECT_EQ(shown, u"Virtual name:\n" + test::VPath(u"/Notes.md") + u"\n\nTemplate source:\n" +
                          Join(Join(folder, u"Templates"), u"01 Notes.md") + u"\n\nActive config file:\n" +
                          box.Native(box.userConfigDir() / "Seedcraft.ini") +
                          u"\n\nSettings in effect:\n  TemplatesPath = " + Join(folder, u"Templates") +
@@ -211,7 +212,8 @@ void ReleaseHostIcon(HostIcon icon) {
 TEST(Icons, RootAndUnresolvableEntriesUseTheDefault) {
     Sandbox box;
     box.AddTemplate("Letter.txt");
-    for (const std::u16string path : {u"\\", u"", u"\\\\\\", u"\\Missing.txt", u"\\A\\B"}) {
+    for (const std::u16string& path : {test::VPath(u"/"), std::u16string(), test::VPath(u"///"),
+                                       test::VPath(u"/Missing.txt"), test::VPath(u"/A/B")}) {
         for (int flags : {0, FS_ICONFLAG_SMALL}) {
             HostIcon icon = kUntouched;
             EXPECT_EQ(box.plugin().extractCustomIconW()(W(path), flags, &icon), FS_ICON_USEDEFAULT);
@@ -230,8 +232,9 @@ TEST(Icons, LinkEntryTemplatesAndFoldersGiveAnIconTheHostDestroys) {
     box.WriteConfig("[Templates]\nShowLinkToTemplatesDir=Link\n");
     // The link entry is only known once the root has been listed.
     HostIcon early = kUntouched;
-    EXPECT_EQ(box.plugin().extractCustomIconW()(W(u"\\Link"), 0, &early), FS_ICON_USEDEFAULT);
-    for (const std::u16string path : {u"\\Link", u"\\Letter.txt", u"\\Projects", u"\\Projects\\"}) {
+    EXPECT_EQ(box.plugin().extractCustomIconW()(W(test::VPath(u"/Link")), 0, &early), FS_ICON_USEDEFAULT);
+    for (const std::u16string& path :
+         {test::VPath(u"/Link"), test::VPath(u"/Letter.txt"), test::VPath(u"/Projects"), test::VPath(u"/Projects/")}) {
         for (int flags : {0, FS_ICONFLAG_SMALL, FS_ICONFLAG_SMALL | FS_ICONFLAG_BACKGROUND}) {
             HostIcon icon = kUntouched;
             EXPECT_EQ(box.plugin().extractCustomIconW()(W(path), flags, &icon), FS_ICON_EXTRACTED_DESTROY)
@@ -244,7 +247,7 @@ TEST(Icons, LinkEntryTemplatesAndFoldersGiveAnIconTheHostDestroys) {
     // A template deleted since its listing has no icon any more.
     std::filesystem::remove(box.templates() / "Letter.txt");
     HostIcon gone = kUntouched;
-    EXPECT_EQ(box.plugin().extractCustomIconW()(W(u"\\Letter.txt"), 0, &gone), FS_ICON_USEDEFAULT);
+    EXPECT_EQ(box.plugin().extractCustomIconW()(W(test::VPath(u"/Letter.txt")), 0, &gone), FS_ICON_USEDEFAULT);
     EXPECT_EQ(gone, kUntouched);
 }
 

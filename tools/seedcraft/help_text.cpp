@@ -11,11 +11,20 @@ constexpr const char* kPluginFile = "Seedcraft.so";
 constexpr const char* kUserFolder = "$APPDATA/QUORLAN, else $XDG_CONFIG_HOME/QUORLAN, else ~/.config/QUORLAN";
 #endif
 
+#ifdef _WIN32
 constexpr const char* kVirtualPaths =
     "VPATH is a path inside the virtual folder, made of the names that \"list\"\n"
     "shows. Either slash separates its parts and the leading one may be left\n"
     "out: \"Projects/Plan.md\" is \"\\Projects\\Plan.md\". The root is \"\\\" or \"\".\n"
     "Write -- before a VPATH that begins with a hyphen.\n";
+#else
+constexpr const char* kVirtualPaths =
+    "VPATH is a path inside the virtual folder, made of the names that \"list\"\n"
+    "shows. \"/\" separates its parts and the leading one may be left out:\n"
+    "\"Projects/Plan.md\" is \"/Projects/Plan.md\". The root is \"/\" or \"\". A \"\\\"\n"
+    "is part of a name, as in any Linux file name.\n"
+    "Write -- before a VPATH that begins with a hyphen.\n";
+#endif
 
 constexpr const char* kExitStatuses =
     "Exit status:\n"

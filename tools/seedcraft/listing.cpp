@@ -97,11 +97,13 @@ std::string FormatLocalTime(std::uint64_t fileTime) {
     std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
                   t.wSecond);
 #else
+    // Natively the plug-in hands out local wall-clock time already, as hosts
+    // on Linux read it: shown as it stands.
     constexpr std::uint64_t kUnixEpoch = 116444736000000000ull;
     if (fileTime < kUnixEpoch) return "-";
     const std::time_t seconds = static_cast<std::time_t>((fileTime - kUnixEpoch) / 10000000ull);
     std::tm t{};
-    if (localtime_r(&seconds, &t) == nullptr) return "-";
+    if (gmtime_r(&seconds, &t) == nullptr) return "-";
     if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &t) == 0) return "-";
 #endif
     return text;

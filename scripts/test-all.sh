@@ -57,6 +57,14 @@ else
 fi
 rm -f "$log"
 
+# The native plug-in in a real file manager on a private X display.
+echo "=== doublecmd"
+if bash scripts/doublecmd-test.sh; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1)); failures+=("doublecmd")
+fi
+
 echo
 echo "=== Summary"
 for f in "${failures[@]}"; do echo "  failed: $f"; done

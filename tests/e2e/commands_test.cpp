@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/platform.h"
 #include "support/sandbox.h"
@@ -208,6 +211,83 @@ void ReleaseHostIcon(HostIcon icon) {
     std::free(icon);
 #endif
 }
+
+#ifndef _WIN32
+// What the host's own message box was asked to show.
+struct HostBoxCall {
+    int calls = 0;
+    std::string text, caption;
+    long flags = 0;
+} hostBox;
+
+int RecordHostBox(char* text, char* caption, long flags) {
+    ++hostBox.calls;
+    hostBox.text = text;
+    hostBox.caption = caption;
+    hostBox.flags = flags;
+    return 1;
+}
+
+// The record a host on Linux hands over, as large as the one it really makes.
+std::vector<unsigned char> StartupRecord(std::uint32_t structSize, HostMessageBox messageBox) {
+    std::vector<unsigned char> record(65588, 0);
+    std::memcpy(record.data(), &structSize, sizeof structSize);
+    std::memcpy(record.data() + offsetof(HostStartupInfo, MessageBox), &messageBox, sizeof messageBox);
+    return record;
+}
+
+// A host on Linux never shows standard error: its own message box takes the
+// text when it offers one, and only a record that really holds one counts.
+TEST(Properties, NativelyGoToTheHostsMessageBoxWhenOneIsOffered) {
+    Sandbox box;
+    const auto initialize = box.plugin().Get<decltype(&ExtensionInitialize)>("ExtensionInitialize");
+    const auto finalize = box.plugin().Get<decltype(&ExtensionFinalize)>("ExtensionFinalize");
+    ASSERT_NE(initialize, nullptr);
+    ASSERT_NE(finalize, nullptr);
+    const std::u16string expected =
+        DefaultsText(box, test::VPath(u"/"), Join(box.Native(box.pluginDir()), u"Templates"));
+
+    struct Case {
+        const char* what;
+        std::uint32_t structSize;  // 0: no record at all
+        HostMessageBox messageBox;
+        bool finalized;
+        bool hostShows;
+    };
+    const std::uint32_t declared = sizeof(HostStartupInfo);
+    const Case cases[] = {
+        {"the record of a real host", 65588, &RecordHostBox, false, true},
+        {"exactly the declared record", declared, &RecordHostBox, false, true},
+        {"a record that ends before its last dialog", declared - 1, &RecordHostBox, false, false},
+        {"a record that ends with the message box",
+         static_cast<std::uint32_t>(offsetof(HostStartupInfo, MessageBox) + sizeof(HostMessageBox)), &RecordHostBox,
+         false, false},
+        {"no message box in the record", 65588, nullptr, false, false},
+        {"no record", 0, &RecordHostBox, false, false},
+        {"after the host finalized", 65588, &RecordHostBox, true, false},
+    };
+    for (const Case& c : cases) {
+        hostBox = HostBoxCall{};
+        std::vector<unsigned char> record = StartupRecord(c.structSize, c.messageBox);
+        initialize(c.structSize == 0 ? nullptr : reinterpret_cast<HostStartupInfo*>(record.data()));
+        if (c.finalized) finalize(nullptr);
+        int result = -99;
+        const std::u16string onStderr = ShowProperties(box, test::VPath(u"/"), &result);
+        EXPECT_EQ(result, FS_EXEC_OK) << c.what;
+        if (c.hostShows) {
+            EXPECT_EQ(hostBox.calls, 1) << c.what;
+            EXPECT_EQ(platform::Utf8ToWideLenient(hostBox.text), expected) << c.what;
+            EXPECT_EQ(hostBox.caption, "Seedcraft") << c.what;
+            EXPECT_EQ(hostBox.flags, 0x40) << c.what << ": an information box";
+            EXPECT_EQ(onStderr, u"<no box>") << c.what << ": nothing on standard error";
+        } else {
+            EXPECT_EQ(hostBox.calls, 0) << c.what;
+            EXPECT_EQ(onStderr, expected) << c.what;
+        }
+    }
+    finalize(nullptr);
+}
+#endif
 
 TEST(Icons, RootAndUnresolvableEntriesUseTheDefault) {
     Sandbox box;

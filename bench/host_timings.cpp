@@ -30,10 +30,10 @@
 #include <system_error>
 #include <vector>
 
+#include "abi/exports.h"
 #include "bench_texts.h"
 #include "config/settings.h"
 #include "config/settings_loader.h"
-#include "host/host_abi.h"
 #include "platform/platform.h"
 #include "support/virtual_path.h"
 #include "tree/listing.h"
@@ -41,6 +41,7 @@
 #include "variables/snapshot.h"
 
 #ifdef _WIN32
+#include <windows.h>
 #include <psapi.h>
 #else
 #include <dirent.h>

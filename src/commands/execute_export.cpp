@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <string>
 
+#include "abi/exports.h"
+#include "abi/plugin_state.h"
 #include "commands/properties_text.h"
 #include "config/settings.h"
-#include "host/host_abi.h"
-#include "host/plugin_state.h"
 #include "platform/ascii_case.h"
 #include "platform/platform.h"
 #include "tree/listing.h"
@@ -20,7 +20,7 @@ int Open(HostWideChar* remoteName) {
     const std::u16string virtualPath = NormalizeVirtualPath(AsChar16(remoteName));
     if (remoteName == nullptr || !IsLinkEntry(virtualPath)) return FS_EXEC_YOURSELF;
     // The configured folder now, not at the time of the listing.
-    const Settings settings = LoadSettings();
+    const Settings settings = LoadSettings(LoadedModule());
     // As lstrcpynW with the host's MAX_PATH buffer: 259 characters and a terminator.
     const std::size_t count = std::min<std::size_t>(settings.TemplatesPath.size(), kMaxPath - 1);
     char16_t* out = AsChar16(remoteName);
@@ -31,7 +31,7 @@ int Open(HostWideChar* remoteName) {
 
 int Properties(HostWindow mainWin, const HostWideChar* remoteName) {
     const std::u16string virtualPath = NormalizeVirtualPath(AsChar16(remoteName));
-    const Settings settings = LoadSettings();
+    const Settings settings = LoadSettings(LoadedModule());
     const std::u16string templatePath = ResolveTemplatePath(virtualPath, settings);
     const std::u16string text = BuildPropertiesText(virtualPath, templatePath, settings);
     // A host on Linux never shows what goes to standard error: its own box, when it offers one.

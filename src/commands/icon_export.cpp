@@ -2,8 +2,9 @@
 // entry, the host's default for the root and anything unresolvable.
 #include <string>
 
+#include "abi/exports.h"
+#include "abi/plugin_state.h"
 #include "config/settings.h"
-#include "host/host_abi.h"
 #include "platform/platform.h"
 #include "tree/listing.h"
 #include "tree/path_registry.h"
@@ -28,7 +29,7 @@ SC_EXPORT int SC_CALL FsExtractCustomIconW(const HostWideChar* remoteName, int e
     if (virtualPath == kVirtualRoot) return FS_ICON_USEDEFAULT;
     const bool smallIcon = (extractFlags & FS_ICONFLAG_SMALL) != 0;
     if (IsLinkEntry(virtualPath)) return HandOver(platform::GenericFolderIcon(smallIcon), theIcon);
-    const std::u16string templatePath = ResolveTemplatePath(virtualPath, LoadSettings());
+    const std::u16string templatePath = ResolveTemplatePath(virtualPath, LoadSettings(LoadedModule()));
     if (templatePath.empty()) return FS_ICON_USEDEFAULT;
     return HandOver(platform::FileIcon(templatePath, smallIcon), theIcon);
 }

@@ -5,7 +5,6 @@
 #include "config/ini_document.h"
 #include "config/settings_loader.h"
 #include "config/text_trim.h"
-#include "host/plugin_state.h"
 #include "platform/platform.h"
 
 namespace {
@@ -83,8 +82,7 @@ Settings LoadSettingsFor(const std::u16string& pluginFolder) {
     return settings;
 }
 
-Settings LoadSettings() {
-    const platform::ModuleHandle module = GetPluginState().module.load(std::memory_order_relaxed);
+Settings LoadSettings(platform::ModuleHandle module) {
     return LoadSettingsFor(PluginFolderOf(platform::ModuleFilePath(module)));
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/ascii_case.h"
+#include "platform/platform.h"
 
 // Dot-prefixed extensions; members differing only in ASCII case are one.
 using ExtensionSet = std::set<std::u16string, platform::AsciiNoCaseLess>;
@@ -22,8 +23,8 @@ struct Settings {
     bool ConfigFileExists = false;
 };
 
-// Reads Seedcraft.ini (per-user folder first, else beside the plug-in); never
-// fails: every problem ends in defaults.
-Settings LoadSettings();
+// Reads Seedcraft.ini (per-user folder first, else beside the plug-in loaded
+// as `module`); never fails: every problem ends in defaults.
+Settings LoadSettings(platform::ModuleHandle module);
 
 ExtensionSet ParseExtensionList(std::u16string_view text);

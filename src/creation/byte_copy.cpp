@@ -1,8 +1,8 @@
 #include <memory>
 
+#include "abi/result_codes.h"
 #include "creation/copy_out.h"
 #include "creation/staged_target.h"
-#include "host/host_abi.h"
 
 namespace {
 constexpr std::size_t kChunk = 262144;

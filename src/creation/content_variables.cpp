@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "abi/result_codes.h"
 #include "creation/copy_out.h"
 #include "creation/staged_target.h"
-#include "host/host_abi.h"
 #include "variables/expand.h"
 
 namespace {

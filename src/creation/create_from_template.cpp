@@ -1,5 +1,5 @@
+#include "abi/result_codes.h"
 #include "creation/copy_out.h"
-#include "host/host_abi.h"
 
 FileTimes ChooseFileTimes(bool useSnapshotTime, const std::u16string& templatePath, const Snapshot& snapshot) {
     if (!useSnapshotTime) {

@@ -1,5 +1,5 @@
 #include "creation/copy_out.h"
-#include "host/host_abi.h"
+#include "abi/records.h"
 
 std::u16string ExtensionOf(std::u16string_view virtualPath) {
     // A name holds neither the separator nor "/".

@@ -1,7 +1,8 @@
 // The host's request to create a file from the entry it copies out.
+#include "abi/exports.h"
+#include "abi/plugin_state.h"
 #include "config/settings.h"
 #include "creation/copy_out.h"
-#include "host/host_abi.h"
 #include "tree/listing.h"
 #include "tree/path_registry.h"
 #include "tree/virtual_path.h"
@@ -14,7 +15,7 @@ int GetFile(const HostWideChar* remoteName, const HostWideChar* localName, int c
     const std::u16string virtualPath = NormalizeVirtualPath(AsChar16(remoteName));
     if (IsLinkEntry(virtualPath)) return FS_FILE_NOTSUPPORTED;
 
-    const Settings settings = LoadSettings();
+    const Settings settings = LoadSettings(LoadedModule());
     const std::u16string templatePath = ResolveTemplatePath(virtualPath, settings);
     if (templatePath.empty()) return FS_FILE_NOTFOUND;
 

@@ -1,8 +1,7 @@
 #include <cstddef>
 
+#include "abi/plugin_state.h"
 #include "creation/copy_out.h"
-#include "host/host_abi.h"
-#include "host/plugin_state.h"
 
 namespace {
 // The host's ANSI names are MAX_PATH characters of up to two bytes each.

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "host/host_abi.h"
+#include "abi/result_codes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "host/host_abi.h"
+#include "abi/exports.h"
 #include "platform/platform.h"
 
 namespace {

@@ -2,20 +2,27 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/host_abi.h"
-#include "host/plugin_state.h"
+#include "abi/exports.h"
+#include "abi/plugin_state.h"
+#include "platform/platform.h"
 
 namespace {
 constexpr char kRootName[] = "Seedcraft";
 }
 
 #ifdef _WIN32
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) {
+namespace {
+constexpr unsigned long kProcessAttach = 1;
+}
+
+// The loader's entry point of a DLL, declared with the types of the Windows
+// binary interface (HINSTANCE, DWORD, LPVOID; BOOL as the result).
+extern "C" int SC_CALL DllMain(void* instance, unsigned long reason, void*) {
+    if (reason == kProcessAttach) {
         GetPluginState().module.store(instance, std::memory_order_relaxed);
-        DisableThreadLibraryCalls(instance);
+        platform::DeclineThreadNotifications(instance);
     }
-    return TRUE;
+    return 1;
 }
 #else
 // A shared object has no DllMain; a constructor plays its part at load.

@@ -38,6 +38,10 @@ std::u16string ModuleFilePath(ModuleHandle module);
 // the loader hands it to DllMain instead, so this returns null there.
 ModuleHandle CurrentModule();
 
+// Tells the loader that the module needs no word of threads starting and
+// ending (DisableThreadLibraryCalls); natively there is no such word.
+void DeclineThreadNotifications(ModuleHandle module);
+
 // ---- Thread's last error -------------------------------------------------
 
 void SetLastErrorCode(std::uint32_t code);

@@ -1,15 +1,14 @@
 // The host's find calls: one listing per FsFindFirstW, handed out row by row.
 #include <memory>
 
+#include "abi/exports.h"
+#include "abi/plugin_state.h"
 #include "config/settings.h"
-#include "host/host_abi.h"
 #include "platform/platform.h"
 #include "tree/listing.h"
 #include "tree/virtual_path.h"
 
 namespace {
-
-constexpr std::uint32_t kErrorNotEnoughMemory = 8;
 
 ListingHandle* FromHostHandle(HostHandle handle) {
     if (handle == nullptr || handle == kInvalidHostHandle) return nullptr;
@@ -29,7 +28,7 @@ void HandOut(const FindDataW& row, FindDataW& record) {
 SC_EXPORT HostHandle SC_CALL FsFindFirstW(const HostWideChar* path, FindDataW* findData) {
     try {
         const std::u16string virtualPath = NormalizeVirtualPath(AsChar16(path));
-        const Settings settings = LoadSettings();
+        const Settings settings = LoadSettings(LoadedModule());
         auto handle = std::make_unique<ListingHandle>();
         if (!ListFolder(virtualPath, settings, handle->entries)) {
             platform::SetLastErrorCode(virtualPath == kVirtualRoot ? kErrorPathNotFound : kErrorNoMoreFiles);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "abi/result_codes.h"
 #include "platform/platform.h"
 #include "tree/display_names.h"
 #include "tree/path_registry.h"

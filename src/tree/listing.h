@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "abi/records.h"
 #include "config/settings.h"
-#include "host/host_abi.h"
 
 struct TemplateEntry {
     FindDataW find;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/host_abi.h"
+#include "abi/records.h"
 
 inline constexpr char16_t kVirtualRoot[] = {kVirtualSeparator, u'\0'};
 

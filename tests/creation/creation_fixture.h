@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "abi/plugin_state.h"
+#include "abi/result_codes.h"
 #include "creation/copy_out.h"
-#include "host/host_abi.h"
-#include "host/plugin_state.h"
 #include "support/temp_dir.h"
 
 namespace creation_test {

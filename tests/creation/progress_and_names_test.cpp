@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "abi/plugin_state.h"
 #include "creation/copy_out.h"
-#include "host/plugin_state.h"
 #include "support/virtual_path.h"
 
 namespace {

@@ -206,7 +206,7 @@ HostIcon kUntouched = reinterpret_cast<HostIcon>(static_cast<std::intptr_t>(0x5e
 
 void ReleaseHostIcon(HostIcon icon) {
 #ifdef _WIN32
-    EXPECT_NE(DestroyIcon(icon), 0);
+    EXPECT_NE(DestroyIcon(static_cast<HICON>(icon)), 0);
 #else
     std::free(icon);
 #endif

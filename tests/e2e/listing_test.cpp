@@ -19,6 +19,10 @@
 #include "support/time_zone.h"
 #include "support/virtual_path.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 constexpr std::uint64_t kSecond = 10000000;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "host/host_abi.h"
-#include "host/plugin_state.h"
+#include "abi/exports.h"
+#include "abi/plugin_state.h"
 
 namespace {
 

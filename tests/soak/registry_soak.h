@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host_abi.h"
+#include "abi/exports.h"
 #include "support/virtual_path.h"
 #include "tree/path_registry.h"
 #include "variables/snapshot.h"

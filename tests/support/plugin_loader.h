@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "host/host_abi.h"
+#include "abi/exports.h"
 
 namespace test {
 

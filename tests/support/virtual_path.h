@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/host_abi.h"
+#include "abi/records.h"
 
 namespace test {
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "abi/result_codes.h"
 #include "platform/platform.h"
 #include "support/temp_dir.h"
 #include "support/virtual_path.h"

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "host/host_abi.h"
 #include "platform/common/utf8.h"
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif

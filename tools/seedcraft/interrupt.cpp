@@ -2,7 +2,9 @@
 
 #include <csignal>
 
-#include "host/host_abi.h"
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace seedcraft {
 namespace {

@@ -9,6 +9,10 @@
 #include "entry_path.h"
 #include "platform/ascii_case.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace seedcraft {
 namespace {
 
@@ -90,7 +94,7 @@ Folder ReadFolder(const PluginExports& plugin, const std::u16string& virtualPath
 std::string FormatLocalTime(std::uint64_t fileTime) {
     char text[32];
 #ifdef _WIN32
-    FILETIME utc = U64ToFileTime(fileTime);
+    FILETIME utc{static_cast<DWORD>(fileTime), static_cast<DWORD>(fileTime >> 32)};
     FILETIME local;
     SYSTEMTIME t;
     if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &t)) return "-";

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/host_abi.h"
+#include "abi/callbacks.h"
 
 namespace seedcraft {
 

@@ -11,6 +11,8 @@ ModuleHandle CurrentModule() {
     return reinterpret_cast<ModuleHandle>(&CurrentModule);
 }
 
+void DeclineThreadNotifications(ModuleHandle) {}
+
 std::u16string ModuleFilePath(ModuleHandle module) {
     Dl_info info{};
     if (module == nullptr || dladdr(module, &info) == 0 || info.dli_fname == nullptr) return {};

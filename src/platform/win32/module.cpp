@@ -5,6 +5,8 @@ namespace platform {
 
 ModuleHandle CurrentModule() { return nullptr; }
 
+void DeclineThreadNotifications(ModuleHandle module) { DisableThreadLibraryCalls(static_cast<HMODULE>(module)); }
+
 std::u16string ModuleFilePath(ModuleHandle module) {
     wchar_t buffer[MAX_PATH];
     const DWORD length = GetModuleFileNameW(static_cast<HMODULE>(module), buffer, MAX_PATH);

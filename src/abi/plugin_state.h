@@ -4,13 +4,13 @@
 
 #include <atomic>
 
-#include "host/host_abi.h"
-#include "platform/platform.h"
+#include "abi/callbacks.h"
 
-// Each field is one machine word written by the init calls and read while
-// copying, without a lock; atomics keep that well defined.
+// Each field is one machine word written by the load hook and the init calls
+// and read while copying, without a lock; atomics keep that well defined.
 struct PluginState {
-    std::atomic<platform::ModuleHandle> module{nullptr};
+    // The loaded module as the loader identifies it (platform::ModuleHandle).
+    std::atomic<void*> module{nullptr};
     std::atomic<int> pluginNumber{0};
     std::atomic<ProgressProc> ansiProgress{nullptr};
     std::atomic<ProgressProcW> wideProgress{nullptr};
@@ -19,3 +19,5 @@ struct PluginState {
 };
 
 PluginState& GetPluginState();
+
+inline void* LoadedModule() { return GetPluginState().module.load(std::memory_order_relaxed); }

@@ -1,4 +1,4 @@
-#include "host/plugin_state.h"
+#include "abi/plugin_state.h"
 
 PluginState& GetPluginState() {
     static PluginState state;

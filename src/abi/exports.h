@@ -1,0 +1,36 @@
+// The functions the host finds in the plug-in by name. Each wide export is
+// defined by the subsystem that does its work, the init calls and the ANSI
+// bridges by host/. Undecorated names in the system calling convention; the
+// .def file keeps the 32-bit names free of @N.
+#pragma once
+
+#include "abi/callbacks.h"
+#include "abi/records.h"
+#include "abi/result_codes.h"
+
+SC_EXPORT int SC_CALL FsInit(int pluginNr, ProgressProc progress, UnusedCallback log, UnusedCallback request);
+SC_EXPORT int SC_CALL FsInitW(int pluginNr, ProgressProcW progress, UnusedCallback log, UnusedCallback request);
+SC_EXPORT void SC_CALL FsGetDefRootName(char* defRootName, int maxLen);
+SC_EXPORT void SC_CALL FsSetDefaultParams(DefaultParams* params);
+
+SC_EXPORT HostHandle SC_CALL FsFindFirstW(const HostWideChar* path, FindDataW* findData);
+SC_EXPORT int SC_CALL FsFindNextW(HostHandle handle, FindDataW* findData);
+SC_EXPORT int SC_CALL FsFindClose(HostHandle handle);
+SC_EXPORT HostHandle SC_CALL FsFindFirst(const char* path, FindDataA* findData);
+SC_EXPORT int SC_CALL FsFindNext(HostHandle handle, FindDataA* findData);
+
+SC_EXPORT int SC_CALL FsGetFileW(const HostWideChar* remoteName, const HostWideChar* localName, int copyFlags,
+                                 RemoteInfo* remoteInfo);
+SC_EXPORT int SC_CALL FsGetFile(const char* remoteName, const char* localName, int copyFlags, RemoteInfo* remoteInfo);
+
+SC_EXPORT int SC_CALL FsExecuteFileW(HostWindow mainWin, HostWideChar* remoteName, const HostWideChar* verb);
+SC_EXPORT int SC_CALL FsExecuteFile(HostWindow mainWin, char* remoteName, const char* verb);
+
+SC_EXPORT int SC_CALL FsExtractCustomIconW(const HostWideChar* remoteName, int extractFlags, HostIcon* theIcon);
+SC_EXPORT int SC_CALL FsExtractCustomIcon(const char* remoteName, int extractFlags, HostIcon* theIcon);
+
+#ifndef _WIN32
+// Natively only: Windows hosts have no such service, and the DLLs keep their exports.
+SC_EXPORT void ExtensionInitialize(HostStartupInfo* startupInfo);
+SC_EXPORT void ExtensionFinalize(void* reserved);
+#endif

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds every configuration and runs every test: native under AddressSanitizer
 # and UBSan, the concurrency tests under ThreadSanitizer, the 64-bit DLL under
-# Wine, and the static checks of both DLLs, then the demo. Prints one summary
-# at the end.
+# Wine, and the static checks of both DLLs, then the demo and the native
+# plug-in in Double Commander. Prints one summary at the end.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"

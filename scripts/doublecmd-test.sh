@@ -61,7 +61,7 @@ row_matches() {  # INDEX: the row of the right panel (0 is "..")
 # The right panel, by name: .., [Projects], Note..., Summer.txt, Winter.txt.
 wait_for 30 "the plug-in's folder is empty, or its Summer.txt row differs from the normal panel's" row_matches 3
 row_matches 4 || fail "the Winter.txt row of the plug-in's folder differs from the normal panel's"
-echo "doublecmd-test: the plug-in's rows show the same times and modes as a normal panel"
+echo "doublecmd-test: the plug-in's rows show the same times and modes as a normal panel ($((SECONDS - started))s)"
 
 # ---- Copying the whole folder out -------------------------------------------------
 click_right_row 0
@@ -90,6 +90,20 @@ plan=$(cat "$out/Projects/Plan $year.md")
 [ "$plan" = "Plan for Projects, $year." ] || fail "Projects/Plan $year.md holds '$plan'"
 [ "$(cat "$out/Summer.txt")" = summer ] && [ "$(cat "$out/Winter.txt")" = winter ] || fail "plain copies differ"
 echo "doublecmd-test: copied out: $(cd "$out" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | paste -sd, -)"
+
+# ---- Copying onto a file that exists --------------------------------------------
+# The plug-in answers "exists"; the host asks, and after "Overwrite" asks again
+# with leave to overwrite.
+printf 'older text\n' >"$out/$note"
+click_left_row 2               # .., [Projects], Note...
+x key F5
+sleep 1
+x key Return                   # start
+sleep 1
+x key Return                   # the question's default: overwrite
+replaced() { [ "$(cat "$out/$note")" = "$text" ]; }
+wait_for 20 "the existing '$note' was not replaced after the host's question" replaced
+echo "doublecmd-test: an existing file is replaced after the host's question"
 
 dc_quit
 echo "doublecmd-test: passed in $((SECONDS - started))s"

@@ -122,4 +122,4 @@ find "$droot" -exec touch -h -d "@$stamp" {} +
 rm -f "dist/$deb.deb"
 SOURCE_DATE_EPOCH=$stamp dpkg-deb --root-owner-group -Zxz --build "$droot" "dist/$deb.deb" >/dev/null
 echo "==> dist/$deb.deb"
-dpkg-deb --contents "dist/$deb.deb" | awk '{ print "    " $6, $7, $8 }'
+dpkg-deb --contents "dist/$deb.deb" | sed -E 's/^([^ ]+ +){5}/    /'

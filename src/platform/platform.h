@@ -19,8 +19,10 @@
 namespace platform {
 
 #ifdef _WIN32
+inline constexpr bool kWindows = true;
 inline constexpr char16_t kPathSeparator = u'\\';
 #else
+inline constexpr bool kWindows = false;
 inline constexpr char16_t kPathSeparator = u'/';
 #endif
 

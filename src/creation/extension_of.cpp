@@ -1,4 +1,4 @@
-#include "creation/copy_out.h"
+#include "creation/extension_of.h"
 #include "abi/records.h"
 
 std::u16string ExtensionOf(std::u16string_view virtualPath) {

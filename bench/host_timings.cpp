@@ -37,6 +37,7 @@
 #include "config/settings.h"
 #include "config/settings_loader.h"
 #include "platform/platform.h"
+#include "support/virtual_path.h"
 #include "tree/listing.h"
 #include "variables/expand.h"
 #include "variables/snapshot.h"
@@ -55,6 +56,14 @@
 #endif
 
 namespace {
+
+// Virtual paths as the host spells them here, made once outside the timings.
+const std::u16string kRoot = test::VPath(u"/");
+const std::u16string kLetterTxt = test::VPath(u"/letter.txt");
+const std::u16string kLetterBin = test::VPath(u"/letter.bin");
+const std::u16string kBigBin = test::VPath(u"/big.bin");
+const std::u16string kNoteTxt = test::VPath(u"/note.txt");
+const std::u16string kNoteBin = test::VPath(u"/note.bin");
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -410,15 +419,15 @@ void ContentPathAndCopies(const Scratch& scratch, int rounds) {
     fs::copy_file(templates / "letter.txt", templates / "letter.bin");
     WriteLetter(templates / "note.txt", kNoteSize);
     fs::copy_file(templates / "note.txt", templates / "note.bin");
-    if (plugin->List(u"\\") != 5) Fail("the copy folder does not list");
+    if (plugin->List(kRoot) != 5) Fail("the copy folder does not list");
 
     Note("content path: peak memory on 64 MiB and on 1 GiB");
     const fs::path installed = folder / BuiltPlugin().filename();
-    const double peak = PeakExtraInFreshProcess(installed, "\\note.txt", "\\letter.txt", out);
+    const double peak = PeakExtraInFreshProcess(installed, "/note.txt", "/letter.txt", out);
     Report("content_peak_mib", peak / kMiB);
     Report("content_peak_x", peak / kContentSize);
     WriteLetter(templates / "huge.txt", kHugeContentSize);
-    const double hugePeak = PeakExtraInFreshProcess(installed, "\\note.txt", "\\huge.txt", out);
+    const double hugePeak = PeakExtraInFreshProcess(installed, "/note.txt", "/huge.txt", out);
     Remove(templates / "huge.txt");
     Report("content_huge_peak_mib", hugePeak / kMiB);
     Report("content_huge_peak_x", hugePeak / kHugeContentSize);
@@ -441,7 +450,7 @@ void ContentPathAndCopies(const Scratch& scratch, int rounds) {
         Remove(out / "theirs.bin");
         const auto runOurs = [&] {
             int result = 0;
-            const double ms = Milliseconds([&] { result = plugin->Copy(u"\\big.bin", out / "ours.bin"); });
+            const double ms = Milliseconds([&] { result = plugin->Copy(kBigBin, out / "ours.bin"); });
             if (result != FS_FILE_OK) Fail("plain copy");
             return ms;
         };
@@ -480,11 +489,9 @@ void ContentPathAndCopies(const Scratch& scratch, int rounds) {
         double a = 0, b = 0;
         int resultA = 0, resultB = 0;
         const auto runContent = [&] {
-            a = Milliseconds([&] { resultA = plugin->Copy(u"\\letter.txt", out / "content.txt"); });
+            a = Milliseconds([&] { resultA = plugin->Copy(kLetterTxt, out / "content.txt"); });
         };
-        const auto runPlain = [&] {
-            b = Milliseconds([&] { resultB = plugin->Copy(u"\\letter.bin", out / "plain.bin"); });
-        };
+        const auto runPlain = [&] { b = Milliseconds([&] { resultB = plugin->Copy(kLetterBin, out / "plain.bin"); }); };
         if (round % 2 == 0) {
             runContent();
             runPlain();
@@ -518,11 +525,11 @@ void ContentPathAndCopies(const Scratch& scratch, int rounds) {
         };
         double a = 0, b = 0;
         if (round % 2 == 0) {
-            a = copies(u"\\note.txt", "note.txt");
-            b = copies(u"\\note.bin", "note.bin");
+            a = copies(kNoteTxt, "note.txt");
+            b = copies(kNoteBin, "note.bin");
         } else {
-            b = copies(u"\\note.bin", "note.bin");
-            a = copies(u"\\note.txt", "note.txt");
+            b = copies(kNoteBin, "note.bin");
+            a = copies(kNoteTxt, "note.txt");
         }
         if (round < 0) continue;
         noteContent.push_back(a);
@@ -594,10 +601,10 @@ void Listing(const Scratch& scratch, int rounds) {
         // "." and ".." on both platforms.
         if (count != kListingTemplates + 2) Fail("bare enumeration saw " + std::to_string(count));
         WriteFile(folder / "Seedcraft.ini", ini + "0\n");
-        const double o = Milliseconds([&] { count = plugin->List(u"\\"); });
+        const double o = Milliseconds([&] { count = plugin->List(kRoot); });
         if (count != kListingTemplates + 1) Fail("listing handed out " + std::to_string(count));
         WriteFile(folder / "Seedcraft.ini", ini + "1\n");
-        const double s = Milliseconds([&] { count = plugin->List(u"\\"); });
+        const double s = Milliseconds([&] { count = plugin->List(kRoot); });
         if (count != kListingTemplates + 1) Fail("ordered listing handed out " + std::to_string(count));
         if (round < 0) continue;
         bare.push_back(b);
@@ -621,7 +628,7 @@ void Listing(const Scratch& scratch, int rounds) {
         std::size_t count = 0;
         const double b = Milliseconds([&] { count = BareEnumeration(same / "Templates"); });
         if (count != kListingTemplates + 2) Fail("bare enumeration saw " + std::to_string(count));
-        const double o = Milliseconds([&] { count = samePlugin->List(u"\\"); });
+        const double o = Milliseconds([&] { count = samePlugin->List(kRoot); });
         if (count != kListingTemplates) Fail("same-name listing handed out " + std::to_string(count));
         if (round < 0) continue;
         sameBare.push_back(b);
@@ -637,7 +644,7 @@ void Listing(const Scratch& scratch, int rounds) {
     Settings settings;
     settings.TemplatesPath = templates.u16string();
     std::vector<TemplateEntry> rows;
-    if (!ListFolder(u"\\", settings, rows)) Fail("linked listing");
+    if (!ListFolder(kRoot, settings, rows)) Fail("linked listing");
 
     // Trees of three levels with five entries each; every tree has its own
     // names, so no resolution finds another's levels recorded.
@@ -661,7 +668,7 @@ void Listing(const Scratch& scratch, int rounds) {
         }
         std::u16string path;
         for (const std::string& level : {"Level1 " + n, "Level2 " + n, "file " + n + ".txt"}) {
-            path.push_back(u'\\');
+            path.push_back(kVirtualSeparator);
             path.append(fs::path(level).u16string());
         }
         trees.push_back({root, path});
@@ -778,7 +785,7 @@ int PeakOfOneCopy(char** argv) {
     const Plugin plugin(argv[2]);
     const fs::path target = argv[5];
     const auto copy = [&](const char* entry) {
-        if (plugin.Copy(fs::path(entry).u16string(), target) != FS_FILE_OK) Fail(std::string("copy of ") + entry);
+        if (plugin.Copy(test::VPath(fs::path(entry).u16string()), target) != FS_FILE_OK) Fail(std::string("copy of ") + entry);
         Remove(target);
     };
     copy(argv[3]);

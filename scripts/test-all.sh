@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds every configuration and runs every test: native under AddressSanitizer
-# and UBSan, the concurrency tests under ThreadSanitizer, the 64-bit DLL under
-# Wine, and the static checks of both DLLs, then the demo. Prints one summary
-# at the end.
+# Checks the include rules, then builds every configuration and runs every
+# test: native under AddressSanitizer and UBSan, the concurrency tests under
+# ThreadSanitizer, the 64-bit DLL under Wine, and the static checks of both
+# DLLs, then the demo. Prints one summary at the end.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -20,6 +20,13 @@ fi
 
 jobs=$(nproc)
 passed=0 failed=0 failures=()
+
+# Who may include whom (scripts/layering.rules), and the check of that check.
+echo "=== layering"
+for check in scripts/check-layering.sh tests/scripts/check_layering_test.sh; do
+  if bash "$check"; then passed=$((passed + 1)); else failed=$((failed + 1)); failures+=("$check"); fi
+done
+
 for preset in native native-tsan win64 win32 ${SEEDCRAFT_EXTRA_PRESETS:-}; do
   echo "=== $preset"
   log=$(mktemp)

@@ -30,9 +30,9 @@ public:
     // finished target carries.
     platform::File& file() { return file_; }
 
-    // Puts the written file in place: 0 on success, 1 when the target exists
-    // and `overwrite` is clear, 4 when that fails otherwise. No temporary
-    // file is left either way.
+    // Puts the written file in place: FS_FILE_OK, FS_FILE_EXISTS when the
+    // target exists and `overwrite` is clear, FS_FILE_WRITEERROR when that
+    // fails otherwise. No temporary file is left either way.
     int Commit(bool overwrite);
 
 private:

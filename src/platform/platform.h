@@ -1,12 +1,12 @@
-// Names avoid those of Windows API macros (DeleteFile, MoveFile, ...), which
-// <windows.h> would otherwise rename in some translation units only.
 // Operating-system services the plug-in needs, behind one portable interface.
 // win32/ implements them with the Windows API, posix/ with the C library and
 // POSIX, so the same logic is unit-tested natively under the sanitizers and
 // run for real under Windows.
 //
 // Paths given to and returned by these functions are on-disk paths in the
-// platform's own form (kPathSeparator); text is UTF-16 throughout.
+// platform's own form (kPathSeparator); text is UTF-16 throughout. Names avoid
+// those of Windows API macros (DeleteFile, MoveFile, ...), which <windows.h>
+// would otherwise rename in some translation units only.
 #pragma once
 
 #include <cstddef>
@@ -19,8 +19,10 @@
 namespace platform {
 
 #ifdef _WIN32
+inline constexpr bool kWindows = true;
 inline constexpr char16_t kPathSeparator = u'\\';
 #else
+inline constexpr bool kWindows = false;
 inline constexpr char16_t kPathSeparator = u'/';
 #endif
 
@@ -116,9 +118,8 @@ std::optional<std::u16string> Utf8ToWideStrict(std::string_view bytes);
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string WideToUtf8(std::u16string_view text);
 
-// ---- Added for the content path: conversions into the caller's memory -----
-// A whole template's text is converted without a zero-filled string between
-// the count and the conversion.
+// Conversions into the caller's memory, so that a whole template's text is
+// converted without a zero-filled string between the count and the conversion.
 
 // The UTF-16 length of `bytes`; nothing when a sequence is ill-formed (the
 // rules of Utf8ToWideStrict).
@@ -199,7 +200,6 @@ public:
     // write only then). The file is closed either way.
     bool Close();
 
-    // ---- Added for copy-out: one chunk from this file to another. --------
     enum class ChunkResult { Copied, EndOfFile, ReadFailed, WriteFailed };
     // Moves up to `size` bytes from this file's position to `target`'s, as a
     // Read into `buffer` (of `size` bytes) and a Write of what was read would:
@@ -251,9 +251,6 @@ std::optional<std::u16string> FinalPathOf(std::u16string_view path);
 // even that fails. The file at `target` carries the times `staged` had, which
 // a move under Windows would not keep (file-name tunnelling, ReplaceFileW).
 FileError PlaceFile(std::u16string_view staged, std::u16string_view target, bool replace, std::u16string_view backup);
-
-// Creates a folder (tests and tools); true when it exists afterwards.
-bool MakeDirectory(std::u16string_view path);
 
 // ---- Directory enumeration -----------------------------------------------
 

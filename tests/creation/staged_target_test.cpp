@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "creation/byte_copy.h"
 #include "creation/staged_target.h"
 #include "creation_fixture.h"
 

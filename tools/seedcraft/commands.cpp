@@ -7,8 +7,8 @@
 #include "console.h"
 #include "entry_path.h"
 #include "exit_status.h"
-#include "interrupt.h"
 #include "listing.h"
+#include "platform/program.h"
 #include "progress_bar.h"
 
 namespace seedcraft {
@@ -86,12 +86,7 @@ std::u16string FromBuffer(const PathBuffer& buffer) {
 const HostWideChar* Wide(const std::u16string& text) { return reinterpret_cast<const HostWideChar*>(text.c_str()); }
 
 bool EndsWithSeparator(const std::u16string& text) {
-    if (text.empty()) return false;
-#ifdef _WIN32
-    return text.back() == u'/' || text.back() == u'\\';
-#else
-    return text.back() == u'/';
-#endif
+    return !text.empty() && (text.back() == u'/' || text.back() == platform::kPathSeparator);
 }
 
 }  // namespace
@@ -135,14 +130,14 @@ std::u16string ChooseTargetPath(const std::u16string* typedTarget, const std::u1
     std::error_code error;
     fs::path path;
     if (typedTarget == nullptr) {
-        path = fs::current_path(error) / ToFsPath(name);
+        path = fs::current_path(error) / platform::ToFsPath(name);
     } else {
-        path = ToFsPath(*typedTarget);
-        if (EndsWithSeparator(*typedTarget) || fs::is_directory(path, error)) path /= ToFsPath(name);
+        path = platform::ToFsPath(*typedTarget);
+        if (EndsWithSeparator(*typedTarget) || fs::is_directory(path, error)) path /= platform::ToFsPath(name);
     }
     fs::path full = fs::absolute(path, error);
     if (error) full = path;
-    return FromFsPath(full.lexically_normal().make_preferred());
+    return platform::FromFsPath(full.lexically_normal().make_preferred());
 }
 
 int RunNew(const PluginExports& plugin, const Invocation& invocation) {
@@ -167,7 +162,7 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
     int result;
     {
         ProgressBar bar(name);
-        InterruptGuard interrupt;
+        platform::InterruptGuard interrupt;
         result = plugin.getFileW(Wide(path), Wide(target), invocation.overwrite ? FS_COPYFLAGS_OVERWRITE : 0, nullptr);
     }
     const CopyOutcome outcome = DescribeCopyResult(result, path, target);

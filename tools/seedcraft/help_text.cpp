@@ -1,15 +1,21 @@
 #include "help_text.h"
 
+#include "platform/platform.h"
+
 namespace seedcraft {
 namespace {
 
-#ifdef _WIN32
-constexpr const char* kPluginFile = "Seedcraft.wfx64 (Seedcraft.wfx for the 32-bit build)";
-constexpr const char* kUserFolder = "%APPDATA%\\QUORLAN";
-#else
-constexpr const char* kPluginFile = "Seedcraft.so";
-constexpr const char* kUserFolder = "$APPDATA/QUORLAN, else $XDG_CONFIG_HOME/QUORLAN, else ~/.config/QUORLAN";
-#endif
+constexpr const char* kPluginFile =
+    platform::kWindows ? "Seedcraft.wfx64 (Seedcraft.wfx for the 32-bit build)" : "Seedcraft.so";
+constexpr const char* kUserFolder = platform::kWindows
+                                        ? "%APPDATA%\\QUORLAN"
+                                        : "$APPDATA/QUORLAN, else $XDG_CONFIG_HOME/QUORLAN, else ~/.config/QUORLAN";
+// How the properties reach the user.
+constexpr const char* kPropertiesShown = platform::kWindows
+                                             ? "The plug-in shows it in a message box, as in the file manager; seedcraft\n"
+                                               "returns when the box is closed.\n"
+                                             : "The plug-in prints it on standard error; when standard input is a\n"
+                                               "terminal it waits for Enter, as a message box waits for OK.\n";
 
 constexpr const char* kVirtualPaths =
     "VPATH is a path inside the virtual folder, made of the names that \"list\"\n"
@@ -116,16 +122,8 @@ std::string InfoHelp() {
                "\n"
                "Runs the plug-in's \"properties\" command on the entry: it tells which\n"
                "template the entry comes from, which Seedcraft.ini is in force (or that\n"
-               "none exists and defaults apply) and every setting in effect.\n"
-#ifdef _WIN32
-               "The plug-in shows it in a message box, as in the file manager; seedcraft\n"
-               "returns when the box is closed.\n"
-#else
-               "The plug-in prints it on standard error; when standard input is a\n"
-               "terminal it waits for Enter, as a message box waits for OK.\n"
-#endif
-               "\n") +
-           kVirtualPaths +
+               "none exists and defaults apply) and every setting in effect.\n") +
+           kPropertiesShown + "\n" + kVirtualPaths +
            "\n"
            "Exit status: 0 when shown, 1 when the entry does not exist (the\n"
            "properties are still shown), 9 when the plug-in refused.\n";

@@ -1,28 +1,15 @@
 #include "listing.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <ctime>
 
 #include "console.h"
 #include "entry_path.h"
 #include "platform/ascii_case.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "platform/program.h"
 
 namespace seedcraft {
 namespace {
-
-std::uint32_t LastFindError() {
-#ifdef _WIN32
-    return GetLastError();
-#else
-    return static_cast<std::uint32_t>(errno);
-#endif
-}
 
 Row RowOf(const FindDataW& record) {
     Row row;
@@ -44,7 +31,7 @@ std::optional<std::vector<Row>> ListRows(const PluginExports& plugin, const std:
     FindDataW record{};
     const HostHandle handle = plugin.findFirstW(reinterpret_cast<const HostWideChar*>(virtualPath.c_str()), &record);
     if (handle == kInvalidHostHandle) {
-        const std::uint32_t error = LastFindError();
+        const std::uint32_t error = platform::GetLastErrorCode();
         if (failure != nullptr) *failure = error;
         if (error == kErrorNoMoreFiles) return rows;
         return std::nullopt;
@@ -92,22 +79,11 @@ Folder ReadFolder(const PluginExports& plugin, const std::u16string& virtualPath
 }
 
 std::string FormatLocalTime(std::uint64_t fileTime) {
-    char text[32];
-#ifdef _WIN32
-    FILETIME utc{static_cast<DWORD>(fileTime), static_cast<DWORD>(fileTime >> 32)};
-    FILETIME local;
-    SYSTEMTIME t;
-    if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &t)) return "-";
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
-                  t.wSecond);
-#else
-    constexpr std::uint64_t kUnixEpoch = 116444736000000000ull;
-    if (fileTime < kUnixEpoch) return "-";
-    const std::time_t seconds = static_cast<std::time_t>((fileTime - kUnixEpoch) / 10000000ull);
-    std::tm t{};
-    if (localtime_r(&seconds, &t) == nullptr) return "-";
-    if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &t) == 0) return "-";
-#endif
+    const std::optional<platform::LocalTime> t = platform::LocalTimeOf(fileTime);
+    if (!t) return "-";
+    char text[64];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", unsigned{t->year}, unsigned{t->month},
+                  unsigned{t->day}, unsigned{t->hour}, unsigned{t->minute}, unsigned{t->second});
     return text;
 }
 

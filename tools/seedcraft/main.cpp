@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console.h"
+#include "platform/program.h"
 #include "tool.h"
 
 #ifdef _WIN32
@@ -14,7 +15,7 @@ int wmain(int argc, wchar_t** argv) {
         const std::wstring arg(argv[i]);
         args.emplace_back(arg.begin(), arg.end());
     }
-    seedcraft::PrepareConsole();
+    platform::UseUtf8Console();
     return seedcraft::Run(args);
 }
 #else

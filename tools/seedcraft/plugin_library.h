@@ -6,6 +6,7 @@
 #include <string>
 
 #include "abi/exports.h"
+#include "platform/program.h"
 
 namespace seedcraft {
 
@@ -25,17 +26,11 @@ public:
     // lacks an export.
     static std::optional<PluginLibrary> Load(const std::u16string& path, std::string& error);
 
-    PluginLibrary(PluginLibrary&& other) noexcept;
-    PluginLibrary& operator=(PluginLibrary&&) = delete;
-    PluginLibrary(const PluginLibrary&) = delete;
-    PluginLibrary& operator=(const PluginLibrary&) = delete;
-    ~PluginLibrary();
-
     const PluginExports& exports() const { return exports_; }
 
 private:
     PluginLibrary() = default;
-    void* module_ = nullptr;
+    platform::Library library_;
     PluginExports exports_;
 };
 

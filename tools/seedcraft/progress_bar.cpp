@@ -1,7 +1,7 @@
 #include "progress_bar.h"
 
 #include "console.h"
-#include "interrupt.h"
+#include "platform/program.h"
 
 namespace seedcraft {
 namespace {
@@ -44,12 +44,12 @@ int SC_CALL OnProgress(int, HostWideChar*, HostWideChar*, int percentDone) {
         Err("\r" + ProgressLine(percentDone, bar.label));
         bar.drawn = true;
     }
-    return InterruptRequested() ? 1 : 0;
+    return platform::InterruptRequested() ? 1 : 0;
 }
 
 ProgressBar::ProgressBar(const std::u16string& label) {
     bar = BarState{};
-    bar.active = StderrIsTerminal();
+    bar.active = platform::StderrIsTerminal();
     bar.label = label;
 }
 

@@ -1,5 +1,3 @@
-#include <climits>
-
 #include "platform/platform.h"
 #include "platform/win32/windows_includes.h"
 
@@ -264,13 +262,6 @@ std::optional<std::u16string> FinalPathOf(std::u16string_view path) {
     CloseHandle(h);
     if (length == 0 || length >= final.size()) return std::nullopt;
     return win32::FromWide(final.data(), length);
-}
-
-bool MakeDirectory(std::u16string_view path) {
-    const std::wstring native = win32::FilePath(path);
-    if (CreateDirectoryW(native.c_str(), nullptr)) return true;
-    const DWORD attributes = GetFileAttributesW(native.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 std::uint32_t FileAttributes(std::u16string_view path) { return GetFileAttributesW(win32::FilePath(path).c_str()); }

@@ -1,24 +1,14 @@
-#include "interrupt.h"
+#include <signal.h>
+#include <unistd.h>
 
 #include <csignal>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "platform/program.h"
 
-namespace seedcraft {
+namespace platform {
 namespace {
 
 volatile std::sig_atomic_t requested = 0;
-
-#ifdef _WIN32
-BOOL WINAPI OnConsoleEvent(DWORD event) {
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-    if (requested != 0) return FALSE;  // the default handler ends the program
-    requested = 1;
-    return TRUE;
-}
-#else
 struct sigaction previous;
 sigset_t previousMask;
 bool installed = false;
@@ -32,14 +22,14 @@ void OnInterrupt(int) {
     }
     requested = 1;
 }
-#endif
 
 }  // namespace
 
+bool StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+void UseUtf8Console() {}
+
 InterruptGuard::InterruptGuard() {
-#ifdef _WIN32
-    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
-#else
     // A program started with Ctrl+C ignored (in the background) keeps ignoring it.
     sigaction(SIGINT, nullptr, &previous);
     if (previous.sa_handler == SIG_IGN) return;
@@ -56,20 +46,15 @@ InterruptGuard::InterruptGuard() {
     sigaddset(&interrupt, SIGINT);
     sigprocmask(SIG_UNBLOCK, &interrupt, &previousMask);
     installed = true;
-#endif
 }
 
 InterruptGuard::~InterruptGuard() {
-#ifdef _WIN32
-    SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
-#else
     if (!installed) return;
     sigprocmask(SIG_SETMASK, &previousMask, nullptr);
     sigaction(SIGINT, &previous, nullptr);
     installed = false;
-#endif
 }
 
 bool InterruptRequested() { return requested != 0; }
 
-}  // namespace seedcraft
+}  // namespace platform

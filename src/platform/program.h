@@ -1,0 +1,77 @@
+// Operating-system services of the programs that load the plug-in as a host
+// does: the command-line host, the tests and the benchmarks. They are built
+// into a library of their own and never into the plug-in, whose imports stay
+// the few it needs.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+// ---- Loading a library ---------------------------------------------------
+
+// A shared library loaded by its file name (LoadLibraryW on Windows, dlopen
+// natively), unloaded by the destructor.
+class Library {
+public:
+    Library() = default;
+    Library(Library&& other) noexcept;
+    Library& operator=(Library&& other) noexcept;
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+    ~Library();
+
+    // Not loaded when the file cannot be loaded; then `error`, when given,
+    // says why in the system's words.
+    static Library Load(const std::filesystem::path& file, std::string* error = nullptr);
+
+    bool IsLoaded() const { return module_ != nullptr; }
+    // The export of that name; null when there is none.
+    void* Symbol(const char* name) const;
+
+private:
+    void* module_ = nullptr;
+};
+
+// The running program's own file; empty when it cannot be had.
+std::filesystem::path ProgramFilePath();
+
+// ---- Paths of the standard library -----------------------------------------
+
+// Text of the system (UTF-16) as a std::filesystem path and back: wide
+// characters on Windows, UTF-8 natively (a lone surrogate becomes U+FFFD).
+std::filesystem::path ToFsPath(std::u16string_view text);
+std::u16string FromFsPath(const std::filesystem::path& path);
+
+// ---- Console -------------------------------------------------------------
+
+bool StderrIsTerminal();
+
+// Readies the Windows console for UTF-8 output; nothing natively.
+void UseUtf8Console();
+
+// While one lives, the first Ctrl+C only sets InterruptRequested(); a second
+// ends the program at once, as Ctrl+C normally does.
+class InterruptGuard {
+public:
+    InterruptGuard();
+    InterruptGuard(const InterruptGuard&) = delete;
+    InterruptGuard& operator=(const InterruptGuard&) = delete;
+    ~InterruptGuard();
+};
+
+bool InterruptRequested();
+
+// ---- Time ----------------------------------------------------------------
+
+// A UTC file time (100 ns since 1601) as local wall-clock time; nothing when
+// the system cannot show it.
+std::optional<LocalTime> LocalTimeOf(std::uint64_t fileTime);
+
+}  // namespace platform

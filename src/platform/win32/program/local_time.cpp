@@ -1,0 +1,14 @@
+#include "platform/program.h"
+#include "platform/win32/windows_includes.h"
+
+namespace platform {
+
+std::optional<LocalTime> LocalTimeOf(std::uint64_t fileTime) {
+    const FILETIME utc{static_cast<DWORD>(fileTime), static_cast<DWORD>(fileTime >> 32)};
+    FILETIME local;
+    SYSTEMTIME t;
+    if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &t)) return std::nullopt;
+    return LocalTime{t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
+}
+
+}  // namespace platform

@@ -54,11 +54,15 @@ StagedTarget::StagedTarget(const std::u16string& targetPath, const platform::Fil
     switch (facts.kind) {
         case platform::FileKind::Regular:
             if (facts.readOnly) break;
-            if (facts.links > 1) {
+            // A new file moved over this one would split its names or have
+            // another owner: it is written in place, as a direct write would.
+            if (facts.links > 1 || !facts.ownerCanBeKept) {
                 OpenInPlace();
-            } else {
-                StageBeside(model);
+                break;
             }
+            StageBeside(model);
+            // No room beside it (a folder this user may not write to): in place too.
+            if (!file_.IsOpen()) OpenInPlace();
             break;
         case platform::FileKind::Missing:
         // Never replaced: Commit answers 1 or 4 as `overwrite` asks.
@@ -87,14 +91,17 @@ void StagedTarget::OpenInPlace() {
     if (!times) return;
     oldTimes_ = *times;
     // Only the owner may read what is kept aside: the file's own permissions
-    // are not known to be any wider.
+    // are not known to be any wider. Beside the file it outlives a crash;
+    // where nothing can be made beside it, it is kept where the system keeps
+    // temporary files, for the time of the copy.
     temporary_ = CreateBeside(target_, TemporaryKind::OldContents, 0600, oldContents_);
-    if (temporary_.empty()) return;
+    if (temporary_.empty()) oldContents_ = platform::File::CreateUnnamed();
+    if (!oldContents_.IsOpen()) return;
     if (!CopyRest(target, oldContents_) || !target.Seek(0) || !target.TruncateHere()) {
         // The file itself may have been read, never changed.
         target.SetTimes(oldTimes_);
         oldContents_.Close();
-        platform::RemoveFile(temporary_);
+        if (!temporary_.empty()) platform::RemoveFile(temporary_);
         temporary_.clear();
         return;
     }
@@ -111,16 +118,17 @@ bool StagedTarget::PutOldContentsBack() {
     oldContents_.Close();
     // Contents that could not be put back stay beside their file, where the
     // user finds them under its name.
-    if (restored) platform::RemoveFile(temporary_);
+    if (restored && !temporary_.empty()) platform::RemoveFile(temporary_);
     return restored;
 }
 
 StagedTarget::~StagedTarget() {
-    if (done_ || temporary_.empty()) return;
+    if (done_) return;
     if (inPlace_) {
         PutOldContentsBack();
         return;
     }
+    if (temporary_.empty()) return;
     file_.Close();
     platform::RemoveFile(temporary_);
 }
@@ -139,7 +147,7 @@ int StagedTarget::Commit(bool overwrite) {
             return FS_FILE_WRITEERROR;
         }
         oldContents_.Close();
-        platform::RemoveFile(temporary_);
+        if (!temporary_.empty()) platform::RemoveFile(temporary_);
         RemoveStaleLeftovers(target_);
         return FS_FILE_OK;
     }

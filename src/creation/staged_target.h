@@ -9,10 +9,12 @@
 // Mostly the new file is written under a temporary name beside the target
 // (beside the file a symbolic link at the target leads to) and moved over it
 // only when complete; the file it replaces hands on its owner, permissions
-// and attributes. A file with other names (hard links) is written in place
-// instead, so that every name sees the new contents, with its old contents
-// kept aside until the write has succeeded and put back otherwise. A
-// read-only target is refused (not open), as a direct write would be.
+// and attributes. Where that cannot be, the file is written in place, with
+// its old contents kept aside until the write has succeeded and put back
+// otherwise: a file with other names (hard links), so that every name sees
+// the new contents; a file whose owner the new one could not be given; a
+// file in a folder where nothing can be made beside it. A read-only target
+// is refused (not open), as a direct write would be.
 class StagedTarget {
 public:
     // Makes the file to write; IsOpen() tells whether that worked. A new file
@@ -41,8 +43,7 @@ private:
     bool PutOldContentsBack();
 
     std::u16string target_;     // at the end of any chain of symbolic links
-    std::u16string temporary_;  // the new file staged, or the old contents kept aside
-    std::u16string backupName_;
+    std::u16string temporary_;  // the new file staged, or the old contents kept aside (empty: unnamed)
     platform::File file_;
     platform::File oldContents_;
     platform::FileTimes oldTimes_;

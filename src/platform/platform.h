@@ -180,6 +180,9 @@ public:
     // An existing file for reading and writing, its contents kept; others may
     // read it meanwhile.
     static File OpenInPlace(std::u16string_view path, FileError* error = nullptr);
+    // A file without a name in the system's folder for temporary files, for
+    // reading and writing; it goes when closed, or with the process.
+    static File CreateUnnamed();
 
     bool IsOpen() const;
     std::optional<std::uint64_t> Size() const;
@@ -231,6 +234,10 @@ struct FileFacts {
     // Natively: owned by this process's user. Under Windows always true: its
     // access checks settle who may remove what.
     bool ownedByUs = false;
+    // A new file may be given this one's owner: natively when it is ours or
+    // this process may give files away; under Windows always (ReplaceFileW
+    // keeps what the ACL grants).
+    bool ownerCanBeKept = false;
 };
 FileFacts DescribeFile(std::u16string_view path);
 

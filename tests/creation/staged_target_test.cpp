@@ -14,6 +14,7 @@
 #include <windows.h>
 #else
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -89,6 +90,57 @@ TEST_F(Staging, HardLinkedTargetGetsItsOldContentsBack) {
         fs::remove(dir / "two.txt");
     }
 }
+
+#ifndef _WIN32
+// A new file moved over another user's would take this user as owner, and a
+// folder this user may not write to has no room for one: such a target is
+// written in place, its old contents kept aside (where the folder refuses
+// them, in the system's temporary folder) until the write has succeeded.
+TEST_F(Staging, TargetThatCannotBeReplacedIsWrittenInPlace) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    const std::string old = "old contents";
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        bool commit;
+    };
+    const Case cases[] = {
+        {"another user's file, committed", 0777, true},
+        {"another user's file, abandoned", 0777, false},
+        {"folder this user may not write to, committed", 0755, true},
+        {"folder this user may not write to, abandoned", 0755, false},
+    };
+    chmod(dir.path().c_str(), 0755);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir.Write("shared/f.txt", old);
+        chmod(file.c_str(), 0666);
+        chmod(file.parent_path().c_str(), c.folderMode);
+        const pid_t child = fork();
+        if (child == 0) {
+            if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(100);
+            int result = 0;
+            {
+                StagedTarget target(test::ToU16(file));
+                if (!target.IsOpen() || !target.file().Write("new", 3)) _exit(101);
+                if (c.commit) result = target.Commit(true);
+            }
+            _exit(result);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), FS_FILE_OK);
+        EXPECT_EQ(Read("shared/f.txt"), c.commit ? "new" : old);
+        struct stat st{};
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 0u);
+        EXPECT_EQ(st.st_mode & 07777, 0666u);
+        EXPECT_EQ(Listing("shared"), std::vector<std::string>{"f.txt"});
+        fs::remove_all(dir / "shared");
+    }
+}
+#endif
 
 // A day and two hours ago. Under Windows the C++ library cannot date a
 // folder; an undated one shows the same.

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -108,6 +109,21 @@ File File::CreateNew(std::u16string_view path, FileError* error, std::uint32_t p
     }
     file.handle_ = fd;
     Report(error, FileError::None);
+    return file;
+}
+
+File File::CreateUnnamed() {
+    File file;
+    const char* folder = std::getenv("TMPDIR");
+    if (folder == nullptr || *folder != '/') folder = "/tmp";
+    int fd = ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // No unnamed files there: one with a name, taken away at once.
+        std::string name = std::string(folder) + "/seedcraft-XXXXXX";
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd >= 0) ::unlink(name.c_str());
+    }
+    file.handle_ = fd;
     return file;
 }
 
@@ -326,6 +342,7 @@ FileFacts DescribeFile(std::u16string_view path) {
     facts.links = static_cast<std::uint32_t>(st.st_nlink);
     facts.lastWrite = FromTimespec(st.st_mtim);
     facts.ownedByUs = st.st_uid == ::geteuid();
+    facts.ownerCanBeKept = facts.ownedByUs || ::geteuid() == 0;
     return facts;
 }
 

@@ -70,6 +70,19 @@ File File::CreateNew(std::u16string_view path, FileError* error, std::uint32_t) 
     return file;
 }
 
+File File::CreateUnnamed() {
+    File file;
+    wchar_t folder[MAX_PATH + 1];
+    wchar_t name[MAX_PATH];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH || GetTempFileNameW(folder, L"sc", 0, name) == 0) return file;
+    const HANDLE h = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h == INVALID_HANDLE_VALUE) DeleteFileW(name);
+    file.handle_ = FromHandle(h);
+    return file;
+}
+
 File File::OpenInPlace(std::u16string_view path, FileError* error) {
     File file;
     const HANDLE h = CreateFileW(win32::FilePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
@@ -219,6 +232,7 @@ FileError PlaceFile(std::u16string_view staged, std::u16string_view target, bool
 FileFacts DescribeFile(std::u16string_view path) {
     FileFacts facts;
     facts.ownedByUs = true;
+    facts.ownerCanBeKept = true;
     const HANDLE h = CreateFileW(win32::FilePath(path).c_str(), FILE_READ_ATTRIBUTES,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);

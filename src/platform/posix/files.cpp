@@ -78,24 +78,33 @@ File& File::operator=(File&& other) noexcept {
 
 File::~File() { Close(); }
 
-File File::OpenRead(std::u16string_view path, Share, FileError* error) {
-    File file;
-    // O_NONBLOCK keeps a FIFO from hanging the open; only regular files are
-    // read, as a Windows open of a folder or device would fail too.
-    const int fd = ::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+namespace {
+
+// An existing regular file's descriptor, or -1. O_NONBLOCK keeps a FIFO from
+// hanging the open; only regular files qualify, as a Windows open of a folder
+// or device would fail too.
+int OpenRegular(std::u16string_view path, int access, FileError* error) {
+    const int fd = ::open(Native(path).c_str(), access | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         Report(error, FromErrno(errno));
-        return file;
+        return -1;
     }
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         Report(error, FileError::AccessDenied);
-        return file;
+        return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    file.handle_ = fd;
     Report(error, FileError::None);
+    return fd;
+}
+
+}  // namespace
+
+File File::OpenRead(std::u16string_view path, Share, FileError* error) {
+    File file;
+    file.handle_ = OpenRegular(path, O_RDONLY, error);
     return file;
 }
 
@@ -129,21 +138,7 @@ File File::CreateUnnamed() {
 
 File File::OpenInPlace(std::u16string_view path, FileError* error) {
     File file;
-    // O_NONBLOCK keeps a FIFO from hanging the open; only regular files qualify.
-    const int fd = ::open(Native(path).c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        Report(error, FromErrno(errno));
-        return file;
-    }
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        Report(error, FileError::AccessDenied);
-        return file;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    file.handle_ = fd;
-    Report(error, FileError::None);
+    file.handle_ = OpenRegular(path, O_RDWR, error);
     return file;
 }
 

@@ -36,7 +36,10 @@ bool IsHexDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c
 
 }  // namespace
 
-bool IsPathSeparator(char16_t c) { return c == platform::kPathSeparator || c == u'/' || c == u'\\'; }
+// Windows takes "/" as well; natively a backslash is an ordinary character of a name.
+bool IsPathSeparator(char16_t c) {
+    return c == platform::kPathSeparator || (platform::kPathSeparator == u'\\' && c == u'/');
+}
 
 std::u16string TemporaryName(const std::u16string& target, TemporaryKind kind, bool shortName) {
     std::u16string name;

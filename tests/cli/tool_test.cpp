@@ -2,9 +2,8 @@
 // private installation of the built plug-in.
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <ctime>
@@ -145,11 +144,22 @@ TEST_F(ToolTest, ListShowsRowsLikeALongListing) {
                                      }));
 
     // Either slash, with or without the leading one, and ASCII case ignored.
-    for (const char* path : {"Sub", "/Sub", "\\Sub\\", "sub"}) {
+    for (const char* path : {"Sub", "/Sub", "/Sub/", "sub"}) {
         const ToolResult sub = install.Run({"list", path});
         EXPECT_EQ(sub.status, 0) << path << Describe(sub);
         EXPECT_EQ(sub.out, "- ----  1  2021-06-01 12:00:00  Inner.txt\n") << path;
     }
+}
+
+// The listed time reads as the same file reads in any other listing of the
+// machine: local wall-clock time, summer offset in summer.
+TEST_F(ToolTest, ListShowsLocalTimeOutsideUtc) {
+    install.AddTemplate("Summer.txt", "s");
+    SetFixedTime(install.templates() / "Summer.txt");
+    test::SetEnv("TZ", "Europe/Berlin");
+    const ToolResult r = install.Run({"list"});
+    ASSERT_EQ(r.status, 0) << Describe(r);
+    EXPECT_EQ(r.out, "- ----  1  2021-06-01 14:00:00  Summer.txt\n");
 }
 
 TEST_F(ToolTest, ListRecursiveHeadsEachFolder) {
@@ -163,10 +173,10 @@ TEST_F(ToolTest, ListRecursiveHeadsEachFolder) {
     // The root's rows come in the order the plug-in gives them.
     const std::string rootPart = r.out.substr(0, r.out.find("\n\n"));
     EXPECT_EQ(SortedLines(rootPart),
-              (std::vector<std::string>{"- ----  1" + time + "Top.txt", "\\:", "d ----  -" + time + "A"}));
-    EXPECT_EQ(r.out.substr(0, 3), "\\:\n");
+              (std::vector<std::string>{"- ----  1" + time + "Top.txt", "/:", "d ----  -" + time + "A"}));
+    EXPECT_EQ(r.out.substr(0, 3), "/:\n");
     EXPECT_EQ(r.out.substr(rootPart.size()),
-              "\n\n\\A:\nd ----  -" + time + "B\n\n\\A\\B:\n- ----  1" + time + "Deep.txt\n");
+              "\n\n/A:\nd ----  -" + time + "B\n\n/A/B:\n- ----  1" + time + "Deep.txt\n");
 }
 
 TEST_F(ToolTest, ListReportsWhatIsNotAFolder) {
@@ -176,14 +186,14 @@ TEST_F(ToolTest, ListReportsWhatIsNotAFolder) {
 
     const ToolResult missing = install.Run({"list", "Nope"});
     EXPECT_EQ(missing.status, 1) << Describe(missing);
-    EXPECT_EQ(missing.err, "seedcraft: \\Nope: no such folder in the virtual folder\n");
+    EXPECT_EQ(missing.err, "seedcraft: /Nope: no such folder in the virtual folder\n");
 
     const ToolResult deepMissing = install.Run({"list", "Nope/Deeper"});
     EXPECT_EQ(deepMissing.status, 1) << Describe(deepMissing);
 
     const ToolResult file = install.Run({"list", "Note.txt"});
     EXPECT_EQ(file.status, 1) << Describe(file);
-    EXPECT_EQ(file.err, "seedcraft: \\Note.txt is a file, not a folder\n");
+    EXPECT_EQ(file.err, "seedcraft: /Note.txt is a file, not a folder\n");
 
     // An empty folder is listed, with nothing to show.
     const ToolResult empty = install.Run({"list", "Empty"});
@@ -275,22 +285,26 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
     };
     const std::string out = install.work().string();
     const Case cases[] = {
-        {{"new", "Missing.txt"}, 1,
-         "seedcraft: \\Missing.txt: not found (no such entry, or its template is gone)\n"},
-        {{"new", "--", "-Missing.txt"}, 1,
-         "seedcraft: \\-Missing.txt: not found (no such entry, or its template is gone)\n"},
-        {{"new", "Nope/Deeper.txt"}, 1,
-         "seedcraft: \\Nope\\Deeper.txt: not found (no such entry, or its template is gone)\n"},
-        {{"new", "Unreadable.bin"}, 5, "seedcraft: \\Unreadable.bin: read error: the template could not be read\n"},
-        {{"new", "Folder/Inside.txt", "/nonexistent-folder/x.txt"}, 6,
+        {{"new", "Missing.txt"}, 1, "seedcraft: /Missing.txt: not found (no such entry, or its template is gone)\n"},
+        {{"new", "--", "-Missing.txt"},
+         1,
+         "seedcraft: /-Missing.txt: not found (no such entry, or its template is gone)\n"},
+        {{"new", "Nope/Deeper.txt"},
+         1,
+         "seedcraft: /Nope/Deeper.txt: not found (no such entry, or its template is gone)\n"},
+        {{"new", "Unreadable.bin"}, 5, "seedcraft: /Unreadable.bin: read error: the template could not be read\n"},
+        {{"new", "Folder/Inside.txt", "/nonexistent-folder/x.txt"},
+         6,
          "seedcraft: /nonexistent-folder/x.txt: write error: the file could not be created or written\n"},
-        {{"new", "Open templates"}, 8,
-         "seedcraft: \\Open templates: not supported: this is the link to the templates folder, not a template "
+        {{"new", "Open templates"},
+         8,
+         "seedcraft: /Open templates: not supported: this is the link to the templates folder, not a template "
          "('seedcraft open' shows where it leads)\n"},
-        {{"new", "Folder"}, 8,
-         "seedcraft: \\Folder is a folder; new creates files, one entry at a time ('seedcraft list' shows its "
+        {{"new", "Folder"},
+         8,
+         "seedcraft: /Folder is a folder; new creates files, one entry at a time ('seedcraft list' shows its "
          "entries)\n"},
-        {{"new", "/"}, 8, "seedcraft: \\ is the root folder; new creates files, one entry at a time\n"},
+        {{"new", "/"}, 8, "seedcraft: / is the root folder; new creates files, one entry at a time\n"},
     };
     for (const Case& c : cases) {
         const ToolResult r = install.Run(c.args);
@@ -323,11 +337,11 @@ TEST_F(ToolTest, OpenTellsWhereTheLinkLeads) {
 
     const ToolResult note = install.Run({"open", "Note.txt"});
     EXPECT_EQ(note.status, 0) << Describe(note);
-    EXPECT_EQ(note.out, "\\Note.txt: not a link; a file manager opens this entry itself\n");
+    EXPECT_EQ(note.out, "/Note.txt: not a link; a file manager opens this entry itself\n");
 
     const ToolResult missing = install.Run({"open", "Nope"});
     EXPECT_EQ(missing.status, 1) << Describe(missing);
-    EXPECT_EQ(missing.err, "seedcraft: \\Nope: no such entry in the virtual folder\n");
+    EXPECT_EQ(missing.err, "seedcraft: /Nope: no such entry in the virtual folder\n");
 }
 
 TEST_F(ToolTest, InfoShowsThePropertiesText) {
@@ -335,14 +349,14 @@ TEST_F(ToolTest, InfoShowsThePropertiesText) {
 
     const ToolResult note = install.Run({"info", "Note.txt"});
     EXPECT_EQ(note.status, 0) << Describe(note);
-    EXPECT_TRUE(Contains(note.err, "Virtual name:\n\\Note.txt\n\nTemplate source:\n" +
-                                       (install.templates() / "Note.txt").string()))
+    EXPECT_TRUE(Contains(
+        note.err, "Virtual name:\n/Note.txt\n\nTemplate source:\n" + (install.templates() / "Note.txt").string()))
         << note.err;
 
     const ToolResult missing = install.Run({"info", "Nope"});
     EXPECT_EQ(missing.status, 1) << Describe(missing);
     EXPECT_TRUE(Contains(missing.err, "Template source:\n(not found)")) << missing.err;
-    EXPECT_TRUE(Contains(missing.err, "seedcraft: \\Nope: no such entry in the virtual folder\n")) << missing.err;
+    EXPECT_TRUE(Contains(missing.err, "seedcraft: /Nope: no such entry in the virtual folder\n")) << missing.err;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "platform/platform.h"
 #include "support/sandbox.h"
+#include "support/virtual_path.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -193,7 +194,7 @@ protected:
         previousUmask = umask(022);
         chmod(script.c_str(), 0755);
 #endif
-        ASSERT_EQ(test::ListNames(box.plugin(), u"\\").size(), 1u);
+        ASSERT_EQ(test::ListNames(box.plugin(), test::VPath(u"/")).size(), 1u);
         newFile = FreshIdentity();
     }
     void TearDown() override {
@@ -220,7 +221,7 @@ protected:
     int Copy(const fs::path& target, int flags) {
         // Each copy reads the template, which may move its access time.
         SetTimes(script, kTemplateTimes);
-        return box.plugin().getFileW()(W(u"\\script.sh"), W(test::ToU16(target)), flags, nullptr);
+        return box.plugin().getFileW()(W(test::VPath(u"/script.sh")), W(test::ToU16(target)), flags, nullptr);
     }
 
     test::Sandbox box;
@@ -331,6 +332,16 @@ TEST_F(TargetKinds, EachKeepsWhatTheDirectWriteKept) {
              return std::optional(layout);
          },
          [](const Layout& layout) { fs::remove(layout.file); }},
+        // Natively an ordinary character, even at the end of a name.
+        {"new name ending in a backslash", 0, FS_FILE_OK, true,
+         [&](const fs::path& out) -> std::optional<Layout> {
+#ifdef _WIN32
+             (void)out;
+             return std::nullopt;
+#else
+             return plain(out / "odd\\");
+#endif
+         }},
         {"new name in a 240-character folder", 0, FS_FILE_OK, true,
          [&](const fs::path& out) { return std::optional(plain(longTarget(longFolder(out)))); }},
         {"existing file in a 240-character folder, overwrite", FS_COPYFLAGS_OVERWRITE, FS_FILE_OK, true,

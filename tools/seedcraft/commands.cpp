@@ -31,9 +31,8 @@ int ReportFolderState(FolderState state, const std::u16string& path) {
             Err("seedcraft: " + Utf8(path) + " is a file, not a folder\n");
             return kExitNotFound;
         case FolderState::RootUnreadable:
-            Err(std::string_view(
-                "seedcraft: the templates folder is missing or cannot be read; "
-                "'seedcraft info \\' shows which folder the plug-in looks for\n"));
+            Err("seedcraft: the templates folder is missing or cannot be read; 'seedcraft info " + Utf8(kRoot) +
+                "' shows which folder the plug-in looks for\n");
             return kExitNotFound;
         case FolderState::Listed: break;
     }
@@ -143,7 +142,7 @@ std::u16string ChooseTargetPath(const std::u16string* typedTarget, const std::u1
 int RunNew(const PluginExports& plugin, const Invocation& invocation) {
     std::u16string path = VirtualPathFromUser(*invocation.entry);
     if (IsRoot(path)) {
-        Err(std::string_view("seedcraft: \\ is the root folder; new creates files, one entry at a time\n"));
+        Err("seedcraft: " + Utf8(kRoot) + " is the root folder; new creates files, one entry at a time\n");
         return kExitNotSupported;
     }
     // Browse first, as a file manager has before the user copies an entry:

@@ -18,10 +18,16 @@ constexpr const char* kPropertiesShown = platform::kWindows
                                                "terminal it waits for Enter, as a message box waits for OK.\n";
 
 constexpr const char* kVirtualPaths =
-    "VPATH is a path inside the virtual folder, made of the names that \"list\"\n"
-    "shows. Either slash separates its parts and the leading one may be left\n"
-    "out: \"Projects/Plan.md\" is \"\\Projects\\Plan.md\". The root is \"\\\" or \"\".\n"
-    "Write -- before a VPATH that begins with a hyphen.\n";
+    platform::kWindows
+        ? "VPATH is a path inside the virtual folder, made of the names that \"list\"\n"
+          "shows. Either slash separates its parts and the leading one may be left\n"
+          "out: \"Projects/Plan.md\" is \"\\Projects\\Plan.md\". The root is \"\\\" or \"\".\n"
+          "Write -- before a VPATH that begins with a hyphen.\n"
+        : "VPATH is a path inside the virtual folder, made of the names that \"list\"\n"
+          "shows. \"/\" separates its parts and the leading one may be left out:\n"
+          "\"Projects/Plan.md\" is \"/Projects/Plan.md\". The root is \"/\" or \"\". A \"\\\"\n"
+          "is part of a name, as in any Linux file name.\n"
+          "Write -- before a VPATH that begins with a hyphen.\n";
 
 constexpr const char* kExitStatuses =
     "Exit status:\n"

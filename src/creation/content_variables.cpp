@@ -67,7 +67,7 @@ int CopyWithContentVariables(const std::u16string& templatePath, const std::u16s
     if (!source.IsOpen()) return FS_FILE_NOTFOUND;
     const std::uint64_t size = source.Size().value_or(0);
 
-    StagedTarget target(targetPath);
+    StagedTarget target(targetPath, &source);
     if (!target.IsOpen()) return FS_FILE_WRITEERROR;
     PercentLookahead lookahead(source);
     StreamingExpander expander(

@@ -331,25 +331,36 @@ TEST_F(CopyOut, AbortAtEveryStage) {
     // Both paths report 0, each chunk, and 100 once more after the file is
     // in place, when an abort comes too late to matter.
     const Percents reports{0, 43, 87, 100, 100};
+    // A previous file with a second name is written in place, with its old
+    // contents kept aside; the second name lies outside the folder checked.
+    enum class Previous { None, File, HardLinked };
+    const fs::path otherName = dir / "elsewhere" / "other name";
+    fs::create_directories(otherName.parent_path());
     for (const auto& [remote, out, contents] : {std::tuple{test::VPath(u"/big.bin"), "big.bin", &big},
                                                 std::tuple{test::VPath(u"/text.txt"), "text.txt", &text}}) {
         for (std::size_t abortCall = 0; abortCall < reports.size(); ++abortCall) {
-            const int expected = abortCall + 1 < reports.size() ? FS_FILE_USERABORT : FS_FILE_OK;
-            for (const bool previous : {false, true}) {
+            const int result = abortCall + 1 < reports.size() ? FS_FILE_USERABORT : FS_FILE_OK;
+            for (const Previous previous : {Previous::None, Previous::File, Previous::HardLinked}) {
                 for (const std::string& name : OutFolder()) fs::remove(dir / "out" / name);
-                if (previous) dir.Write(fs::path("out") / out, "previous");
+                fs::remove(otherName);
+                if (previous != Previous::None) dir.Write(fs::path("out") / out, "previous");
+                if (previous == Previous::HardLinked) fs::create_hard_link(dir / "out" / out, otherName);
                 progress = ProgressLog{};
                 progress.during = [abortCall](std::size_t call) { return call == abortCall; };
                 const std::string what = std::string(out) + " abort at call " + std::to_string(abortCall) +
-                                         (previous ? " over a previous file" : "");
-                EXPECT_EQ(Get(remote, out, FS_COPYFLAGS_OVERWRITE), expected) << what;
+                                         (previous == Previous::File         ? " over a previous file"
+                                          : previous == Previous::HardLinked ? " over a hard-linked previous file"
+                                                                             : "");
+                EXPECT_EQ(Get(remote, out, FS_COPYFLAGS_OVERWRITE), result) << what;
                 EXPECT_EQ(progress.percents, Percents(reports.begin(), reports.begin() + abortCall + 1)) << what;
-                if (expected == FS_FILE_OK) {
-                    EXPECT_EQ(ReadOut(out), *contents) << what;
-                } else if (previous) {
-                    EXPECT_EQ(ReadOut(out), "previous") << what;
+                const std::string expected = result != FS_FILE_OK ? "previous" : *contents;
+                if (previous != Previous::None || result == FS_FILE_OK) {
+                    EXPECT_TRUE(ReadOut(out) == expected) << what;
                 }
-                const bool kept = previous || expected == FS_FILE_OK;
+                if (previous == Previous::HardLinked) {
+                    EXPECT_TRUE(test::ReadFileBytes(otherName) == expected) << what;
+                }
+                const bool kept = previous != Previous::None || result == FS_FILE_OK;
                 EXPECT_EQ(OutFolder(), kept ? std::vector<std::string>{out} : std::vector<std::string>{}) << what;
             }
         }
@@ -492,15 +503,32 @@ TEST_F(CopyOut, WriteFailurePartWayLosesNothing) {
     List();
     dir.Write("out/big.bin", "old bin");
     dir.Write("out/big.txt", "old txt");
-    for (const char* name : {"big.bin", "big.txt", "fresh.bin"}) {
-        const std::u16string remote =
-            name[0] == 'f' ? test::VPath(u"/big.bin") : test::VPath(u"/") + test::ToU16(fs::path(name));
-        EXPECT_EQ(InChildWithSmallFiles([&] { return Get(remote, name, FS_COPYFLAGS_OVERWRITE); }), FS_FILE_WRITEERROR)
-            << name;
+    // Written in place: the failure comes after the old contents made way.
+    dir.Write("out/linked.bin", "old linked bin");
+    dir.Write("out/linked.txt", "old linked txt");
+    fs::create_directories(dir / "elsewhere");
+    fs::create_hard_link(dir / "out/linked.bin", dir / "elsewhere/linked.bin");
+    fs::create_hard_link(dir / "out/linked.txt", dir / "elsewhere/linked.txt");
+    struct Case {
+        const char* out;
+        std::u16string remote;
+    };
+    const std::u16string bin = test::VPath(u"/big.bin");
+    const std::u16string txt = test::VPath(u"/big.txt");
+    for (const Case& c : {Case{"big.bin", bin}, Case{"big.txt", txt}, Case{"fresh.bin", bin}, Case{"linked.bin", bin},
+                          Case{"linked.txt", txt}}) {
+        EXPECT_EQ(InChildWithSmallFiles([&] { return Get(c.remote, c.out, FS_COPYFLAGS_OVERWRITE); }),
+                  FS_FILE_WRITEERROR)
+            << c.out;
     }
     EXPECT_EQ(ReadOut("big.bin"), "old bin");
     EXPECT_EQ(ReadOut("big.txt"), "old txt");
-    EXPECT_EQ(OutFolder(), (std::vector<std::string>{"big.bin", "big.txt"}));
+    for (const char* name : {"linked.bin", "linked.txt"}) {
+        const std::string old = std::string("old linked ") + (name + 7);
+        EXPECT_EQ(ReadOut(name), old);
+        EXPECT_EQ(test::ReadFileBytes(dir / "elsewhere" / name), old);
+    }
+    EXPECT_EQ(OutFolder(), (std::vector<std::string>{"big.bin", "big.txt", "linked.bin", "linked.txt"}));
 }
 #endif
 

@@ -141,7 +141,7 @@ int CompareLogical(std::u16string_view a, std::u16string_view b);
 
 // ---- Files ---------------------------------------------------------------
 
-enum class FileError { None, NotFound, PathNotFound, AccessDenied, AlreadyExists, Other };
+enum class FileError { None, NotFound, PathNotFound, AccessDenied, AlreadyExists, NameTooLong, NoSpace, Other };
 
 // Three times as 100-nanosecond intervals since 1601 UTC.
 struct FileTimes {

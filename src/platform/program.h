@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,9 @@ bool StderrIsTerminal();
 // Readies the Windows console for UTF-8 output; nothing natively.
 void UseUtf8Console();
 
+// Standard output passes bytes unchanged (Windows would turn LF into CR LF).
+void UseBinaryStdout();
+
 // While one lives, the first Ctrl+C only sets InterruptRequested(); a second
 // ends the program at once, as Ctrl+C normally does.
 class InterruptGuard {
@@ -67,6 +71,25 @@ public:
 };
 
 bool InterruptRequested();
+
+// While one lives inside an InterruptGuard, a Ctrl+C waits and counts only
+// once it ends, so a check of InterruptRequested() and the step it decides
+// (moving a new file into place) happen as one.
+class InterruptsHeld {
+public:
+    InterruptsHeld();
+    InterruptsHeld(const InterruptsHeld&) = delete;
+    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+    ~InterruptsHeld();
+};
+
+// ---- Message boxes ---------------------------------------------------------
+
+// Runs `action`. On Windows a message box that it shows on this thread is
+// closed before it appears, and its text is the result; a box whose text
+// cannot be found stays up until the user closes it. Natively nothing is
+// caught: a plug-in there shows its boxes through its host.
+std::optional<std::u16string> CaptureMessageBox(const std::function<void()>& action);
 
 // ---- Time ----------------------------------------------------------------
 

@@ -26,13 +26,11 @@ inline constexpr int FS_EXEC_SYMLINK = -2;
 
 // Icon results and flags.
 inline constexpr int FS_ICON_USEDEFAULT = 0;
-inline constexpr int FS_ICON_EXTRACTED = 1;
 inline constexpr int FS_ICON_EXTRACTED_DESTROY = 2;
 inline constexpr int FS_ICONFLAG_SMALL = 1;
 inline constexpr int FS_ICONFLAG_BACKGROUND = 2;
 
 // Last errors of the find calls.
-inline constexpr std::uint32_t kErrorFileNotFound = 2;
 inline constexpr std::uint32_t kErrorPathNotFound = 3;
 inline constexpr std::uint32_t kErrorNotEnoughMemory = 8;
 inline constexpr std::uint32_t kErrorNoMoreFiles = 18;

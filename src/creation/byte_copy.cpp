@@ -1,7 +1,9 @@
+#include "creation/byte_copy.h"
+
 #include <memory>
 
 #include "abi/result_codes.h"
-#include "creation/copy_out.h"
+#include "creation/report_progress.h"
 #include "creation/staged_target.h"
 
 namespace {
@@ -16,7 +18,7 @@ int PercentDone(std::uint64_t copied, std::uint64_t size) {
 }
 
 int CopyTemplateBytes(const std::u16string& templatePath, const std::u16string& targetPath, bool overwrite,
-                      const FileTimes& times, const std::u16string& sourceName, const std::u16string& targetName) {
+                      const platform::FileTimes& times, const std::u16string& sourceName, const std::u16string& targetName) {
     platform::FileError openError = platform::FileError::None;
     platform::File source = platform::File::OpenRead(templatePath, platform::File::Share::Read, &openError);
     if (!source.IsOpen()) {

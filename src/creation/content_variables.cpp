@@ -1,3 +1,5 @@
+#include "creation/content_variables.h"
+
 #include <memory>
 #include <new>
 #include <optional>
@@ -5,13 +7,11 @@
 #include <string_view>
 
 #include "abi/result_codes.h"
-#include "creation/copy_out.h"
 #include "creation/staged_target.h"
 #include "variables/expand.h"
 
 namespace {
 
-constexpr int kDeclined = -1;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The finished file: `size` bytes at `data`, which live in one of the two
@@ -78,19 +78,20 @@ std::optional<Contents> ExpandContents(std::unique_ptr<char[]> bytes, std::size_
 }  // namespace
 
 int CopyWithContentVariables(const std::u16string& templatePath, const std::u16string& targetPath,
-                             const std::u16string& parentFolderName, const FileTimes& times, SnapshotRef snapshot) {
+                             const std::u16string& parentFolderName, const platform::FileTimes& times,
+                             SnapshotRef snapshot) {
     return CopyWithContentVariables(templatePath, targetPath, parentFolderName, times, std::move(snapshot), true);
 }
 
 int CopyWithContentVariables(const std::u16string& templatePath, const std::u16string& targetPath,
-                             const std::u16string& parentFolderName, const FileTimes& times, SnapshotRef snapshot,
-                             bool overwrite) {
+                             const std::u16string& parentFolderName, const platform::FileTimes& times,
+                             SnapshotRef snapshot, bool overwrite) {
     std::optional<Contents> contents;
     {
         platform::File source = platform::File::OpenRead(templatePath, platform::File::Share::Read);
         if (!source.IsOpen()) return FS_FILE_NOTFOUND;
         const std::uint64_t size = source.Size().value_or(0);
-        if (size > kLargestContentTemplate) return kDeclined;
+        if (size > kLargestContentTemplate) return kContentDeclined;
         try {
             const auto count = static_cast<std::size_t>(size);
             std::unique_ptr<char[]> bytes(new char[count]);
@@ -101,10 +102,10 @@ int CopyWithContentVariables(const std::u16string& templatePath, const std::u16s
             source.Close();
             contents = ExpandContents(std::move(bytes), count, parentFolderName, snapshot);
         } catch (const std::bad_alloc&) {
-            return kDeclined;
+            return kContentDeclined;
         }
     }
-    if (!contents) return kDeclined;
+    if (!contents) return kContentDeclined;
 
     StagedTarget target(targetPath);
     if (!target.IsOpen()) return FS_FILE_WRITEERROR;

@@ -1,4 +1,4 @@
-#include "creation/copy_out.h"
+#include "creation/extension_of.h"
 
 std::u16string ExtensionOf(std::u16string_view virtualPath) {
     const std::size_t slash = virtualPath.find_last_of(u"\\/");

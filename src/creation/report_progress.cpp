@@ -1,7 +1,9 @@
+#include "creation/report_progress.h"
+
 #include <cstddef>
 
 #include "abi/plugin_state.h"
-#include "creation/copy_out.h"
+#include "platform/platform.h"
 
 namespace {
 // The host's ANSI names are MAX_PATH characters of up to two bytes each.

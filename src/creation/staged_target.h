@@ -18,10 +18,10 @@ public:
 
     bool IsOpen() const { return file_.IsOpen(); }
     platform::File& file() { return file_; }
-    const std::u16string& temporaryPath() const { return temporary_; }
 
-    // Closes the file and moves it over the target: 0 on success, 1 when the
-    // target exists and `overwrite` is clear, 4 when the move fails otherwise.
+    // Closes the file and moves it over the target: FS_FILE_OK, FS_FILE_EXISTS
+    // when the target exists and `overwrite` is clear, FS_FILE_WRITEERROR when
+    // the move fails otherwise.
     // The temporary file is gone afterwards either way.
     int Commit(bool overwrite);
 

@@ -1,12 +1,12 @@
-// Names avoid those of Windows API macros (DeleteFile, MoveFile, ...), which
-// <windows.h> would otherwise rename in some translation units only.
 // Operating-system services the plug-in needs, behind one portable interface.
 // win32/ implements them with the Windows API, posix/ with the C library and
 // POSIX, so the same logic is unit-tested natively under the sanitizers and
 // run for real under Windows.
 //
 // Paths given to and returned by these functions are on-disk paths in the
-// platform's own form (kPathSeparator); text is UTF-16 throughout.
+// platform's own form (kPathSeparator); text is UTF-16 throughout. Names avoid
+// those of Windows API macros (DeleteFile, MoveFile, ...), which <windows.h>
+// would otherwise rename in some translation units only.
 #pragma once
 
 #include <cstddef>
@@ -118,9 +118,8 @@ std::optional<std::u16string> Utf8ToWideStrict(std::string_view bytes);
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string WideToUtf8(std::u16string_view text);
 
-// ---- Added for the content path: conversions into the caller's memory -----
-// A whole template's text is converted without a zero-filled string between
-// the count and the conversion.
+// Conversions into the caller's memory, so that a whole template's text is
+// converted without a zero-filled string between the count and the conversion.
 
 // The UTF-16 length of `bytes`; nothing when a sequence is ill-formed (the
 // rules of Utf8ToWideStrict).
@@ -188,7 +187,6 @@ public:
     // write only then). The file is closed either way.
     bool Close();
 
-    // ---- Added for copy-out: one chunk from this file to another. --------
     enum class ChunkResult { Copied, EndOfFile, ReadFailed, WriteFailed };
     // Moves up to `size` bytes from this file's position to `target`'s, as a
     // Read into `buffer` (of `size` bytes) and a Write of what was read would:
@@ -206,9 +204,6 @@ bool RemoveFile(std::u16string_view path);
 // Moves `from` to `to`. With `replace` an existing file at `to` is replaced
 // atomically; without it an existing `to` fails with AlreadyExists.
 FileError RenameFile(std::u16string_view from, std::u16string_view to, bool replace);
-
-// Creates a folder (tests and tools); true when it exists afterwards.
-bool MakeDirectory(std::u16string_view path);
 
 // ---- Directory enumeration -----------------------------------------------
 

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "creation/copy_out.h"
+#include "creation/byte_copy.h"
 #include "creation_fixture.h"
 
 #ifndef _WIN32

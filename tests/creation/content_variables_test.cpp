@@ -4,7 +4,8 @@
 
 #include <chrono>
 
-#include "creation/copy_out.h"
+#include "creation/content_variables.h"
+#include "creation/create_from_template.h"
 #include "creation_fixture.h"
 
 #ifndef _WIN32

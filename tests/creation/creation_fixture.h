@@ -13,10 +13,13 @@
 
 #include "abi/plugin_state.h"
 #include "abi/result_codes.h"
-#include "creation/copy_out.h"
+#include "platform/platform.h"
 #include "support/temp_dir.h"
+#include "variables/snapshot.h"
 
 namespace creation_test {
+
+using platform::FileTimes;
 
 // What the wide progress callback saw; `abortWhen` decides its answer.
 struct ProgressLog {

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "abi/plugin_state.h"
-#include "creation/copy_out.h"
+#include "creation/extension_of.h"
+#include "creation/report_progress.h"
 
 namespace {
 

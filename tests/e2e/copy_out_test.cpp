@@ -7,7 +7,6 @@
 #include <functional>
 #include <optional>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>

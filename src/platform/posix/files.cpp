@@ -210,13 +210,6 @@ FileError RenameFile(std::u16string_view from, std::u16string_view to, bool repl
     return ::rename(source.c_str(), target.c_str()) == 0 ? FileError::None : FromErrno(errno);
 }
 
-bool MakeDirectory(std::u16string_view path) {
-    const std::string native = Native(path);
-    if (::mkdir(native.c_str(), 0777) == 0) return true;
-    struct stat st{};
-    return errno == EEXIST && ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 std::uint32_t FileAttributes(std::u16string_view path) {
     struct stat st{};
     if (::stat(Native(path).c_str(), &st) != 0) return kInvalidAttributes;

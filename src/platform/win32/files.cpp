@@ -1,5 +1,3 @@
-#include <climits>
-
 #include "platform/platform.h"
 #include "platform/win32/windows_includes.h"
 
@@ -138,13 +136,6 @@ FileError RenameFile(std::u16string_view from, std::u16string_view to, bool repl
         return FileError::None;
     }
     return FromWin32(GetLastError());
-}
-
-bool MakeDirectory(std::u16string_view path) {
-    const std::wstring native = win32::Terminated(path);
-    if (CreateDirectoryW(native.c_str(), nullptr)) return true;
-    const DWORD attributes = GetFileAttributesW(native.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 std::uint32_t FileAttributes(std::u16string_view path) { return GetFileAttributesW(win32::Terminated(path).c_str()); }

@@ -74,8 +74,8 @@ Findings LintName(const ListedTemplate& entry, const NameRules& rules) {
     }
     const std::size_t length = FileNameLength(entry.shownName);
     if (length > kLongestFileName) {
-        report("the name " + shows.substr(6) + ", " + std::to_string(length) +
-               (platform::kWindows ? " characters" : " bytes") + " long: a file name holds at most " +
+        report("the name shown, " + Quoted(entry.shownName) + ", is " + std::to_string(length) +
+               (platform::kWindows ? " characters" : " bytes") + " long; a file name holds at most " +
                std::to_string(kLongestFileName) + ", so no file can be created under it");
     }
     return findings;

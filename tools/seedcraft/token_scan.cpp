@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "platform/common/utf8.h"
+
 namespace seedcraft {
 namespace {
 
@@ -60,11 +62,22 @@ bool IsWordLetter(Unit unit) {
     return c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7;
 }
 
+// The rest of a word once it has begun: natively its UTF-8 continuation bytes too.
 template <typename Unit>
-std::string Ascii(std::basic_string_view<Unit> text) {
-    std::string out;
-    for (Unit unit : text) out += static_cast<char>(unit);
-    return out;
+bool ContinuesWord(Unit unit) {
+    if constexpr (sizeof(Unit) == 1) {
+        if ((static_cast<unsigned char>(unit) & 0xC0) == 0x80) return true;
+    }
+    return IsWordLetter(unit);
+}
+
+template <typename Unit>
+std::string Utf8Of(std::basic_string_view<Unit> text) {
+    if constexpr (sizeof(Unit) == 1) {
+        return std::string(text);
+    } else {
+        return platform::utf8::Encode(text);
+    }
 }
 
 }  // namespace
@@ -106,8 +119,9 @@ void TokenScanner<Unit>::Scan(bool last) {
                 consumed += length;
                 if (length < rest.size() && IsWordLetter(rest[length]) && onEatenWord) {
                     std::size_t wordEnd = length;
-                    while (wordEnd < rest.size() && wordEnd < kLookahead && IsWordLetter(rest[wordEnd])) ++wordEnd;
-                    EatenWord word{base_ + i, line_, info.token, "$" + Ascii(rest.substr(0, wordEnd))};
+                    while (wordEnd < rest.size() && wordEnd < kLookahead && ContinuesWord(rest[wordEnd])) ++wordEnd;
+                    if constexpr (sizeof(Unit) == 1) wordEnd = platform::utf8::BoundaryAtOrBefore(rest, wordEnd);
+                    EatenWord word{base_ + i, line_, info.token, "$" + Utf8Of(rest.substr(0, wordEnd))};
                     if (inReference_) pending_.push_back(word);
                     else onEatenWord(word);
                 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release plug-ins and makes dist/Seedcraft-<version>.zip: both
-# DLLs (stripped), the sample Seedcraft.ini and templates, the user guide, and
-# SHA256SUMS with the checksum of every other file in the package.
+# DLLs and seedcraft.exe (stripped), the sample Seedcraft.ini and templates,
+# the user guide, the LICENSE, and SHA256SUMS with the checksum of every other
+# file in the package. The same commit gives the same zip, byte for byte.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -16,6 +17,7 @@ for preset in win64 win32; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j 2 --target Seedcraft >/dev/null
 done
+cmake --build --preset win64 -j 2 --target seedcraft >/dev/null
 bash scripts/check-pe.sh build/win64/Seedcraft.wfx64 pe32+ src/host/seedcraft.def
 bash scripts/check-pe.sh build/win32/Seedcraft.wfx pe32 src/host/seedcraft.def
 
@@ -24,7 +26,8 @@ rm -rf "$stage"
 mkdir -p "$stage"
 x86_64-w64-mingw32-strip -o "$stage/Seedcraft.wfx64" build/win64/Seedcraft.wfx64
 i686-w64-mingw32-strip -o "$stage/Seedcraft.wfx" build/win32/Seedcraft.wfx
-cp samples/Seedcraft.ini docs/user-guide.md "$stage/"
+x86_64-w64-mingw32-strip -o "$stage/seedcraft.exe" build/win64/seedcraft.exe
+cp samples/Seedcraft.ini docs/user-guide.md LICENSE "$stage/"
 cp -R samples/Templates "$stage/Templates"
 
 # The same sources give the same zip: every file carries the time of the last commit.
@@ -32,12 +35,10 @@ stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
 (
   cd "$stage"
   find . -type f ! -name SHA256SUMS -print0 | sed -z 's|^\./||' | LC_ALL=C sort -z | xargs -0 sha256sum >SHA256SUMS
-  find . -exec touch -h -d "@$stamp" {} +
 )
 
 mkdir -p dist
-rm -f "dist/$name.zip"
-(cd build/package && find "$name" -print0 | LC_ALL=C sort -z | xargs -0 zip -q -X -D "$root/dist/$name.zip")
+bash scripts/make-zip.sh "$stage" "dist/$name.zip" "$stamp"
 (cd "$stage" && sha256sum -c --quiet SHA256SUMS)
 echo "==> dist/$name.zip"
 unzip -l "dist/$name.zip" | sed '1,3d;$d' | sed '$d'

@@ -21,9 +21,10 @@ fi
 jobs=$(nproc)
 passed=0 failed=0 failures=()
 
-# Who may include whom (scripts/layering.rules), and the check of that check.
-echo "=== layering"
-for check in scripts/check-layering.sh tests/scripts/check_layering_test.sh; do
+# Who may include whom (scripts/layering.rules) and the check of that check;
+# the release zip's reproducibility.
+echo "=== scripts"
+for check in scripts/check-layering.sh tests/scripts/check_layering_test.sh tests/scripts/make_zip_test.sh; do
   if bash "$check"; then passed=$((passed + 1)); else failed=$((failed + 1)); failures+=("$check"); fi
 done
 

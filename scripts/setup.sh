@@ -32,12 +32,8 @@ for cc in x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix; do
 done
 
 source "$here/wine-env.sh"
-if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$WINEPREFIX/.seedcraft-ready" ]; then
-  echo "setup: preparing the headless Wine prefix in $WINEPREFIX"
-  mkdir -p "$WINEPREFIX"
-  "$SEEDCRAFT_WINE" wineboot -i >/dev/null 2>&1 || true
-  # The null graphics driver: real windows (message boxes) without a display.
-  "$SEEDCRAFT_WINE" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-  "$SEEDCRAFT_WINESERVER" -w
-  touch "$WINEPREFIX/.seedcraft-ready"
-fi
+seedcraft_prepare_prefix || { echo "setup: Wine does not start in $WINEPREFIX" >&2; exit 1; }
+
+# 32-bit Wine for Seedcraft.wfx's tests: not every machine allows it, and the
+# rest works without it.
+bash "$here/setup-win32.sh" || true

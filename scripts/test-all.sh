@@ -1,31 +1,46 @@
 #!/usr/bin/env bash
 # Checks the include rules, then builds every configuration and runs every
 # test: native under AddressSanitizer and UBSan, the concurrency tests under
-# ThreadSanitizer, the 64-bit DLL under Wine, and the static checks of both
-# DLLs, then the demo. Prints one summary at the end.
+# ThreadSanitizer, the 64-bit DLL under Wine, the 32-bit DLL under 32-bit Wine,
+# and the static checks of both DLLs, then the demo. Prints one summary at the
+# end, a line for each configuration.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh || exit 1
 source scripts/wine-env.sh
 
-# One wineserver for the whole run instead of one per test program. Wine's
-# own services are started here, detached from CTest's output pipes, which
-# they would otherwise hold open after a test program ends. A server that
-# was already running (someone else's) is left running.
-if "$SEEDCRAFT_WINESERVER" -p 2>/dev/null; then
-  trap '"$SEEDCRAFT_WINESERVER" -k 2>/dev/null || true' EXIT
-fi
-"$SEEDCRAFT_WINE" wineboot </dev/null >/dev/null 2>&1 || true
+# 32-bit Wine may be impossible to set up here (setup says why); the 32-bit
+# DLL then gets only its static checks, and the summary says it was skipped.
+seedcraft_wine_arch win32
+win32_missing=$(seedcraft_win32_missing)
+
+# One wineserver per prefix for the whole run instead of one per test
+# program. Wine's own services are started here, detached from CTest's output
+# pipes, which they would otherwise hold open after a test program ends. A
+# server that was already running (someone else's) is left running.
+servers=()
+trap 'for p in "${servers[@]}"; do WINEPREFIX=$p "$SEEDCRAFT_WINESERVER" -k 2>/dev/null || true; done' EXIT
+for arch in win64 win32; do
+  [ "$arch" = win32 ] && [ -n "$win32_missing" ] && continue
+  seedcraft_wine_arch "$arch"
+  "$SEEDCRAFT_WINESERVER" -p 2>/dev/null && servers+=("$WINEPREFIX")
+  "$SEEDCRAFT_WINE" wineboot </dev/null >/dev/null 2>&1 || true
+done
+seedcraft_wine_arch win64
 
 jobs=$(nproc)
-passed=0 failed=0 failures=()
+passed=0 failed=0 skipped=0 failures=() results=()
 
 # Who may include whom (scripts/layering.rules) and the check of that check;
 # the release zip's reproducibility.
 echo "=== scripts"
 for check in scripts/check-layering.sh tests/scripts/check_layering_test.sh tests/scripts/make_zip_test.sh; do
-  if bash "$check"; then passed=$((passed + 1)); else failed=$((failed + 1)); failures+=("$check"); fi
+  if bash "$check"; then
+    passed=$((passed + 1)); results+=("$check: passed")
+  else
+    failed=$((failed + 1)); failures+=("$check")
+  fi
 done
 
 for preset in native native-tsan win64 win32 ${SEEDCRAFT_EXTRA_PRESETS:-}; do
@@ -39,12 +54,20 @@ for preset in native native-tsan win64 win32 ${SEEDCRAFT_EXTRA_PRESETS:-}; do
   if ! cmake --build --preset "$preset" -j "$jobs"; then
     failed=$((failed + 1)); failures+=("$preset: build"); continue
   fi
+  only=()
+  if [ "$preset" = win32 ] && [ -n "$win32_missing" ]; then
+    only=(-L static)
+    skipped=$(ctest --preset win32 -N -LE static | grep -c 'Test *#' || true)
+    results+=("SKIPPED: win32, $skipped test programs of Seedcraft.wfx under 32-bit Wine: $win32_missing (setup said why)")
+    echo "SKIPPED: the 32-bit DLL's test programs, only its static checks run: $win32_missing"
+  fi
   out=$(mktemp)
-  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$out"
+  ctest --preset "$preset" -j "$jobs" "${only[@]}" 2>&1 | tee "$out"
   p=$(grep -Eo '[0-9]+ tests failed out of [0-9]+' "$out" | tail -1)
   if [ -n "$p" ]; then
     f=${p%% *}; total=${p##* }
     passed=$((passed + total - f)); failed=$((failed + f))
+    results+=("$preset: $((total - f)) passed, $f failed${only:+ (static checks only)}")
     ((f)) && failures+=("$preset: $f test(s)")
   elif grep -q 'No tests were found' "$out"; then
     :
@@ -58,7 +81,7 @@ done
 echo "=== demo"
 log=$(mktemp)
 if bash scripts/demo.sh >"$log" 2>&1; then
-  passed=$((passed + 1)); echo "demo: passed"
+  passed=$((passed + 1)); echo "demo: passed"; results+=("demo: passed")
 else
   tail -40 "$log"
   failed=$((failed + 1)); failures+=("demo")
@@ -67,6 +90,7 @@ rm -f "$log"
 
 echo
 echo "=== Summary"
+for r in "${results[@]}"; do echo "  $r"; done
 for f in "${failures[@]}"; do echo "  failed: $f"; done
-echo "$passed passed, $failed failed"
+if ((skipped)); then echo "$passed passed, $failed failed, $skipped skipped"; else echo "$passed passed, $failed failed"; fi
 ((failed == 0))

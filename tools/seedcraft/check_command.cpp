@@ -168,11 +168,10 @@ private:
 }  // namespace
 
 int RunCheck(const PluginExports& plugin, const Invocation& invocation) {
-    const std::optional<Properties> root =
-        plugin.propertiesReadable ? PropertiesOf(plugin, VirtualPathFromUser(u"")) : std::nullopt;
+    const std::optional<Properties> root = PropertiesOf(plugin, VirtualPathFromUser(u""));
     if (!root) {
-        Err(std::string_view("seedcraft: check cannot read the plug-in's properties: this plug-in shows them only "
-                             "itself\n"));
+        Err(std::string_view("seedcraft: check cannot read the plug-in's \"properties\" answer, so it cannot tell "
+                             "which configuration and templates are in force\n"));
         return kExitRefused;
     }
     Checker checker(plugin, *root);

@@ -49,17 +49,12 @@ int RunInfo(const PluginExports& plugin, const Invocation& invocation) {
     if (!lookup.entry) return ReportLookupFailure(plugin, lookup);
     for (const std::string& note : lookup.entry->notes) Err("seedcraft: note: " + note + "\n");
     const std::u16string& path = lookup.entry->virtualPath;
-    if (plugin.propertiesReadable) {
-        if (const std::optional<std::u16string> text = PropertiesText(plugin, path)) {
-            Out(*text + u"\n");
-            return kExitSuccess;
-        }
+    int result = FS_EXEC_ERROR;
+    if (const std::optional<std::u16string> text = PropertiesText(plugin, path, &result)) {
+        Out(*text + u"\n");
+        return kExitSuccess;
     }
-    // The plug-in shows its text itself.
-    std::u16string buffer = path;
-    buffer.resize(kMaxPath);
-    const int result = plugin.executeFileW(nullptr, reinterpret_cast<HostWideChar*>(buffer.data()),
-                                           reinterpret_cast<const HostWideChar*>(u"properties"));
+    // Otherwise the box could not be caught and the user has seen it.
     if (result != FS_EXEC_OK) {
         Err("seedcraft: '" + ToUtf8(path) + "': the plug-in refused the properties command (answer " +
             std::to_string(result) + ")\n");

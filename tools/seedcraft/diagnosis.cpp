@@ -71,8 +71,7 @@ std::u16string UserConfigCandidate() {
 }
 
 Diagnosis DiagnoseTemplatesFolder(const PluginExports& plugin) {
-    const std::optional<Properties> properties =
-        plugin.propertiesReadable ? PropertiesOf(plugin, VirtualPathFromUser(u"")) : std::nullopt;
+    const std::optional<Properties> properties = PropertiesOf(plugin, VirtualPathFromUser(u""));
     if (!properties) {
         return {kExitNotFound, "the templates folder is missing or cannot be read; 'seedcraft info /' shows which "
                                "folder the plug-in looks for"};
@@ -146,7 +145,6 @@ Diagnosis DiagnoseTemplateFailure(const PluginExports& plugin, const std::u16str
         if (result == FS_FILE_READERROR) return {kExitReadError, entry + ": read error: the template could not be read"};
         return {kExitNotFound, entry + ": not found (no such entry, or its template is gone)"};
     };
-    if (!plugin.propertiesReadable) return asReported();
     const std::optional<Properties> properties = PropertiesOf(plugin, virtualPath);
     if (!properties) return asReported();
     if (!properties->templateSource) return {kExitNotFound, entry + ": its template is gone"};

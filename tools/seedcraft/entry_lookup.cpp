@@ -17,7 +17,6 @@ std::string Quoted(std::u16string_view text) { return "'" + ToUtf8(text) + "'"; 
 
 // The template behind a listed entry, by the plug-in's own account.
 std::optional<std::u16string> TemplateOf(const PluginExports& plugin, const std::u16string& virtualPath) {
-    if (!plugin.propertiesReadable) return std::nullopt;
     const std::optional<Properties> properties = PropertiesOf(plugin, virtualPath);
     if (!properties) return std::nullopt;
     if (IsRoot(virtualPath)) return properties->templatesPath;

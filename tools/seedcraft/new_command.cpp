@@ -110,8 +110,7 @@ bool IsUtf8Text(std::string_view bytes) {
 
 void PrintPreview(const PluginExports& plugin, const std::u16string& virtualPath, const std::u16string& target,
                   const std::u16string& scratch) {
-    const std::optional<Properties> properties =
-        plugin.propertiesReadable ? PropertiesOf(plugin, virtualPath) : std::nullopt;
+    const std::optional<Properties> properties = PropertiesOf(plugin, virtualPath);
     const std::string bytes = ReadAll(scratch);
     std::string text = "Would create " + ToUtf8(target) + "\nfrom ";
     text += properties && properties->templateSource ? "the template " + Quoted(*properties->templateSource)

@@ -31,11 +31,13 @@ const HostWideChar* Verb(const char16_t* verb) { return reinterpret_cast<const H
 
 }  // namespace
 
-std::optional<std::u16string> PropertiesText(const PluginExports& plugin, const std::u16string& virtualPath) {
+std::optional<std::u16string> PropertiesText(const PluginExports& plugin, const std::u16string& virtualPath,
+                                             int* answer) {
     PathBuffer buffer = ToBuffer(virtualPath);
     int result = FS_EXEC_ERROR;
     std::optional<std::u16string> text =
         platform::CaptureMessageBox([&] { result = plugin.executeFileW(nullptr, buffer.data(), Verb(u"properties")); });
+    if (answer != nullptr) *answer = result;
     if (result != FS_EXEC_OK) return std::nullopt;
     return text;
 }

@@ -11,9 +11,11 @@
 namespace seedcraft {
 
 // The text of the "properties" command for a virtual path, taken from the
-// box the plug-in shows; nothing when the box cannot be caught (it has then
-// been shown to the user instead).
-std::optional<std::u16string> PropertiesText(const PluginExports& plugin, const std::u16string& virtualPath);
+// box the plug-in shows; nothing when the plug-in refused (`result` tells its
+// answer) or the box could not be caught (it has then been shown to the user
+// instead).
+std::optional<std::u16string> PropertiesText(const PluginExports& plugin, const std::u16string& virtualPath,
+                                             int* result = nullptr);
 
 // The same, read.
 std::optional<Properties> PropertiesOf(const PluginExports& plugin, const std::u16string& virtualPath);

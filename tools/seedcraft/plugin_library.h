@@ -18,9 +18,6 @@ struct PluginExports {
     decltype(&FsFindClose) findClose = nullptr;
     decltype(&FsGetFileW) getFileW = nullptr;
     decltype(&FsExecuteFileW) executeFileW = nullptr;
-    // Whether the tool can read what "properties" says (PropertiesText)
-    // instead of the plug-in showing it to the user.
-    bool propertiesReadable = platform::kWindows;
     // The plug-in's file, absolute.
     std::u16string path;
 };

@@ -85,10 +85,12 @@ public:
 
 // ---- Message boxes ---------------------------------------------------------
 
-// Runs `action`. On Windows a message box that it shows on this thread is
-// closed before it appears, and its text is the result; a box whose text
-// cannot be found stays up until the user closes it. Natively nothing is
-// caught: a plug-in there shows its boxes through its host.
+// Runs `action` and returns the text of the message box it shows, which the
+// user never sees. On Windows a box shown on this thread is closed before it
+// appears; one whose text cannot be found stays up until the user closes it.
+// Natively the box is the terminal: "[caption]" and the text on standard
+// error, which is caught, and standard input is closed meanwhile so that
+// nothing waits for Enter.
 std::optional<std::u16string> CaptureMessageBox(const std::function<void()>& action);
 
 // ---- Time ----------------------------------------------------------------

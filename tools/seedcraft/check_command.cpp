@@ -98,6 +98,7 @@ public:
             return platform::CompareLogical(a.name, b.name) < 0;
         });
         std::vector<ListedTemplate> listed;
+        std::vector<const Row*> untraced;
         for (const Row& row : sorted) {
             const std::u16string child = ChildOf(virtualFolder, row.name);
             if (IsRoot(virtualFolder) && !row.IsFolder() && LinkTarget(plugin_, child)) {
@@ -105,16 +106,28 @@ public:
                 continue;
             }
             const std::optional<Properties> properties = PropertiesOf(plugin_, child);
-            if (!properties || !properties->templateSource) continue;
+            if (!properties || !properties->templateSource) {
+                untraced.push_back(&row);
+                continue;
+            }
+            listed.push_back({*properties->templateSource, row.name, row.IsFolder()});
+        }
+        // An entry whose path is too long for the host's buffer cannot be asked
+        // about; when one file of the folder is left over, that file is behind it.
+        const std::vector<std::u16string> leftOver =
+            untraced.empty() ? std::vector<std::u16string>() : UnlistedFiles(virtualFolder, listed);
+        for (const Row* row : untraced) {
+            const bool known = untraced.size() == 1 && leftOver.size() == 1;
+            listed.push_back({known ? leftOver.front() : DiskPathOf(virtualFolder), row->name, row->IsFolder()});
+        }
+        for (const ListedTemplate& entry : listed) {
             ++templates_;
-            ListedTemplate entry{*properties->templateSource, row.name, row.IsFolder()};
             for (Finding& finding : LintName(entry, {root_.replaceFilenameVariables, root_.hideStartingDigits})) {
                 Problem(std::move(finding));
             }
-            if (!entry.folder && ExpandsContents(root_, row.name)) {
+            if (!entry.folder && ExpandsContents(root_, entry.shownName)) {
                 for (Finding& finding : LintContent(entry.path)) Problem(std::move(finding));
             }
-            listed.push_back(std::move(entry));
         }
         for (Finding& finding : LintCollisions(listed)) Problem(std::move(finding));
         for (const Row& row : sorted) {
@@ -149,6 +162,21 @@ public:
 private:
     void Note(std::string text) { notes_.push_back(std::move(text)); }
     void Problem(Finding finding) { problems_.push_back(std::move(finding)); }
+
+    // The files and folders of a virtual folder's disk folder that no listed entry comes from.
+    std::vector<std::u16string> UnlistedFiles(const std::u16string& virtualFolder,
+                                              const std::vector<ListedTemplate>& listed) {
+        std::vector<std::u16string> left;
+        std::error_code error;
+        for (fs::directory_iterator it(platform::ToFsPath(DiskPathOf(virtualFolder)), error), end; !error && it != end;
+             it.increment(error)) {
+            const std::u16string path = platform::FromFsPath(it->path());
+            const bool seen = std::any_of(listed.begin(), listed.end(),
+                                          [&](const ListedTemplate& entry) { return entry.path == path; });
+            if (!seen) left.push_back(path);
+        }
+        return left;
+    }
 
     std::u16string DiskPathOf(const std::u16string& virtualFolder) {
         if (IsRoot(virtualFolder)) return root_.templatesPath;

@@ -35,6 +35,7 @@
 #include "config/settings.h"
 #include "config/settings_loader.h"
 #include "platform/platform.h"
+#include "support/virtual_path.h"
 #include "tree/listing.h"
 #include "variables/expand.h"
 #include "variables/snapshot.h"
@@ -52,6 +53,12 @@
 #endif
 
 namespace {
+
+// Virtual paths as the host spells them here, made once outside the timings.
+const std::u16string kRoot = test::VPath(u"/");
+const std::u16string kLetterTxt = test::VPath(u"/letter.txt");
+const std::u16string kLetterBin = test::VPath(u"/letter.bin");
+const std::u16string kBigBin = test::VPath(u"/big.bin");
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -328,12 +335,12 @@ void ContentPathAndCopies(const Scratch& scratch, int rounds) {
     WriteRandomBytes(templates / "big.bin", kPlainSize);
     WriteLetter(templates / "letter.txt", kContentSize);
     fs::copy_file(templates / "letter.txt", templates / "letter.bin");
-    if (plugin->List(u"\\") != 3) Fail("the copy folder does not list");
+    if (plugin->List(kRoot) != 3) Fail("the copy folder does not list");
 
     // First, while the process has not yet held much memory.
     Note("content path: peak memory");
     const std::uint64_t before = ResidentBytes();
-    if (plugin->Copy(u"\\letter.txt", out / "peak.txt") != FS_FILE_OK) Fail("content copy");
+    if (plugin->Copy(kLetterTxt, out / "peak.txt") != FS_FILE_OK) Fail("content copy");
     const std::uint64_t peak = PeakResidentBytes();
     Report("content_peak_x", static_cast<double>(peak > before ? peak - before : 0) / kContentSize);
     Remove(out / "peak.txt");
@@ -356,7 +363,7 @@ void ContentPathAndCopies(const Scratch& scratch, int rounds) {
         Remove(out / "theirs.bin");
         const auto runOurs = [&] {
             int result = 0;
-            const double ms = Milliseconds([&] { result = plugin->Copy(u"\\big.bin", out / "ours.bin"); });
+            const double ms = Milliseconds([&] { result = plugin->Copy(kBigBin, out / "ours.bin"); });
             if (result != FS_FILE_OK) Fail("plain copy");
             return ms;
         };
@@ -395,11 +402,9 @@ void ContentPathAndCopies(const Scratch& scratch, int rounds) {
         double a = 0, b = 0;
         int resultA = 0, resultB = 0;
         const auto runContent = [&] {
-            a = Milliseconds([&] { resultA = plugin->Copy(u"\\letter.txt", out / "content.txt"); });
+            a = Milliseconds([&] { resultA = plugin->Copy(kLetterTxt, out / "content.txt"); });
         };
-        const auto runPlain = [&] {
-            b = Milliseconds([&] { resultB = plugin->Copy(u"\\letter.bin", out / "plain.bin"); });
-        };
+        const auto runPlain = [&] { b = Milliseconds([&] { resultB = plugin->Copy(kLetterBin, out / "plain.bin"); }); };
         if (round % 2 == 0) {
             runContent();
             runPlain();
@@ -479,10 +484,10 @@ void Listing(const Scratch& scratch, int rounds) {
         // "." and ".." on both platforms.
         if (count != kListingTemplates + 2) Fail("bare enumeration saw " + std::to_string(count));
         WriteFile(folder / "Seedcraft.ini", ini + "0\n");
-        const double o = Milliseconds([&] { count = plugin->List(u"\\"); });
+        const double o = Milliseconds([&] { count = plugin->List(kRoot); });
         if (count != kListingTemplates + 1) Fail("listing handed out " + std::to_string(count));
         WriteFile(folder / "Seedcraft.ini", ini + "1\n");
-        const double s = Milliseconds([&] { count = plugin->List(u"\\"); });
+        const double s = Milliseconds([&] { count = plugin->List(kRoot); });
         if (count != kListingTemplates + 1) Fail("ordered listing handed out " + std::to_string(count));
         if (round < 0) continue;
         bare.push_back(b);
@@ -501,7 +506,7 @@ void Listing(const Scratch& scratch, int rounds) {
     Settings settings;
     settings.TemplatesPath = templates.u16string();
     std::vector<TemplateEntry> rows;
-    if (!ListFolder(u"\\", settings, rows)) Fail("linked listing");
+    if (!ListFolder(kRoot, settings, rows)) Fail("linked listing");
 
     // Trees of three levels with five entries each; every tree has its own
     // names, so no resolution finds another's levels recorded.
@@ -525,7 +530,7 @@ void Listing(const Scratch& scratch, int rounds) {
         }
         std::u16string path;
         for (const std::string& level : {"Level1 " + n, "Level2 " + n, "file " + n + ".txt"}) {
-            path.push_back(u'\\');
+            path.push_back(kVirtualSeparator);
             path.append(fs::path(level).u16string());
         }
         trees.push_back({root, path});

@@ -6,7 +6,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
           g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-          wine64 zip unzip)
+          wine64 zip unzip
+          doublecmd-gtk xvfb xdotool imagemagick tzdata)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -22,8 +23,15 @@ if ((${#missing[@]})); then
       echo "setup: not root and no sudo; install these packages as root: ${missing[*]}" >&2; exit 1
     fi
   fi
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # Another installer may hold the package locks (unattended upgrades, a
+  # parallel build): wait for them instead of failing.
+  wait_lock=(-o DPkg::Lock::Timeout=600)
+  for attempt in 1 2 3 4 5 6; do
+    $sudo apt-get "${wait_lock[@]}" update -qq && break
+    ((attempt < 6)) || exit 1
+    echo "setup: apt-get update failed (lists locked?), retrying" >&2; sleep 20
+  done
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get "${wait_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # The cross compilers must use the posix thread model for std::thread and std::mutex.

@@ -2,8 +2,9 @@
 # Checks the include rules, then builds every configuration and runs every
 # test: native under AddressSanitizer and UBSan, the concurrency tests under
 # ThreadSanitizer, the 64-bit DLL under Wine, the 32-bit DLL under 32-bit Wine,
-# and the static checks of both DLLs, then the demo. Prints one summary at the
-# end, a line for each configuration.
+# and the static checks of both DLLs, then the demo and the native plug-in in
+# Double Commander. Prints one summary at the end, a line for each
+# configuration.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -87,6 +88,14 @@ else
   failed=$((failed + 1)); failures+=("demo")
 fi
 rm -f "$log"
+
+# The native plug-in in a real file manager on a private X display.
+echo "=== doublecmd"
+if bash scripts/doublecmd-test.sh; then
+  passed=$((passed + 1)); results+=("doublecmd: passed")
+else
+  failed=$((failed + 1)); failures+=("doublecmd")
+fi
 
 echo
 echo "=== Summary"

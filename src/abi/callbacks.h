@@ -9,3 +9,29 @@ using ProgressProcW = int(SC_CALL*)(int pluginNr, HostWideChar* sourceName, Host
                                      int percentDone);
 // The host passes two more callbacks to the init calls; the plug-in never uses them.
 using UnusedCallback = void*;
+
+// A host on Linux offers its own dialogs: after loading it calls the optional
+// export ExtensionInitialize once with this record, and ExtensionFinalize
+// before unloading. Its message box takes UTF-8 text and the usual flags.
+using HostMessageBox = int (*)(char* textUtf8, char* captionUtf8, long flags);
+inline constexpr long kHostMessageBoxInformation = 0x40;
+
+#ifndef _WIN32
+#pragma pack(push, 1)
+struct HostStartupInfo {
+    std::uint32_t StructSize;  // the whole record as the host made it, its reserved space included
+    char PluginDir[16384];
+    char PluginConfDir[16384];
+    void* InputBox;
+    HostMessageBox MessageBox;
+    void* DialogBoxLFM;
+    void* DialogBoxLRS;
+    void* DialogBoxLFMFile;
+    void* SendDlgMsg;
+    // Reserved space follows.
+};
+#pragma pack(pop)
+static_assert(offsetof(HostStartupInfo, InputBox) == 4 + 2 * 16384);
+static_assert(offsetof(HostStartupInfo, MessageBox) == 4 + 2 * 16384 + sizeof(void*));
+static_assert(sizeof(HostStartupInfo) == 4 + 2 * 16384 + 6 * sizeof(void*));
+#endif

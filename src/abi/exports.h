@@ -28,3 +28,9 @@ SC_EXPORT int SC_CALL FsExecuteFile(HostWindow mainWin, char* remoteName, const 
 
 SC_EXPORT int SC_CALL FsExtractCustomIconW(const HostWideChar* remoteName, int extractFlags, HostIcon* theIcon);
 SC_EXPORT int SC_CALL FsExtractCustomIcon(const char* remoteName, int extractFlags, HostIcon* theIcon);
+
+#ifndef _WIN32
+// Natively only: Windows hosts have no such service, and the DLLs keep their exports.
+SC_EXPORT void ExtensionInitialize(HostStartupInfo* startupInfo);
+SC_EXPORT void ExtensionFinalize(void* reserved);
+#endif

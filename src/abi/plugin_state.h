@@ -14,6 +14,8 @@ struct PluginState {
     std::atomic<int> pluginNumber{0};
     std::atomic<ProgressProc> ansiProgress{nullptr};
     std::atomic<ProgressProcW> wideProgress{nullptr};
+    // The host's message box, when it handed one over (hosts on Linux).
+    std::atomic<HostMessageBox> messageBox{nullptr};
 };
 
 PluginState& GetPluginState();

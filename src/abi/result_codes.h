@@ -40,3 +40,8 @@ inline constexpr std::uint32_t kAttrReadOnly = 0x1;
 inline constexpr std::uint32_t kAttrHidden = 0x2;
 inline constexpr std::uint32_t kAttrDirectory = 0x10;
 inline constexpr std::uint32_t kAttrNormal = 0x80;
+// Hosts on Linux read the entry's Unix mode from dwReserved0 when this bit is set.
+inline constexpr std::uint32_t kAttrUnixMode = 0x80000000u;
+// Parts of such a mode: the file type of a symbolic link, and the permission bits.
+inline constexpr std::uint32_t kUnixTypeSymlink = 0120000;
+inline constexpr std::uint32_t kUnixPermissions = 07777;

@@ -33,7 +33,15 @@ int Properties(HostWindow mainWin, const HostWideChar* remoteName) {
     const std::u16string virtualPath = NormalizeVirtualPath(AsChar16(remoteName));
     const Settings settings = LoadSettings(LoadedModule());
     const std::u16string templatePath = ResolveTemplatePath(virtualPath, settings);
-    platform::ShowInformationBox(mainWin, BuildPropertiesText(virtualPath, templatePath, settings), kCaption);
+    const std::u16string text = BuildPropertiesText(virtualPath, templatePath, settings);
+    // A host on Linux never shows what goes to standard error: its own box, when it offers one.
+    if (const HostMessageBox hostBox = GetPluginState().messageBox.load(std::memory_order_relaxed)) {
+        std::string utf8Text = platform::WideToUtf8(text);
+        std::string caption = platform::WideToUtf8(kCaption);
+        hostBox(utf8Text.data(), caption.data(), kHostMessageBoxInformation);
+        return FS_EXEC_OK;
+    }
+    platform::ShowInformationBox(mainWin, text, kCaption);
     return FS_EXEC_OK;
 }
 

@@ -26,7 +26,7 @@ int HandOver(void* icon, HostIcon* theIcon) {
 
 SC_EXPORT int SC_CALL FsExtractCustomIconW(const HostWideChar* remoteName, int extractFlags, HostIcon* theIcon) {
     const std::u16string virtualPath = NormalizeVirtualPath(AsChar16(remoteName));
-    if (virtualPath == u"\\") return FS_ICON_USEDEFAULT;
+    if (virtualPath == kVirtualRoot) return FS_ICON_USEDEFAULT;
     const bool smallIcon = (extractFlags & FS_ICONFLAG_SMALL) != 0;
     if (IsLinkEntry(virtualPath)) return HandOver(platform::GenericFolderIcon(smallIcon), theIcon);
     const std::u16string templatePath = ResolveTemplatePath(virtualPath, LoadSettings(LoadedModule()));

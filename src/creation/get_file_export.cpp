@@ -40,7 +40,7 @@ int GetFile(const HostWideChar* remoteName, const HostWideChar* localName, int c
     job.expandContents = !extension.empty() && settings.ReplaceContentVariables.count(extension) != 0;
     if (job.expandContents) {
         const std::u16string parent = ParentVirtualPath(virtualPath);
-        if (parent != u"\\") job.parentFolderName = LastComponent(parent);
+        if (parent != kVirtualRoot) job.parentFolderName = LastComponent(parent);
     }
     return CreateFromTemplate(job);
 }

@@ -55,3 +55,17 @@ SC_EXPORT void SC_CALL FsGetDefRootName(char* defRootName, int maxLen) {
 }
 
 SC_EXPORT void SC_CALL FsSetDefaultParams(DefaultParams*) {}
+
+#ifndef _WIN32
+// A record shorter than the one declared here comes from a host that does not
+// offer these dialogs; its fields are not read.
+SC_EXPORT void ExtensionInitialize(HostStartupInfo* startupInfo) {
+    HostMessageBox messageBox = nullptr;
+    if (startupInfo != nullptr && startupInfo->StructSize >= sizeof(HostStartupInfo)) {
+        messageBox = startupInfo->MessageBox;
+    }
+    GetPluginState().messageBox.store(messageBox, std::memory_order_relaxed);
+}
+
+SC_EXPORT void ExtensionFinalize(void*) { GetPluginState().messageBox.store(nullptr, std::memory_order_relaxed); }
+#endif

@@ -93,6 +93,13 @@ LocalTime LocalTimeNow();
 // Now as 100-nanosecond intervals since 1601-01-01 00:00 UTC.
 std::uint64_t UtcNowFileTime();
 
+// A UTC file time as the host's find records carry it. Windows hosts read UTC:
+// unchanged. Hosts on Linux show the record's time as local wall-clock time
+// without converting it, so natively the zone's offset at that instant is
+// added (a summer date gets the summer offset, as the host's own panels show
+// it). Zero, "no time", stays zero.
+std::uint64_t FindRecordTime(std::uint64_t utc);
+
 // ---- Localised date names ------------------------------------------------
 
 enum class DateName { FullMonth, AbbreviatedMonth, FullDay, AbbreviatedDay };
@@ -165,6 +172,10 @@ std::uint32_t FileAttributes(std::u16string_view path);
 // The times of a file or folder (GetFileAttributesExW).
 std::optional<FileTimes> GetFileTimes(std::u16string_view path);
 
+// Natively the Unix mode (type and permission bits, as stat gives them) of a
+// file or folder; 0 when it cannot be had, and always 0 on Windows.
+std::uint32_t UnixMode(std::u16string_view path);
+
 // An open file; closed by its destructor.
 class File {
 public:
@@ -220,6 +231,7 @@ struct DirEntry {
     std::uint64_t size = 0;
     std::uint32_t reserved0 = 0;
     std::uint32_t reserved1 = 0;
+    std::uint32_t unixMode = 0;  // as UnixMode gives it
 };
 
 enum class EnumerateResult {

@@ -95,8 +95,10 @@ std::optional<std::u16string> CaptureMessageBox(const std::function<void()>& act
 
 // ---- Time ----------------------------------------------------------------
 
-// A UTC file time (100 ns since 1601) as local wall-clock time; nothing when
-// the system cannot show it.
-std::optional<LocalTime> LocalTimeOf(std::uint64_t fileTime);
+// The time of a find record (100 ns since 1601) as a host shows it, in local
+// wall-clock time; nothing when the system cannot show it. Windows records
+// hold UTC, converted here; native ones hold local wall-clock time already
+// (FindRecordTime), shown as it stands.
+std::optional<LocalTime> ShownTimeOf(std::uint64_t recordTime);
 
 }  // namespace platform

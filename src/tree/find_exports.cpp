@@ -15,6 +15,14 @@ ListingHandle* FromHostHandle(HostHandle handle) {
     return static_cast<ListingHandle*>(static_cast<void*>(handle));
 }
 
+// Rows keep UTC; the host gets each time the way it reads it.
+void HandOut(const FindDataW& row, FindDataW& record) {
+    record = row;
+    for (HostFileTime* time : {&record.ftCreationTime, &record.ftLastAccessTime, &record.ftLastWriteTime}) {
+        *time = U64ToFileTime(platform::FindRecordTime(FileTimeToU64(*time)));
+    }
+}
+
 }  // namespace
 
 SC_EXPORT HostHandle SC_CALL FsFindFirstW(const HostWideChar* path, FindDataW* findData) {
@@ -23,14 +31,14 @@ SC_EXPORT HostHandle SC_CALL FsFindFirstW(const HostWideChar* path, FindDataW* f
         const Settings settings = LoadSettings(LoadedModule());
         auto handle = std::make_unique<ListingHandle>();
         if (!ListFolder(virtualPath, settings, handle->entries)) {
-            platform::SetLastErrorCode(virtualPath == u"\\" ? kErrorPathNotFound : kErrorNoMoreFiles);
+            platform::SetLastErrorCode(virtualPath == kVirtualRoot ? kErrorPathNotFound : kErrorNoMoreFiles);
             return kInvalidHostHandle;
         }
         if (handle->entries.empty()) {
             platform::SetLastErrorCode(kErrorNoMoreFiles);
             return kInvalidHostHandle;
         }
-        if (findData != nullptr) *findData = handle->entries.front().find;
+        if (findData != nullptr) HandOut(handle->entries.front().find, *findData);
         handle->cursor = 1;
         return static_cast<HostHandle>(static_cast<void*>(handle.release()));
     } catch (...) {
@@ -44,7 +52,7 @@ SC_EXPORT HostHandle SC_CALL FsFindFirstW(const HostWideChar* path, FindDataW* f
 SC_EXPORT int SC_CALL FsFindNextW(HostHandle handle, FindDataW* findData) {
     ListingHandle* listing = FromHostHandle(handle);
     if (listing == nullptr || findData == nullptr || listing->cursor >= listing->entries.size()) return 0;
-    *findData = listing->entries[listing->cursor].find;
+    HandOut(listing->entries[listing->cursor].find, *findData);
     ++listing->cursor;
     return 1;
 }

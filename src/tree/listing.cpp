@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::u16string_view kRoot = u"\\";
+constexpr std::u16string_view kRoot = kVirtualRoot;
 constexpr std::uint64_t kOneSecond = 10000000;
 // The record's name field holds 260 code units with the terminator.
 constexpr std::size_t kMaxNameUnits = kMaxPath - 1;
@@ -43,6 +43,13 @@ void SetAllTimes(FindDataW& record, std::uint64_t time) {
     record.ftCreationTime = record.ftLastAccessTime = record.ftLastWriteTime = U64ToFileTime(time);
 }
 
+// Windows knows no mode (0), and its records stay as they were.
+void SetUnixMode(FindDataW& record, std::uint32_t mode) {
+    if (mode == 0) return;
+    record.dwFileAttributes |= kAttrUnixMode;
+    record.dwReserved0 = mode;
+}
+
 FindDataW RecordOf(const platform::DirEntry& entry) {
     FindDataW record;
     std::memset(&record, 0, sizeof record);
@@ -54,6 +61,7 @@ FindDataW RecordOf(const platform::DirEntry& entry) {
     record.nFileSizeLow = static_cast<std::uint32_t>(entry.size);
     record.dwReserved0 = entry.reserved0;
     record.dwReserved1 = entry.reserved1;
+    SetUnixMode(record, entry.unixMode);
     return record;
 }
 
@@ -88,6 +96,12 @@ void AddLinkEntry(ListingContext& context, std::vector<TemplateEntry>& rows) {
     TemplateEntry row;
     std::memset(&row.find, 0, sizeof row.find);
     row.find.dwFileAttributes = kAttrNormal;
+    // The link shows the templates folder's permissions, typed as a link: with
+    // the folder's own type the host would list it as a folder of the plug-in
+    // instead of asking to open it, and never follow it.
+    if (const std::uint32_t mode = platform::UnixMode(settings.TemplatesPath); mode != 0) {
+        SetUnixMode(row.find, kUnixTypeSymlink | (mode & kUnixPermissions));
+    }
     const std::uint64_t now = context.snapshot->utcNow;
     std::optional<platform::FileTimes> times;
     if (!context.sameTime) times = platform::GetFileTimes(settings.TemplatesPath);
@@ -190,8 +204,6 @@ bool ListResolvedFolder(const std::u16string& virtualPath, const std::u16string&
     return true;
 }
 
-bool IsRoot(const std::u16string& virtualPath) { return virtualPath.empty() || virtualPath == kRoot; }
-
 }  // namespace
 
 bool ListFolder(const std::u16string& virtualPath, const Settings& settings, std::vector<TemplateEntry>& rows) {
@@ -206,7 +218,7 @@ bool ListFolder(const std::u16string& virtualPath, const Settings& settings, std
 // recorded ancestor or the root, then list each level downward), because the
 // host's path can hold thousands of components.
 std::u16string ResolveTemplatePath(const std::u16string& virtualPath, const Settings& settings) {
-    if (IsRoot(virtualPath)) return settings.TemplatesPath;
+    if (IsVirtualRoot(virtualPath)) return settings.TemplatesPath;
 
     // Every parent is a prefix of its child (or the root), so the unrecorded
     // levels are kept as prefix lengths of the wanted path.
@@ -214,7 +226,7 @@ std::u16string ResolveTemplatePath(const std::u16string& virtualPath, const Sett
     std::u16string current = virtualPath;
     std::u16string resolved;
     for (;;) {
-        if (IsRoot(current)) {
+        if (IsVirtualRoot(current)) {
             resolved = settings.TemplatesPath;
             break;
         }
@@ -222,7 +234,7 @@ std::u16string ResolveTemplatePath(const std::u16string& virtualPath, const Sett
         if (!resolved.empty()) break;
         unrecorded.push_back(current.size());
         // ParentVirtualPath in place: a copy per level would make long paths quadratic.
-        const std::size_t last = current.rfind(u'\\');
+        const std::size_t last = current.rfind(kVirtualSeparator);
         if (last == std::u16string::npos || last == 0) {
             current = std::u16string(kRoot);
         } else {

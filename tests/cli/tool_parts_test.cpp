@@ -13,24 +13,28 @@ TEST(ToolParts, VirtualPathsFromWhatUsersType) {
         std::u16string typed;
         std::u16string expected;
     };
+    // Natively, where these tests run, "/" alone separates: a Linux file name may hold "\".
     const Case cases[] = {
-        {u"", u"\\"},
-        {u"/", u"\\"},
-        {u"\\\\", u"\\"},
-        {u"Projects", u"\\Projects"},
-        {u"Projects/Plan.md", u"\\Projects\\Plan.md"},
-        {u"/Projects//Plan.md/", u"\\Projects\\Plan.md"},
-        {u"\\Projects\\Plan.md\\", u"\\Projects\\Plan.md"},
-        {u"a b/ c.txt", u"\\a b\\ c.txt"},  // spaces belong to names
+        {u"", u"/"},
+        {u"/", u"/"},
+        {u"//", u"/"},
+        {u"Projects", u"/Projects"},
+        {u"Projects/Plan.md", u"/Projects/Plan.md"},
+        {u"/Projects//Plan.md/", u"/Projects/Plan.md"},
+        {u"a b/ c.txt", u"/a b/ c.txt"},  // spaces belong to names
+        {u"\\Projects\\Plan.md\\", u"/\\Projects\\Plan.md\\"},
+        {u"Back\\slash/x", u"/Back\\slash/x"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(seedcraft::VirtualPathFromUser(c.typed), c.expected);
     }
-    EXPECT_EQ(seedcraft::ParentOf(u"\\A\\B"), u"\\A");
-    EXPECT_EQ(seedcraft::ParentOf(u"\\A"), u"\\");
-    EXPECT_EQ(seedcraft::NameOf(u"\\A\\B"), u"B");
-    EXPECT_EQ(seedcraft::ChildOf(u"\\", u"x"), u"\\x");
-    EXPECT_EQ(seedcraft::ChildOf(u"\\A", u"x"), u"\\A\\x");
+    EXPECT_EQ(seedcraft::ParentOf(u"/A/B"), u"/A");
+    EXPECT_EQ(seedcraft::ParentOf(u"/A"), u"/");
+    EXPECT_EQ(seedcraft::ParentOf(u"/A\\B"), u"/");
+    EXPECT_EQ(seedcraft::NameOf(u"/A/B"), u"B");
+    EXPECT_EQ(seedcraft::NameOf(u"/A\\B"), u"A\\B");
+    EXPECT_EQ(seedcraft::ChildOf(u"/", u"x"), u"/x");
+    EXPECT_EQ(seedcraft::ChildOf(u"/A", u"x"), u"/A/x");
 }
 
 TEST(ToolParts, ProgressLineStaysInsideItsBar) {

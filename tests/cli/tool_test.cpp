@@ -133,8 +133,8 @@ protected:
     Installation install;
 };
 
-// The virtual folder's separator as the tool prints virtual paths.
-const std::string kSep = "\\";
+// The virtual folder's separator natively, as the tool prints virtual paths.
+const std::string kSep = "/";
 std::string V(const std::string& relative) { return kSep + relative; }
 
 TEST_F(ToolTest, ListShowsRowsLikeALongListing) {
@@ -154,11 +154,22 @@ TEST_F(ToolTest, ListShowsRowsLikeALongListing) {
               "- ----  12  2021-06-01 12:00:00  Report.md\n");
 
     // Either slash, with or without the leading one, and ASCII case ignored.
-    for (const char* path : {"Sub", "/Sub", "\\Sub\\", "sub"}) {
+    for (const char* path : {"Sub", "/Sub", "/Sub/", "sub"}) {
         const ToolResult sub = install.Run({"list", path});
         EXPECT_EQ(sub.status, 0) << path << Describe(sub);
         EXPECT_EQ(sub.out, "- ----  1  2021-06-01 12:00:00  Inner.txt\n") << path;
     }
+}
+
+// The listed time reads as the same file reads in any other listing of the
+// machine: local wall-clock time, summer offset in summer.
+TEST_F(ToolTest, ListShowsLocalTimeOutsideUtc) {
+    install.AddTemplate("Summer.txt", "s");
+    SetFixedTime(install.templates() / "Summer.txt");
+    test::SetEnv("TZ", "Europe/Berlin");
+    const ToolResult r = install.Run({"list"});
+    ASSERT_EQ(r.status, 0) << Describe(r);
+    EXPECT_EQ(r.out, "- ----  1  2021-06-01 14:00:00  Summer.txt\n");
 }
 
 // As a file manager's name column sorts: folders first, numbers by value, case ignored.

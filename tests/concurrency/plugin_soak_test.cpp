@@ -16,6 +16,7 @@
 
 #include "support/sandbox.h"
 #include "support/temp_dir.h"
+#include "support/virtual_path.h"
 
 namespace {
 
@@ -77,36 +78,48 @@ protected:
 TEST_F(PluginSoak, EveryExportFromManyThreadsAtOnce) {
     test::SetEnv("SOAK_USER", "ann");
     // The link entry is known once the root was listed.
-    ASSERT_EQ(test::ListNames(sandbox.plugin(), u"\\").size(), 5u);
+    ASSERT_EQ(test::ListNames(sandbox.plugin(), test::VPath(u"/")).size(), 5u);
     const auto deadline = Clock::now() + std::chrono::duration<double>(SoakSeconds());
     struct Worker {
         const char* name;
         std::function<bool(int round)> step;  // false on a wrong result
     };
     const Worker workers[] = {
-        {"lists", [&](int) {
-             return test::ListNames(sandbox.plugin(), u"\\").size() == 5 &&
-                    test::ListNames(sandbox.plugin(), u"\\Deep\\Mid").size() == 3;
+        {"lists",
+         [&](int) {
+             return test::ListNames(sandbox.plugin(), test::VPath(u"/")).size() == 5 &&
+                    test::ListNames(sandbox.plugin(), test::VPath(u"/Deep/Mid")).size() == 3;
          }},
         {"lists names that change every millisecond and resolves them",
          [&](int) {
-             const std::vector<std::u16string> names = test::ListNames(sandbox.plugin(), u"\\Deep\\Mid");
+             const std::vector<std::u16string> names = test::ListNames(sandbox.plugin(), test::VPath(u"/Deep/Mid"));
              bool ok = names.size() == 3;
              // Another thread's listing may have replaced them meanwhile; found or not, never a crash.
-             for (const std::u16string& name : names) Icon(u"\\Deep\\Mid\\" + name);
+             for (const std::u16string& name : names) Icon(test::VPath(u"/Deep/Mid/") + name);
              return ok;
          }},
         {"resolves recorded and unrecorded paths",
          [&](int round) {
-             const std::u16string missing = u"\\Deep\\Mid\\missing " + test::ToU16(std::to_string(round)) + u".txt";
-             return Icon(u"\\Deep\\Mid\\file.txt") == FS_ICON_EXTRACTED_DESTROY &&
-                    Icon(u"\\Plain.bin") == FS_ICON_EXTRACTED_DESTROY && Icon(missing) == FS_ICON_USEDEFAULT &&
-                    Icon(u"\\Link") == FS_ICON_EXTRACTED_DESTROY;
+             const std::u16string missing =
+                 test::VPath(u"/Deep/Mid/missing ") + test::ToU16(std::to_string(round)) + u".txt";
+             return Icon(test::VPath(u"/Deep/Mid/file.txt")) == FS_ICON_EXTRACTED_DESTROY &&
+                    Icon(test::VPath(u"/Plain.bin")) == FS_ICON_EXTRACTED_DESTROY &&
+                    Icon(missing) == FS_ICON_USEDEFAULT && Icon(test::VPath(u"/Link")) == FS_ICON_EXTRACTED_DESTROY;
          }},
-        {"copies plain", [&](int) { return Copy(u"\\Big.bin", "big.bin") == 0 && Copy(u"\\Plain.bin", "p.bin") == 0; }},
+        {"copies plain",
+         [&](int) {
+             return Copy(test::VPath(u"/Big.bin"), "big.bin") == 0 && Copy(test::VPath(u"/Plain.bin"), "p.bin") == 0;
+         }},
         {"copies content",
-         [&](int) { return Copy(u"\\Letter.txt", "letter.txt") == 0 && Copy(u"\\Deep\\Mid\\file.txt", "f.txt") == 0; }},
-        {"opens", [&](int) { return Open(u"\\Link") == FS_EXEC_SYMLINK && Open(u"\\Plain.bin") == FS_EXEC_YOURSELF; }},
+         [&](int) {
+             return Copy(test::VPath(u"/Letter.txt"), "letter.txt") == 0 &&
+                    Copy(test::VPath(u"/Deep/Mid/file.txt"), "f.txt") == 0;
+         }},
+        {"opens",
+         [&](int) {
+             return Open(test::VPath(u"/Link")) == FS_EXEC_SYMLINK &&
+                    Open(test::VPath(u"/Plain.bin")) == FS_EXEC_YOURSELF;
+         }},
     };
 
     std::vector<std::thread> threads;

@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "support/temp_dir.h"
+#include "support/virtual_path.h"
 #include "tree/listing.h"
 #include "tree/path_registry.h"
 
@@ -41,15 +42,17 @@ TEST(TreeConcurrency, ListingResolvingAndLookingUpAtOnce) {
         threads.emplace_back([&, id] {
             for (int round = 0; round < kTrees; ++round) {
                 const int t = (round * (id + 1) + id) % kTrees;
-                const std::u16string tree = u"\\Tree" + Number(t);
+                const std::u16string tree = test::VPath(u"/Tree") + Number(t);
                 // Deep and possibly unrecorded: lists the root, the tree and Mid on the way.
-                const std::u16string deep = tree + u"\\Mid\\Deep\\file.txt";
+                const std::u16string deep = tree + test::VPath(u"/Mid/Deep/file.txt");
                 if (ResolveTemplatePath(deep, settings).empty()) ++failures;
 
                 std::vector<TemplateEntry> rows;
-                if (!ListFolder(id % 2 == 0 ? u"\\" : tree + u"\\Mid", settings, rows) || rows.empty()) ++failures;
+                if (!ListFolder(id % 2 == 0 ? test::VPath(u"/") : tree + test::VPath(u"/Mid"), settings, rows) ||
+                    rows.empty())
+                    ++failures;
 
-                if (LookupTemplatePath(tree + u"\\note.txt").empty()) ++failures;
+                if (LookupTemplatePath(tree + test::VPath(u"/note.txt")).empty()) ++failures;
                 const SnapshotRef snapshot = LookupSnapshot(deep);
                 if (snapshot == nullptr || snapshot->utcNow == 0) ++failures;
             }
@@ -57,7 +60,7 @@ TEST(TreeConcurrency, ListingResolvingAndLookingUpAtOnce) {
     }
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(failures.load(), 0);
-    EXPECT_TRUE(IsLinkEntry(u"\\link"));
+    EXPECT_TRUE(IsLinkEntry(test::VPath(u"/link")));
 }
 
 }  // namespace

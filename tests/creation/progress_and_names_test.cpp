@@ -7,6 +7,7 @@
 #include "abi/plugin_state.h"
 #include "creation/extension_of.h"
 #include "creation/report_progress.h"
+#include "support/virtual_path.h"
 
 namespace {
 
@@ -83,10 +84,23 @@ TEST(ExtensionOf, TextFromTheLastDotOfTheLastComponent) {
     struct Case {
         std::u16string path, expected;
     };
-    for (const Case& c : {Case{u"\\Offer.docx", u".docx"}, Case{u"\\a\\archive.tar.gz", u".gz"},
-                          Case{u"\\.editorconfig", u".editorconfig"}, Case{u"\\README", u""},
-                          Case{u"\\dir.d\\README", u""}, Case{u"\\dir.d/README", u""}, Case{u"x.md", u".md"},
-                          Case{u"\\trail.", u"."}, Case{u"\\", u""}, Case{u"", u""}}) {
+    const Case cases[] = {
+        {test::VPath(u"/Offer.docx"), u".docx"},
+        {test::VPath(u"/a/archive.tar.gz"), u".gz"},
+        {test::VPath(u"/.editorconfig"), u".editorconfig"},
+        {test::VPath(u"/README"), u""},
+        {test::VPath(u"/dir.d/README"), u""},
+        {u"\\dir.d/README", u""},
+        {u"x.md", u".md"},
+        {test::VPath(u"/trail."), u"."},
+        {test::VPath(u"/"), u""},
+        {u"", u""},
+#ifndef _WIN32
+        {u"/a.b\\c", u".b\\c"},  // a backslash belongs to the name
+        {u"/x\\y.md", u".md"},
+#endif
+    };
+    for (const Case& c : cases) {
         EXPECT_EQ(ExtensionOf(c.path), c.expected);
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/sandbox.h"
+#include "support/virtual_path.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -62,12 +63,13 @@ TEST(AnsiBridges, RecordsAreConvertedFieldByFieldAndOnlyOnSuccess) {
     box.WriteConfig("[Templates]\nUseTimestampsToIndicateOrdering=on\n");
 
     FindDataW wide{};
-    const HostHandle wideHandle = box.plugin().findFirstW()(reinterpret_cast<const HostWideChar*>(u"\\"), &wide);
+    const HostHandle wideHandle =
+        box.plugin().findFirstW()(reinterpret_cast<const HostWideChar*>(test::VPath(u"/").c_str()), &wide);
     ASSERT_NE(wideHandle, kInvalidHostHandle);
     box.plugin().findClose()(wideHandle);
 
     FindDataA record = Filled();
-    const HostHandle handle = box.plugin().findFirst()("\\", &record);
+    const HostHandle handle = box.plugin().findFirst()(test::VPath("/").c_str(), &record);
     ASSERT_NE(handle, kInvalidHostHandle);
     EXPECT_STREQ(record.cFileName, "Letter.txt");
     EXPECT_EQ(record.dwFileAttributes, wide.dwFileAttributes);
@@ -92,7 +94,7 @@ TEST(AnsiBridges, RecordsAreConvertedFieldByFieldAndOnlyOnSuccess) {
 
     // A failing listing leaves the record byte for byte.
     FindDataA failed = Filled();
-    EXPECT_EQ(box.plugin().findFirst()("\\No such folder", &failed), kInvalidHostHandle);
+    EXPECT_EQ(box.plugin().findFirst()(test::VPath("/No such folder").c_str(), &failed), kInvalidHostHandle);
     EXPECT_TRUE(Untouched(failed));
 }
 
@@ -105,10 +107,10 @@ TEST(AnsiBridges, NamesOfTheCodePageRoundTrip) {
 #endif
     Sandbox box;
     box.AddTemplate(test::FromU16(u"Caf\u00E9.txt"), "menu");
-    EXPECT_EQ(ListAnsi(box, "\\"), (std::vector<std::string>{name}));
+    EXPECT_EQ(ListAnsi(box, test::VPath("/").c_str()), (std::vector<std::string>{name}));
 
     const std::string target = test::ToNarrow(box.dir() / "out.txt");
-    EXPECT_EQ(box.plugin().getFile()(("\\" + name).c_str(), target.c_str(), 0, nullptr), FS_FILE_OK);
+    EXPECT_EQ(box.plugin().getFile()((test::VPath("/") + name).c_str(), target.c_str(), 0, nullptr), FS_FILE_OK);
     EXPECT_EQ(test::ReadFileBytes(box.dir() / "out.txt"), "menu");
 }
 
@@ -122,7 +124,7 @@ TEST(AnsiBridges, ANameTooLongForTheAnsiFieldIsCutAtACharacterBoundary) {
     test::SetEnv("SEEDCRAFT_LONG_NAME", longValue.c_str());
     box.AddTemplate("%SEEDCRAFT_LONG_NAME%");
     FindDataA record = Filled();
-    const HostHandle handle = box.plugin().findFirst()("\\", &record);
+    const HostHandle handle = box.plugin().findFirst()(test::VPath("/").c_str(), &record);
     ASSERT_NE(handle, kInvalidHostHandle);
     box.plugin().findClose()(handle);
     const std::size_t length = strnlen(record.cFileName, sizeof record.cFileName);
@@ -138,11 +140,11 @@ TEST(AnsiBridges, ExecuteHandsOnAtMost259CharactersAndWritesBackOnlyALinkTarget)
     Sandbox box;
     const std::string linkName(258, 'L');
     box.WriteConfig("[Templates]\nShowLinkToTemplatesDir=" + linkName + "\n");
-    ListAnsi(box, "\\");
+    ListAnsi(box, test::VPath("/").c_str());
 
     // 300 characters whose first 259 name the link entry.
     char path[400];
-    const std::string longPath = "\\" + linkName + std::string(41, 'x');
+    const std::string longPath = test::VPath("/") + linkName + std::string(41, 'x');
     ASSERT_EQ(longPath.size(), 300u);
     std::memcpy(path, longPath.c_str(), longPath.size() + 1);
     EXPECT_EQ(box.plugin().executeFile()(nullptr, path, "open"), FS_EXEC_SYMLINK);
@@ -151,10 +153,10 @@ TEST(AnsiBridges, ExecuteHandsOnAtMost259CharactersAndWritesBackOnlyALinkTarget)
     for (const char* verb : {"open", "nonsense"}) {
         char buffer[kMaxPath];
         std::memset(buffer, kFill, sizeof buffer);
-        std::memcpy(buffer, "\\Elsewhere", 11);
+        std::memcpy(buffer, test::VPath("/Elsewhere").c_str(), 11);
         const int result = box.plugin().executeFile()(nullptr, buffer, verb);
         EXPECT_NE(result, FS_EXEC_SYMLINK);
-        EXPECT_STREQ(buffer, "\\Elsewhere");
+        EXPECT_STREQ(buffer, test::VPath("/Elsewhere").c_str());
         EXPECT_EQ(static_cast<unsigned char>(buffer[11]), kFill);
     }
     EXPECT_EQ(box.plugin().executeFile()(nullptr, nullptr, "open"), FS_EXEC_YOURSELF);
@@ -170,11 +172,12 @@ TEST(AnsiBridges, IconOfANullPathIsTheRootsDefault) {
 TEST(AnsiBridges, GetFileRefusesWhatTheWideTwinRefuses) {
     Sandbox box;
     box.AddTemplate("Letter.txt", "x");
-    ListAnsi(box, "\\");
+    ListAnsi(box, test::VPath("/").c_str());
     const std::string target = test::ToNarrow(box.dir() / "out.txt");
-    EXPECT_EQ(box.plugin().getFile()("\\Letter.txt", target.c_str(), FS_COPYFLAGS_MOVE, nullptr),
+    EXPECT_EQ(box.plugin().getFile()(test::VPath("/Letter.txt").c_str(), target.c_str(), FS_COPYFLAGS_MOVE, nullptr),
               FS_FILE_NOTSUPPORTED);
-    EXPECT_EQ(box.plugin().getFile()("\\Missing.txt", target.c_str(), 0, nullptr), FS_FILE_NOTFOUND);
+    EXPECT_EQ(box.plugin().getFile()(test::VPath("/Missing.txt").c_str(), target.c_str(), 0, nullptr),
+              FS_FILE_NOTFOUND);
     EXPECT_FALSE(std::filesystem::exists(box.dir() / "out.txt"));
 }
 

@@ -3,13 +3,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
-
-#include "support/sandbox.h"
+#include <vector>
 
 #include "platform/platform.h"
+#include "support/sandbox.h"
+#include "support/virtual_path.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -105,15 +108,15 @@ TEST(Verbs, OnlyOpenAndPropertiesAreServedWholeAndIgnoringAsciiCase) {
         std::u16string verb;
         int expected;
     };
-    for (const Case& c : {Case{u"open", FS_EXEC_YOURSELF}, Case{u"Open", FS_EXEC_YOURSELF},
-                          Case{u"OPEN", FS_EXEC_YOURSELF}, Case{u"open ", FS_EXEC_ERROR}, Case{u"", FS_EXEC_ERROR},
-                          Case{u"opens", FS_EXEC_ERROR}, Case{u"explore", FS_EXEC_ERROR},
-                          Case{u"properties ", FS_EXEC_ERROR}}) {
-        PathBuffer path(u"\\");
+    for (const Case& c :
+         {Case{u"open", FS_EXEC_YOURSELF}, Case{u"Open", FS_EXEC_YOURSELF}, Case{u"OPEN", FS_EXEC_YOURSELF},
+          Case{u"open ", FS_EXEC_ERROR}, Case{u"", FS_EXEC_ERROR}, Case{u"opens", FS_EXEC_ERROR},
+          Case{u"explore", FS_EXEC_ERROR}, Case{u"properties ", FS_EXEC_ERROR}}) {
+        PathBuffer path(test::VPath(u"/"));
         EXPECT_EQ(Execute(box, path, c.verb), c.expected) << std::string(c.verb.begin(), c.verb.end());
-        EXPECT_EQ(path.str(), u"\\");
+        EXPECT_EQ(path.str(), test::VPath(u"/"));
     }
-    PathBuffer path(u"\\");
+    PathBuffer path(test::VPath(u"/"));
     EXPECT_EQ(box.plugin().executeFileW()(nullptr, path.chars, nullptr), FS_EXEC_ERROR);
 }
 
@@ -122,24 +125,24 @@ TEST(Verbs, OpenFollowsOnlyARecordedLinkEntry) {
     box.AddTemplate("Letter.txt", "x");
     box.WriteConfig("[Templates]\nShowLinkToTemplatesDir=Go to templates\n");
 
-    PathBuffer before(u"\\Go to templates");
+    PathBuffer before(test::VPath(u"/Go to templates"));
     EXPECT_EQ(Execute(box, before, u"open"), FS_EXEC_YOURSELF);  // no listing has shown it yet
-    EXPECT_EQ(before.str(), u"\\Go to templates");
+    EXPECT_EQ(before.str(), test::VPath(u"/Go to templates"));
 
-    const auto names = test::ListNames(box.plugin(), u"\\");
+    const auto names = test::ListNames(box.plugin(), test::VPath(u"/"));
     ASSERT_EQ(names, (std::vector<std::u16string>{u"Letter.txt", u"Go to templates"}));
 
-    PathBuffer link(u"\\go TO templates\\");
+    PathBuffer link(test::VPath(u"/go TO templates/"));
     EXPECT_EQ(Execute(box, link, u"open"), FS_EXEC_SYMLINK);
     EXPECT_EQ(link.str(), box.Native(box.templates()));
 
-    PathBuffer file(u"\\Letter.txt");
+    PathBuffer file(test::VPath(u"/Letter.txt"));
     EXPECT_EQ(Execute(box, file, u"open"), FS_EXEC_YOURSELF);
-    EXPECT_EQ(file.str(), u"\\Letter.txt");
+    EXPECT_EQ(file.str(), test::VPath(u"/Letter.txt"));
 
     // The configured folder of now is given, and a recorded link stays one.
     box.WriteConfig("[Templates]\nTemplatesPath=Elsewhere\n");
-    PathBuffer again(u"\\Go to templates");
+    PathBuffer again(test::VPath(u"/Go to templates"));
     EXPECT_EQ(Execute(box, again, u"open"), FS_EXEC_SYMLINK);
     EXPECT_EQ(again.str(), u"Elsewhere");
 }
@@ -148,9 +151,9 @@ TEST(Verbs, OpenCutsALongTemplatesPathTo259Characters) {
     Sandbox box;
     const std::string longPath(300, 'p');
     box.WriteConfig("[Templates]\nShowLinkToTemplatesDir=Link\n");
-    test::ListNames(box.plugin(), u"\\");
+    test::ListNames(box.plugin(), test::VPath(u"/"));
     box.WriteConfig("[Templates]\nShowLinkToTemplatesDir=Link\nTemplatesPath=" + longPath + "\n");
-    PathBuffer link(u"\\Link");
+    PathBuffer link(test::VPath(u"/Link"));
     EXPECT_EQ(Execute(box, link, u"open"), FS_EXEC_SYMLINK);
     EXPECT_EQ(link.str(), std::u16string(259, u'p'));
 }
@@ -160,15 +163,16 @@ TEST(Properties, RootWithoutAnyConfigurationShowsTheDefaults) {
     int result = -99;
     const std::u16string shown = ShowProperties(box, u"", &result);
     EXPECT_EQ(result, FS_EXEC_OK);
-    EXPECT_EQ(shown, DefaultsText(box, u"\\", Join(box.Native(box.pluginDir()), u"Templates")));
+    EXPECT_EQ(shown, DefaultsText(box, test::VPath(u"/"), Join(box.Native(box.pluginDir()), u"Templates")));
 }
 
 TEST(Properties, UntraceableEntriesShowNotFound) {
     Sandbox box;
     box.AddTemplate("Letter.txt");
     box.WriteConfig("[Templates]\nShowLinkToTemplatesDir=Link\n");
-    test::ListNames(box.plugin(), u"\\");
-    for (const std::u16string path : {u"\\Link", u"\\No such entry", u"\\No\\such\\folder"}) {
+    test::ListNames(box.plugin(), test::VPath(u"/"));
+    for (const std::u16string& path :
+         {test::VPath(u"/Link"), test::VPath(u"/No such entry"), test::VPath(u"/No/such/folder")}) {
         int result = -99;
         const std::u16string shown = ShowProperties(box, path, &result);
         EXPECT_EQ(result, FS_EXEC_OK);
@@ -185,10 +189,10 @@ TEST(Properties, PerUserConfigurationIsShownWithItsValues) {
         "[Templates]\nSetTimestampsToCurrentTime=yes\n[FileContents]\nReplaceContentVariables=txt, .MD\n");
     box.WriteConfig("[Templates]\nUseTimestampsToIndicateOrdering=on\n");  // not read: the per-user file wins
     int result = -99;
-    const std::u16string shown = ShowProperties(box, u"\\Notes.md", &result);
+    const std::u16string shown = ShowProperties(box, test::VPath(u"/Notes.md"), &result);
     EXPECT_EQ(result, FS_EXEC_OK);
     const std::u16string folder = box.Native(box.pluginDir());
-    EXPECT_EQ(shown, u"Virtual name:\n\\Notes.md\n\nTemplate source:\n" +
+    EXPECT_EQ(shown, u"Virtual name:\n" + test::VPath(u"/Notes.md") + u"\n\nTemplate source:\n" +
                          Join(Join(folder, u"Templates"), u"01 Notes.md") + u"\n\nActive config file:\n" +
                          box.Native(box.userConfigDir() / "Seedcraft.ini") +
                          u"\n\nSettings in effect:\n  TemplatesPath = " + Join(folder, u"Templates") +
@@ -207,10 +211,88 @@ void ReleaseHostIcon(HostIcon icon) {
 #endif
 }
 
+#ifndef _WIN32
+// What the host's own message box was asked to show.
+struct HostBoxCall {
+    int calls = 0;
+    std::string text, caption;
+    long flags = 0;
+} hostBox;
+
+int RecordHostBox(char* text, char* caption, long flags) {
+    ++hostBox.calls;
+    hostBox.text = text;
+    hostBox.caption = caption;
+    hostBox.flags = flags;
+    return 1;
+}
+
+// The record a host on Linux hands over, as large as the one it really makes.
+std::vector<unsigned char> StartupRecord(std::uint32_t structSize, HostMessageBox messageBox) {
+    std::vector<unsigned char> record(65588, 0);
+    std::memcpy(record.data(), &structSize, sizeof structSize);
+    std::memcpy(record.data() + offsetof(HostStartupInfo, MessageBox), &messageBox, sizeof messageBox);
+    return record;
+}
+
+// A host on Linux never shows standard error: its own message box takes the
+// text when it offers one, and only a record that really holds one counts.
+TEST(Properties, NativelyGoToTheHostsMessageBoxWhenOneIsOffered) {
+    Sandbox box;
+    const auto initialize = box.plugin().Get<decltype(&ExtensionInitialize)>("ExtensionInitialize");
+    const auto finalize = box.plugin().Get<decltype(&ExtensionFinalize)>("ExtensionFinalize");
+    ASSERT_NE(initialize, nullptr);
+    ASSERT_NE(finalize, nullptr);
+    const std::u16string expected =
+        DefaultsText(box, test::VPath(u"/"), Join(box.Native(box.pluginDir()), u"Templates"));
+
+    struct Case {
+        const char* what;
+        std::uint32_t structSize;  // 0: no record at all
+        HostMessageBox messageBox;
+        bool finalized;
+        bool hostShows;
+    };
+    const std::uint32_t declared = sizeof(HostStartupInfo);
+    const Case cases[] = {
+        {"the record of a real host", 65588, &RecordHostBox, false, true},
+        {"exactly the declared record", declared, &RecordHostBox, false, true},
+        {"a record that ends before its last dialog", declared - 1, &RecordHostBox, false, false},
+        {"a record that ends with the message box",
+         static_cast<std::uint32_t>(offsetof(HostStartupInfo, MessageBox) + sizeof(HostMessageBox)), &RecordHostBox,
+         false, false},
+        {"no message box in the record", 65588, nullptr, false, false},
+        {"no record", 0, &RecordHostBox, false, false},
+        {"after the host finalized", 65588, &RecordHostBox, true, false},
+    };
+    for (const Case& c : cases) {
+        hostBox = HostBoxCall{};
+        std::vector<unsigned char> record = StartupRecord(c.structSize, c.messageBox);
+        initialize(c.structSize == 0 ? nullptr : reinterpret_cast<HostStartupInfo*>(record.data()));
+        if (c.finalized) finalize(nullptr);
+        int result = -99;
+        const std::u16string onStderr = ShowProperties(box, test::VPath(u"/"), &result);
+        EXPECT_EQ(result, FS_EXEC_OK) << c.what;
+        if (c.hostShows) {
+            EXPECT_EQ(hostBox.calls, 1) << c.what;
+            EXPECT_EQ(platform::Utf8ToWideLenient(hostBox.text), expected) << c.what;
+            EXPECT_EQ(hostBox.caption, "Seedcraft") << c.what;
+            EXPECT_EQ(hostBox.flags, 0x40) << c.what << ": an information box";
+            EXPECT_EQ(onStderr, u"<no box>") << c.what << ": nothing on standard error";
+        } else {
+            EXPECT_EQ(hostBox.calls, 0) << c.what;
+            EXPECT_EQ(onStderr, expected) << c.what;
+        }
+    }
+    finalize(nullptr);
+}
+#endif
+
 TEST(Icons, RootAndUnresolvableEntriesUseTheDefault) {
     Sandbox box;
     box.AddTemplate("Letter.txt");
-    for (const std::u16string path : {u"\\", u"", u"\\\\\\", u"\\Missing.txt", u"\\A\\B"}) {
+    for (const std::u16string& path : {test::VPath(u"/"), std::u16string(), test::VPath(u"///"),
+                                       test::VPath(u"/Missing.txt"), test::VPath(u"/A/B")}) {
         for (int flags : {0, FS_ICONFLAG_SMALL}) {
             HostIcon icon = kUntouched;
             EXPECT_EQ(box.plugin().extractCustomIconW()(W(path), flags, &icon), FS_ICON_USEDEFAULT);
@@ -229,8 +311,9 @@ TEST(Icons, LinkEntryTemplatesAndFoldersGiveAnIconTheHostDestroys) {
     box.WriteConfig("[Templates]\nShowLinkToTemplatesDir=Link\n");
     // The link entry is only known once the root has been listed.
     HostIcon early = kUntouched;
-    EXPECT_EQ(box.plugin().extractCustomIconW()(W(u"\\Link"), 0, &early), FS_ICON_USEDEFAULT);
-    for (const std::u16string path : {u"\\Link", u"\\Letter.txt", u"\\Projects", u"\\Projects\\"}) {
+    EXPECT_EQ(box.plugin().extractCustomIconW()(W(test::VPath(u"/Link")), 0, &early), FS_ICON_USEDEFAULT);
+    for (const std::u16string& path :
+         {test::VPath(u"/Link"), test::VPath(u"/Letter.txt"), test::VPath(u"/Projects"), test::VPath(u"/Projects/")}) {
         for (int flags : {0, FS_ICONFLAG_SMALL, FS_ICONFLAG_SMALL | FS_ICONFLAG_BACKGROUND}) {
             HostIcon icon = kUntouched;
             EXPECT_EQ(box.plugin().extractCustomIconW()(W(path), flags, &icon), FS_ICON_EXTRACTED_DESTROY)
@@ -243,7 +326,7 @@ TEST(Icons, LinkEntryTemplatesAndFoldersGiveAnIconTheHostDestroys) {
     // A template deleted since its listing has no icon any more.
     std::filesystem::remove(box.templates() / "Letter.txt");
     HostIcon gone = kUntouched;
-    EXPECT_EQ(box.plugin().extractCustomIconW()(W(u"\\Letter.txt"), 0, &gone), FS_ICON_USEDEFAULT);
+    EXPECT_EQ(box.plugin().extractCustomIconW()(W(test::VPath(u"/Letter.txt")), 0, &gone), FS_ICON_USEDEFAULT);
     EXPECT_EQ(gone, kUntouched);
 }
 

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
-#include <optional>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -14,6 +12,8 @@
 #include "platform/platform.h"
 #include "support/plugin_loader.h"
 #include "support/temp_dir.h"
+#include "support/time_zone.h"
+#include "support/virtual_path.h"
 
 #ifndef _WIN32
 #include <signal.h>
@@ -49,6 +49,8 @@ using Percents = std::vector<int>;
 
 class CopyOut : public ::testing::Test {
 protected:
+    // Natively the listed times are local wall-clock times; in UTC they equal the files' own.
+    test::TimeZone utc{"UTC"};
     void SetUp() override {
         dir.MakeDir("appdata");
         test::SetEnv("APPDATA", (dir / "appdata").string().c_str());
@@ -77,7 +79,7 @@ protected:
     }
 
     // Lists a virtual folder as the host does; the rows, by display name.
-    std::vector<FindDataW> List(const std::u16string& folder = u"\\") {
+    std::vector<FindDataW> List(const std::u16string& folder = test::VPath(u"/")) {
         std::vector<FindDataW> rows;
         FindDataW record{};
         const HostHandle handle = plugin->findFirstW()(reinterpret_cast<const HostWideChar*>(folder.c_str()), &record);
@@ -116,8 +118,8 @@ TEST_F(CopyOut, ResumeAndMoveAreRefusedWithoutTouchingAnything) {
     List();
     for (int flags : {FS_COPYFLAGS_RESUME, FS_COPYFLAGS_MOVE, FS_COPYFLAGS_RESUME | FS_COPYFLAGS_OVERWRITE,
                       FS_COPYFLAGS_MOVE | FS_COPYFLAGS_OVERWRITE, FS_COPYFLAGS_RESUME | FS_COPYFLAGS_MOVE}) {
-        EXPECT_EQ(Get(u"\\a.bin", "a.bin", flags), FS_FILE_NOTSUPPORTED) << flags;
-        EXPECT_EQ(Get(u"\\never listed", "b.bin", flags), FS_FILE_NOTSUPPORTED) << flags;
+        EXPECT_EQ(Get(test::VPath(u"/a.bin"), "a.bin", flags), FS_FILE_NOTSUPPORTED) << flags;
+        EXPECT_EQ(Get(test::VPath(u"/never listed"), "b.bin", flags), FS_FILE_NOTSUPPORTED) << flags;
     }
     EXPECT_TRUE(progress.percents.empty());
     EXPECT_TRUE(OutFolder().empty());
@@ -127,7 +129,7 @@ TEST_F(CopyOut, LinkEntryIsRefused) {
     Ini("[Templates]\nShowLinkToTemplatesDir=Open templates\n");
     Template("a.bin", "abc");
     ASSERT_EQ(List().size(), 2u);
-    EXPECT_EQ(Get(u"\\Open templates", "link", FS_COPYFLAGS_OVERWRITE), FS_FILE_NOTSUPPORTED);
+    EXPECT_EQ(Get(test::VPath(u"/Open templates"), "link", FS_COPYFLAGS_OVERWRITE), FS_FILE_NOTSUPPORTED);
     EXPECT_TRUE(progress.percents.empty());
     EXPECT_TRUE(OutFolder().empty());
 }
@@ -135,13 +137,13 @@ TEST_F(CopyOut, LinkEntryIsRefused) {
 TEST_F(CopyOut, PathThatNoListingProducesIsNotFound) {
     Template("a.bin", "abc");
     dir.Write("out/exists.bin", "mine");
-    EXPECT_EQ(Get(u"\\b.bin", "new.bin"), FS_FILE_NOTFOUND);
-    EXPECT_EQ(Get(u"\\b.bin", "exists.bin"), FS_FILE_NOTFOUND);
-    EXPECT_EQ(Get(u"\\nofolder\\a.bin", "new.bin", FS_COPYFLAGS_OVERWRITE), FS_FILE_NOTFOUND);
+    EXPECT_EQ(Get(test::VPath(u"/b.bin"), "new.bin"), FS_FILE_NOTFOUND);
+    EXPECT_EQ(Get(test::VPath(u"/b.bin"), "exists.bin"), FS_FILE_NOTFOUND);
+    EXPECT_EQ(Get(test::VPath(u"/nofolder/a.bin"), "new.bin", FS_COPYFLAGS_OVERWRITE), FS_FILE_NOTFOUND);
     EXPECT_TRUE(progress.percents.empty());
     EXPECT_EQ(OutFolder(), (std::vector<std::string>{"exists.bin"}));
     // Unlisted but real: resolution lists the parent itself.
-    EXPECT_EQ(Get(u"\\a.bin", "new.bin"), FS_FILE_OK);
+    EXPECT_EQ(Get(test::VPath(u"/a.bin"), "new.bin"), FS_FILE_OK);
 }
 
 TEST_F(CopyOut, ExistingTargetWithoutOverwrite) {
@@ -149,14 +151,14 @@ TEST_F(CopyOut, ExistingTargetWithoutOverwrite) {
     List();
     dir.Write("out/file.bin", "mine");
     dir.Write("out/folder.bin/inside", "mine");
-    EXPECT_EQ(Get(u"\\a.bin", "file.bin"), FS_FILE_EXISTS);
-    EXPECT_EQ(Get(u"\\a.bin", "folder.bin"), FS_FILE_EXISTS);
+    EXPECT_EQ(Get(test::VPath(u"/a.bin"), "file.bin"), FS_FILE_EXISTS);
+    EXPECT_EQ(Get(test::VPath(u"/a.bin"), "folder.bin"), FS_FILE_EXISTS);
     EXPECT_TRUE(progress.percents.empty());
     EXPECT_EQ(ReadOut("file.bin"), "mine");
 
-    EXPECT_EQ(Get(u"\\a.bin", "file.bin", FS_COPYFLAGS_OVERWRITE), FS_FILE_OK);
+    EXPECT_EQ(Get(test::VPath(u"/a.bin"), "file.bin", FS_COPYFLAGS_OVERWRITE), FS_FILE_OK);
     EXPECT_EQ(ReadOut("file.bin"), "new");
-    EXPECT_EQ(Get(u"\\a.bin", "folder.bin", FS_COPYFLAGS_OVERWRITE), FS_FILE_WRITEERROR);
+    EXPECT_EQ(Get(test::VPath(u"/a.bin"), "folder.bin", FS_COPYFLAGS_OVERWRITE), FS_FILE_WRITEERROR);
     EXPECT_EQ(ReadOut("folder.bin/inside"), "mine");
     EXPECT_EQ(OutFolder(), (std::vector<std::string>{"file.bin", "folder.bin"}));
 }
@@ -165,7 +167,7 @@ TEST_F(CopyOut, AbortAtTheStartCreatesNothing) {
     Template("a.bin", "abc");
     List();
     progress.abortAt = 0;
-    EXPECT_EQ(Get(u"\\a.bin", "a.bin"), FS_FILE_USERABORT);
+    EXPECT_EQ(Get(test::VPath(u"/a.bin"), "a.bin"), FS_FILE_USERABORT);
     EXPECT_EQ(progress.percents, (Percents{0}));
     EXPECT_TRUE(OutFolder().empty());
 }
@@ -175,7 +177,7 @@ TEST_F(CopyOut, AbortAfterAChunkKeepsTheOldTarget) {
     List();
     dir.Write("out/big.bin", "old contents");
     progress.abortAt = 43;
-    EXPECT_EQ(Get(u"\\big.bin", "big.bin", FS_COPYFLAGS_OVERWRITE), FS_FILE_USERABORT);
+    EXPECT_EQ(Get(test::VPath(u"/big.bin"), "big.bin", FS_COPYFLAGS_OVERWRITE), FS_FILE_USERABORT);
     EXPECT_EQ(progress.percents, (Percents{0, 43}));
     EXPECT_EQ(ReadOut("big.bin"), "old contents");
     EXPECT_EQ(OutFolder(), (std::vector<std::string>{"big.bin"}));
@@ -194,10 +196,10 @@ TEST_F(CopyOut, ProgressSequences) {
         Percents expected;
         std::size_t size;
     };
-    for (const Case& c : {Case{u"\\empty.bin", "empty.bin", {0, 100}, 0},
-                          Case{u"\\chunk.bin", "chunk.bin", {0, 100, 100}, 262144},
-                          Case{u"\\big.bin", "big.bin", {0, 43, 87, 100, 100}, 600000},
-                          Case{u"\\text.txt", "text.txt", {0, 100}, 600000}}) {
+    for (const Case& c : {Case{test::VPath(u"/empty.bin"), "empty.bin", {0, 100}, 0},
+                          Case{test::VPath(u"/chunk.bin"), "chunk.bin", {0, 100, 100}, 262144},
+                          Case{test::VPath(u"/big.bin"), "big.bin", {0, 43, 87, 100, 100}, 600000},
+                          Case{test::VPath(u"/text.txt"), "text.txt", {0, 100}, 600000}}) {
         progress = ProgressLog{};
         EXPECT_EQ(Get(c.remote, c.out), FS_FILE_OK) << c.out;
         EXPECT_EQ(progress.percents, c.expected) << c.out;
@@ -205,7 +207,7 @@ TEST_F(CopyOut, ProgressSequences) {
     }
     // The callback sees the names exactly as the host passed them.
     progress = ProgressLog{};
-    const std::u16string remote = u"\\empty.bin\\\\";
+    const std::u16string remote = test::VPath(u"/empty.bin//");
     EXPECT_EQ(Get(remote, "again.bin"), FS_FILE_OK);
     EXPECT_EQ(progress.sources, (std::vector<std::u16string>{remote, remote}));
     EXPECT_EQ(progress.targets, (std::vector<std::u16string>{Out("again.bin"), Out("again.bin")}));
@@ -219,9 +221,9 @@ TEST_F(CopyOut, TemplateGoneOrUnreadable) {
     List();
     fs::remove(plain);
     fs::remove(text);
-    EXPECT_EQ(Get(u"\\plain.bin", "plain.bin"), FS_FILE_NOTFOUND);
-    EXPECT_EQ(Get(u"\\text.txt", "text.txt"), FS_FILE_NOTFOUND);
-    EXPECT_EQ(Get(u"\\folder.bin", "folder.bin"), FS_FILE_READERROR);
+    EXPECT_EQ(Get(test::VPath(u"/plain.bin"), "plain.bin"), FS_FILE_NOTFOUND);
+    EXPECT_EQ(Get(test::VPath(u"/text.txt"), "text.txt"), FS_FILE_NOTFOUND);
+    EXPECT_EQ(Get(test::VPath(u"/folder.bin"), "folder.bin"), FS_FILE_READERROR);
     EXPECT_TRUE(OutFolder().empty());
 }
 
@@ -230,8 +232,8 @@ TEST_F(CopyOut, TargetFolderThatDoesNotExist) {
     Template("a.bin", "abc");
     Template("a.txt", "abc");
     List();
-    EXPECT_EQ(Get(u"\\a.bin", Out("missing/a.bin")), FS_FILE_WRITEERROR);
-    EXPECT_EQ(Get(u"\\a.txt", Out("missing/a.txt")), FS_FILE_WRITEERROR);
+    EXPECT_EQ(Get(test::VPath(u"/a.bin"), Out("missing/a.bin")), FS_FILE_WRITEERROR);
+    EXPECT_EQ(Get(test::VPath(u"/a.txt"), Out("missing/a.txt")), FS_FILE_WRITEERROR);
     EXPECT_TRUE(OutFolder().empty());
 }
 
@@ -245,8 +247,8 @@ TEST_F(CopyOut, CurrentTimeSettingGivesEveryCopyTheListingsInstant) {
     ASSERT_EQ(rows.size(), 2u);
     const std::uint64_t instant = FileTimeToU64(rows[0].ftLastWriteTime);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    ASSERT_EQ(Get(u"\\a.bin", "a.bin"), FS_FILE_OK);
-    ASSERT_EQ(Get(u"\\b.txt", "b.txt"), FS_FILE_OK);
+    ASSERT_EQ(Get(test::VPath(u"/a.bin"), "a.bin"), FS_FILE_OK);
+    ASSERT_EQ(Get(test::VPath(u"/b.txt"), "b.txt"), FS_FILE_OK);
     for (const char* name : {"a.bin", "b.txt"}) {
         const auto times = TimesOf(dir / "out" / name);
         ASSERT_TRUE(times);
@@ -261,7 +263,7 @@ TEST_F(CopyOut, OtherwiseTheTemplatesOwnTimes) {
     const auto own = TimesOf(a);
     ASSERT_TRUE(own);
     List();
-    ASSERT_EQ(Get(u"\\a.bin", "a.bin"), FS_FILE_OK);
+    ASSERT_EQ(Get(test::VPath(u"/a.bin"), "a.bin"), FS_FILE_OK);
     const auto times = TimesOf(dir / "out/a.bin");
     ASSERT_TRUE(times);
     EXPECT_EQ(times->lastWrite, own->lastWrite);
@@ -291,7 +293,7 @@ TEST_F(CopyOut, ContentVariables) {
     ASSERT_EQ(rows.size(), std::size(cases));
     const std::string year = std::to_string(platform::LocalTimeNow().year);
     for (const Case& c : cases) {
-        const std::u16string remote = u"\\" + test::ToU16(fs::path(c.displayed));
+        const std::u16string remote = test::VPath(u"/") + test::ToU16(fs::path(c.displayed));
         ASSERT_EQ(Get(remote, c.displayed), FS_FILE_OK) << c.displayed;
         std::string expected = c.out;
         if (const std::size_t at = expected.find("@YEAR"); at != std::string::npos) expected.replace(at, 5, year);
@@ -307,9 +309,9 @@ TEST_F(CopyOut, ParentFolderNameInContents) {
     Template("Invoices/note.txt", "for $PARENT_FOLDER_NAME");
     Template("root.txt", "for $PARENT_FOLDER_NAME");
     List();
-    List(u"\\Invoices");
-    ASSERT_EQ(Get(u"\\Invoices\\note.txt", "note.txt"), FS_FILE_OK);
-    ASSERT_EQ(Get(u"\\root.txt", "root.txt"), FS_FILE_OK);
+    List(test::VPath(u"/Invoices"));
+    ASSERT_EQ(Get(test::VPath(u"/Invoices/note.txt"), "note.txt"), FS_FILE_OK);
+    ASSERT_EQ(Get(test::VPath(u"/root.txt"), "root.txt"), FS_FILE_OK);
     EXPECT_EQ(ReadOut("note.txt"), "for Invoices");
     EXPECT_EQ(ReadOut("root.txt"), "for $PARENT_FOLDER_NAME");
 }
@@ -335,13 +337,13 @@ TEST_F(CopyOut, AbortAtEveryStage) {
     // is in place, when an abort comes too late to matter; the content path
     // reports 0 and that final 100 only.
     const Case cases[] = {
-        {u"\\big.bin", "big.bin", 0, {0}, FS_FILE_USERABORT},
-        {u"\\big.bin", "big.bin", 1, {0, 43}, FS_FILE_USERABORT},
-        {u"\\big.bin", "big.bin", 2, {0, 43, 87}, FS_FILE_USERABORT},
-        {u"\\big.bin", "big.bin", 3, {0, 43, 87, 100}, FS_FILE_USERABORT},
-        {u"\\big.bin", "big.bin", 4, {0, 43, 87, 100, 100}, FS_FILE_OK},
-        {u"\\text.txt", "text.txt", 0, {0}, FS_FILE_USERABORT},
-        {u"\\text.txt", "text.txt", 1, {0, 100}, FS_FILE_OK},
+        {test::VPath(u"/big.bin"), "big.bin", 0, {0}, FS_FILE_USERABORT},
+        {test::VPath(u"/big.bin"), "big.bin", 1, {0, 43}, FS_FILE_USERABORT},
+        {test::VPath(u"/big.bin"), "big.bin", 2, {0, 43, 87}, FS_FILE_USERABORT},
+        {test::VPath(u"/big.bin"), "big.bin", 3, {0, 43, 87, 100}, FS_FILE_USERABORT},
+        {test::VPath(u"/big.bin"), "big.bin", 4, {0, 43, 87, 100, 100}, FS_FILE_OK},
+        {test::VPath(u"/text.txt"), "text.txt", 0, {0}, FS_FILE_USERABORT},
+        {test::VPath(u"/text.txt"), "text.txt", 1, {0, 100}, FS_FILE_OK},
     };
     for (const Case& c : cases) {
         for (const bool previous : {false, true}) {
@@ -375,7 +377,8 @@ TEST_F(CopyOut, TemplateGoneWhenTheCopyStarts) {
         progress = ProgressLog{};
         progress.during = [&gone](std::size_t) { return !fs::remove(gone); };
         const std::string name = gone.filename().string();
-        EXPECT_EQ(Get(u"\\" + test::ToU16(gone.filename()), name, FS_COPYFLAGS_OVERWRITE), FS_FILE_NOTFOUND) << name;
+        EXPECT_EQ(Get(test::VPath(u"/") + test::ToU16(gone.filename()), name, FS_COPYFLAGS_OVERWRITE), FS_FILE_NOTFOUND)
+            << name;
         EXPECT_EQ(progress.percents, Percents{0}) << name;
         EXPECT_EQ(ReadOut(name), "previous") << name;
     }
@@ -408,7 +411,7 @@ TEST_F(CopyOut, TemplateRemovedOrReplacedWhileCopying) {
             if (call == 1) fault();
             return false;
         };
-        EXPECT_EQ(Get(u"\\big.bin", "big.bin", FS_COPYFLAGS_OVERWRITE), FS_FILE_OK) << which;
+        EXPECT_EQ(Get(test::VPath(u"/big.bin"), "big.bin", FS_COPYFLAGS_OVERWRITE), FS_FILE_OK) << which;
         EXPECT_EQ(ReadOut("big.bin"), big) << which;
         EXPECT_EQ(OutFolder(), (std::vector<std::string>{"big.bin"})) << which;
         Template("big.bin", big);
@@ -426,7 +429,7 @@ TEST_F(CopyOut, TemplateCutShortWhileCopyingGivesWhatWasThere) {
         if (call == 1) fs::resize_file(templatePath, 0);
         return false;
     };
-    EXPECT_EQ(Get(u"\\big.bin", "big.bin"), FS_FILE_OK);
+    EXPECT_EQ(Get(test::VPath(u"/big.bin"), "big.bin"), FS_FILE_OK);
     EXPECT_EQ(ReadOut("big.bin"), std::string(262144, 'n'));
     EXPECT_EQ(OutFolder(), (std::vector<std::string>{"big.bin"}));
 }
@@ -457,7 +460,8 @@ TEST_F(CopyOut, TargetFolderRemovedOrMovedWhileCopying) {
             if (call == 1) c.fault();
             return false;
         };
-        EXPECT_EQ(Get(u"\\big.bin", test::ToU16(folder / "big.bin"), FS_COPYFLAGS_OVERWRITE), FS_FILE_WRITEERROR)
+        EXPECT_EQ(Get(test::VPath(u"/big.bin"), test::ToU16(folder / "big.bin"), FS_COPYFLAGS_OVERWRITE),
+                  FS_FILE_WRITEERROR)
             << c.name;
         EXPECT_EQ(progress.percents, (Percents{0, 43, 87, 100})) << c.name;
         EXPECT_FALSE(fs::exists(folder / "big.bin")) << c.name;
@@ -499,7 +503,8 @@ TEST_F(CopyOut, WriteFailurePartWayLosesNothing) {
     dir.Write("out/big.bin", "old bin");
     dir.Write("out/big.txt", "old txt");
     for (const char* name : {"big.bin", "big.txt", "fresh.bin"}) {
-        const std::u16string remote = name[0] == 'f' ? u"\\big.bin" : u"\\" + test::ToU16(fs::path(name));
+        const std::u16string remote =
+            name[0] == 'f' ? test::VPath(u"/big.bin") : test::VPath(u"/") + test::ToU16(fs::path(name));
         EXPECT_EQ(InChildWithSmallFiles([&] { return Get(remote, name, FS_COPYFLAGS_OVERWRITE); }), FS_FILE_WRITEERROR)
             << name;
     }

@@ -8,9 +8,16 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
 #include "platform/platform.h"
 #include "support/plugin_loader.h"
 #include "support/temp_dir.h"
+#include "support/time_zone.h"
+#include "support/virtual_path.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -19,6 +26,12 @@
 namespace {
 
 constexpr std::uint64_t kSecond = 10000000;
+// Natively every row carries its Unix mode, flagged in the attributes.
+#ifdef _WIN32
+constexpr std::uint32_t kModeFlag = 0;
+#else
+constexpr std::uint32_t kModeFlag = kAttrUnixMode;
+#endif
 
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 std::u16string NameOf(const FindDataW& record) { return WideName(record); }
@@ -83,6 +96,8 @@ protected:
 
     test::TempDir dir;
     std::unique_ptr<test::LoadedPlugin> plugin;
+    // Natively the listed times are local wall-clock times; in UTC they equal the files' own.
+    test::TimeZone utc{"UTC"};
 };
 
 void MarkReadOnly(const std::filesystem::path& path) {
@@ -108,7 +123,7 @@ TEST_F(FindCalls, RowsCarryTheTemplatesFactsWithoutReadOnly) {
 #endif
     dir.MakeDir(Template("Sub"));
 
-    const Listing listing = List(u"\\");
+    const Listing listing = List(test::VPath(u"/"));
     ASSERT_TRUE(listing.ok);
     ASSERT_EQ(listing.rows.size(), 4u);
     struct Expected {
@@ -123,7 +138,8 @@ TEST_F(FindCalls, RowsCarryTheTemplatesFactsWithoutReadOnly) {
         const FindDataW* row = listing.Find(e.shown);
         ASSERT_NE(row, nullptr) << Narrow(e.shown);
         const std::u16string path = test::ToU16(e.onDisk);
-        EXPECT_EQ(row->dwFileAttributes, platform::FileAttributes(path) & ~kAttrReadOnly) << Narrow(e.shown);
+        EXPECT_EQ(row->dwFileAttributes, (platform::FileAttributes(path) & ~kAttrReadOnly) | kModeFlag)
+            << Narrow(e.shown);
         EXPECT_EQ(row->dwFileAttributes & e.mustHave, e.mustHave) << Narrow(e.shown);
         EXPECT_EQ(row->dwFileAttributes & e.mustNotHave, 0u) << Narrow(e.shown);
         EXPECT_EQ(row->nFileSizeLow, e.size) << Narrow(e.shown);
@@ -134,17 +150,81 @@ TEST_F(FindCalls, RowsCarryTheTemplatesFactsWithoutReadOnly) {
 
     const FindDataW& link = listing.rows.back();
     EXPECT_EQ(NameOf(link), u"Open templates");
-    EXPECT_EQ(link.dwFileAttributes, kAttrNormal);
+    EXPECT_EQ(link.dwFileAttributes, kAttrNormal | kModeFlag);
     EXPECT_EQ(link.nFileSizeLow | link.nFileSizeHigh, 0u);
     ExpectTimes(link, *platform::GetFileTimes(test::ToU16(Templates())), u"link");
 }
+
+#ifndef _WIN32
+void SetTimes(const std::filesystem::path& path, std::uint64_t lastAccess, std::uint64_t lastWrite) {
+    constexpr std::uint64_t kUnixEpoch = 116444736000000000ull;
+    const auto toTimespec = [](std::uint64_t t) {
+        return timespec{static_cast<time_t>((t - kUnixEpoch) / kSecond), 0};
+    };
+    const timespec times[2] = {toTimespec(lastAccess), toTimespec(lastWrite)};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+// A host on Linux shows the mode it finds in dwReserved0 and the times as
+// they stand, as local wall-clock times: the same file must read the same as
+// in the host's normal panel, summer and winter alike.
+TEST_F(FindCalls, NativelyRowsCarryTheirModeAndLocalWallClockTimes) {
+    Ini("[Templates]\nShowLinkToTemplatesDir=Link\n");
+    // 100-nanosecond units since 1601, worked out by hand from the dates.
+    constexpr std::uint64_t kSummerUtc = 133643088000000000ull;     // 2024-07-01 12:00:00Z
+    constexpr std::uint64_t kSummerBerlin = 133643160000000000ull;  // 2024-07-01 14:00:00 in Berlin
+    constexpr std::uint64_t kWinterUtc = 133775280000000000ull;     // 2024-12-01 12:00:00Z
+    constexpr std::uint64_t kWinterBerlin = 133775316000000000ull;  // 2024-12-01 13:00:00 in Berlin
+    struct Case {
+        const char* onDisk;
+        std::u16string shown;
+        bool folder;
+        std::filesystem::perms perms;
+        std::uint32_t mode;
+        std::uint64_t lastAccess, lastWrite, shownAccess, shownWrite;
+    };
+    using P = std::filesystem::perms;
+    const Case cases[] = {
+        {"01 Summer.txt", u"Summer.txt", false, P::owner_read | P::owner_write | P::group_read, 0100640, kWinterUtc,
+         kSummerUtc, kWinterBerlin, kSummerBerlin},
+        {"Winter.txt", u"Winter.txt", false, P::owner_read | P::group_read | P::others_read, 0100444, kSummerUtc,
+         kWinterUtc, kSummerBerlin, kWinterBerlin},
+        {"Sub", u"Sub", true, P::owner_all | P::group_read | P::group_exec, 040750, kWinterUtc, kWinterUtc,
+         kWinterBerlin, kWinterBerlin},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path path =
+            c.folder ? dir.MakeDir(Template(c.onDisk)) : dir.Write(Template(c.onDisk), "");
+        std::filesystem::permissions(path, c.perms, std::filesystem::perm_options::replace);
+        SetTimes(path, c.lastAccess, c.lastWrite);
+    }
+    std::filesystem::permissions(Templates(), P::owner_all | P::group_exec | P::others_exec,
+                                 std::filesystem::perm_options::replace);
+
+    const test::TimeZone berlin("Europe/Berlin");
+    const Listing listing = List(test::VPath(u"/"));
+    ASSERT_TRUE(listing.ok);
+    for (const Case& c : cases) {
+        const FindDataW* row = listing.Find(c.shown);
+        ASSERT_NE(row, nullptr) << c.onDisk;
+        EXPECT_NE(row->dwFileAttributes & kAttrUnixMode, 0u) << c.onDisk;
+        EXPECT_EQ(row->dwReserved0, c.mode) << c.onDisk;
+        EXPECT_EQ(Time(row->ftLastWriteTime), c.shownWrite) << c.onDisk;
+        EXPECT_EQ(Time(row->ftLastAccessTime), c.shownAccess) << c.onDisk;
+    }
+    const FindDataW* link = listing.Find(u"Link");
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->dwFileAttributes, kAttrNormal | kAttrUnixMode);
+    EXPECT_EQ(link->dwReserved0, 0120711u) << "a link, or the host lists it as a folder";
+}
+#endif
 
 TEST_F(FindCalls, CurrentTimeStampsEveryRowWithTheListingsMoment) {
     Ini("[Templates]\nShowLinkToTemplatesDir=Link\nSetTimestampsToCurrentTime=yes\n");
     dir.Write(Template("a.txt"), "");
     dir.MakeDir(Template("b"));
     const std::uint64_t before = platform::UtcNowFileTime();
-    const Listing listing = List(u"\\");
+    const Listing listing = List(test::VPath(u"/"));
     const std::uint64_t after = platform::UtcNowFileTime();
     ASSERT_EQ(listing.rows.size(), 3u);
     const std::uint64_t t0 = Time(listing.rows[0].ftCreationTime);
@@ -169,7 +249,7 @@ TEST_F(FindCalls, OrderingSortsNaturallyByNameOnDiskInOneSecondSteps) {
                                {u"Link", u"a.txt", u"b.txt", u"Alpha.txt"}}}) {
         Ini(c.ini);
         const std::uint64_t before = platform::UtcNowFileTime();
-        const Listing listing = List(u"\\");
+        const Listing listing = List(test::VPath(u"/"));
         const std::uint64_t after = platform::UtcNowFileTime();
         ASSERT_EQ(listing.Names(), c.expected) << c.ini;
         const std::uint64_t t0 = Time(listing.rows[0].ftLastWriteTime);
@@ -196,15 +276,15 @@ TEST_F(FindCalls, TheLinkEntryIsNamedLikeTemplatesOrLeftOut) {
                           Case{"%SC_E2E_LINKVAR%", u"x y z"},
                           Case{"01 Back to $PARENT_FOLDER_NAME", u"Back to $PARENT_FOLDER_NAME"}}) {
         Ini("[Templates]\nShowLinkToTemplatesDir=" + c.link + "\n");
-        const Listing listing = List(u"\\");
+        const Listing listing = List(test::VPath(u"/"));
         ASSERT_TRUE(listing.ok) << c.link;
         std::vector<std::u16string> expected = {u"Templates"};
         if (!c.expected.empty()) expected.push_back(c.expected);
         EXPECT_EQ(listing.Names(), expected) << c.link;
         if (!c.expected.empty()) {
-            EXPECT_EQ(listing.rows.back().dwFileAttributes, kAttrNormal) << c.link;
+            EXPECT_EQ(listing.rows.back().dwFileAttributes, kAttrNormal | kModeFlag) << c.link;
             // The link leads nowhere inside the virtual folder.
-            const Listing inside = List(u"\\" + c.expected);
+            const Listing inside = List(test::VPath(u"/") + c.expected);
             EXPECT_FALSE(inside.ok) << c.link;
             EXPECT_EQ(inside.error, kErrorNoMoreFiles) << c.link;
         }
@@ -214,12 +294,12 @@ TEST_F(FindCalls, TheLinkEntryIsNamedLikeTemplatesOrLeftOut) {
 
 TEST_F(FindCalls, AMissingTemplatesFolderIsPathNotFoundEvenWithALink) {
     Ini("[Templates]\nShowLinkToTemplatesDir=Link\n");
-    for (const char16_t* root : {u"\\", u"", u"\\\\"}) {
+    for (const std::u16string& root : {test::VPath(u"/"), std::u16string(), test::VPath(u"//")}) {
         const Listing listing = List(root);
         EXPECT_FALSE(listing.ok);
         EXPECT_EQ(listing.error, kErrorPathNotFound);
     }
-    const Listing below = List(u"\\Link");
+    const Listing below = List(test::VPath(u"/Link"));
     EXPECT_FALSE(below.ok);
     EXPECT_EQ(below.error, kErrorNoMoreFiles);
 }
@@ -227,8 +307,9 @@ TEST_F(FindCalls, AMissingTemplatesFolderIsPathNotFoundEvenWithALink) {
 TEST_F(FindCalls, EmptyMissingAndFilePathsEndInNoMoreFiles) {
     dir.MakeDir(Template("Empty"));
     dir.Write(Template("Letter.txt"), "x");
-    for (const char16_t* path : {u"\\Empty", u"\\Empty\\", u"\\Nope", u"\\Nope\\Deeper", u"\\Letter.txt",
-                                 u"\\Letter.txt\\x", u"Letter.txt"}) {
+    for (const std::u16string& path :
+         {test::VPath(u"/Empty"), test::VPath(u"/Empty/"), test::VPath(u"/Nope"), test::VPath(u"/Nope/Deeper"),
+          test::VPath(u"/Letter.txt"), test::VPath(u"/Letter.txt/x"), std::u16string(u"Letter.txt")}) {
         const Listing listing = List(path);
         EXPECT_FALSE(listing.ok) << Narrow(path);
         EXPECT_EQ(listing.error, kErrorNoMoreFiles) << Narrow(path);
@@ -237,12 +318,12 @@ TEST_F(FindCalls, EmptyMissingAndFilePathsEndInNoMoreFiles) {
 
 TEST_F(FindCalls, AnEmptyRootShowsOnlyTheLinkIfOneIsConfigured) {
     dir.MakeDir(Template(""));
-    const Listing bare = List(u"\\");
+    const Listing bare = List(test::VPath(u"/"));
     EXPECT_FALSE(bare.ok);
     EXPECT_EQ(bare.error, kErrorNoMoreFiles);
 
     Ini("[Templates]\nShowLinkToTemplatesDir=Link\n");
-    const Listing linked = List(u"\\");
+    const Listing linked = List(test::VPath(u"/"));
     ASSERT_TRUE(linked.ok);
     EXPECT_EQ(linked.Names(), std::vector<std::u16string>{u"Link"});
 }
@@ -250,7 +331,8 @@ TEST_F(FindCalls, AnEmptyRootShowsOnlyTheLinkIfOneIsConfigured) {
 TEST_F(FindCalls, FindNextAfterTheEndKeepsReturningZeroAndLeavesTheRecord) {
     dir.Write(Template("a.txt"), "");
     FindDataW record = Garbage();
-    const HostHandle handle = plugin->findFirstW()(reinterpret_cast<const HostWideChar*>(u"\\"), &record);
+    const HostHandle handle =
+        plugin->findFirstW()(reinterpret_cast<const HostWideChar*>(test::VPath(u"/").c_str()), &record);
     ASSERT_NE(handle, kInvalidHostHandle);
     EXPECT_EQ(NameOf(record), u"a.txt");
     for (int i = 0; i < 3; ++i) {
@@ -273,9 +355,9 @@ TEST_F(FindCalls, AnUnrecordedDeepPathIsFoundByListingEachLevel) {
         std::vector<std::u16string> expected;
     };
     // The first listing this copy ever does is the deep one.
-    for (const Case& c : {Case{u"\\Projects\\Drafts", {u"Drafts notes.txt", u"plan.txt"}},
-                          Case{u"\\projects\\DRAFTS\\", {u"DRAFTS notes.txt", u"plan.txt"}},
-                          Case{u"\\Projects", {u"Drafts", u"other.txt"}}}) {
+    for (const Case& c : {Case{test::VPath(u"/Projects/Drafts"), {u"Drafts notes.txt", u"plan.txt"}},
+                          Case{test::VPath(u"/projects/DRAFTS/"), {u"DRAFTS notes.txt", u"plan.txt"}},
+                          Case{test::VPath(u"/Projects"), {u"Drafts", u"other.txt"}}}) {
         Listing listing = List(c.path);
         ASSERT_TRUE(listing.ok) << Narrow(c.path);
         std::vector<std::u16string> names = listing.Names();
@@ -293,10 +375,10 @@ TEST_F(FindCalls, LongNamesAreCutTo259UnitsWithoutSplittingAPair) {
     const std::u16string x259(259, u'x'), y258u(258, u'y');
 
     // Deep first: the cut names are the registry keys the root listing made.
-    EXPECT_EQ(List(u"\\" + x259).Names(), std::vector<std::u16string>{u"deep.txt"});
-    EXPECT_EQ(List(u"\\" + y258u).Names(), std::vector<std::u16string>{u"inner.txt"});
+    EXPECT_EQ(List(test::VPath(u"/") + x259).Names(), std::vector<std::u16string>{u"deep.txt"});
+    EXPECT_EQ(List(test::VPath(u"/") + y258u).Names(), std::vector<std::u16string>{u"inner.txt"});
 
-    Listing root = List(u"\\");
+    Listing root = List(test::VPath(u"/"));
     std::vector<std::u16string> names = root.Names();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::u16string>{x259, y258u}));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "abi/exports.h"
+#include "support/virtual_path.h"
 #include "tree/path_registry.h"
 #include "variables/snapshot.h"
 
@@ -78,7 +79,7 @@ public:
         // The first listing builds what every later one reuses (the
         // environment map, the registry's first nodes); growth counts after it.
         result.listedEveryTime = List() == kVariableTemplates + kPlainTemplates;
-        const SnapshotRef first = LookupSnapshot(u"\\Plain 0.txt");
+        const SnapshotRef first = LookupSnapshot(test::VPath(u"/Plain 0.txt"));
         const std::uint64_t pathsBefore = newPaths_;
         const std::optional<std::uint64_t> before = HeapInUse();
         const auto start = std::chrono::steady_clock::now();
@@ -90,7 +91,7 @@ public:
         if (before && after) result.heapGrowth = *after - *before;
         result.newPaths = newPaths_ - pathsBefore;
 
-        const SnapshotRef last = LookupSnapshot(u"\\Plain 0.txt");
+        const SnapshotRef last = LookupSnapshot(test::VPath(u"/Plain 0.txt"));
         if (first && last) {
             result.snapshotsDiffer = first != last;
             result.environmentShared = first->environment == last->environment;
@@ -108,7 +109,8 @@ private:
     // out. New virtual paths are counted by the instant in their names.
     int List() {
         FindDataW record;
-        const HostHandle handle = FsFindFirstW(reinterpret_cast<const HostWideChar*>(u"\\"), &record);
+        const HostHandle handle =
+            FsFindFirstW(reinterpret_cast<const HostWideChar*>(test::VPath(u"/").c_str()), &record);
         if (handle == kInvalidHostHandle) return 0;
         int rows = 0;
         do {

@@ -1,6 +1,8 @@
 // ListFolder and ResolveTemplatePath against real folders. The registry is
 // process-wide, so each test keeps its virtual paths below a top folder
 // named after its own temporary folder.
+#include "tree/listing.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,12 +12,18 @@
 #include "abi/result_codes.h"
 #include "platform/platform.h"
 #include "support/temp_dir.h"
-#include "tree/listing.h"
+#include "support/virtual_path.h"
 #include "tree/path_registry.h"
 
 namespace {
 
 constexpr char16_t kSep = platform::kPathSeparator;
+// Natively every row carries its Unix mode, flagged in the attributes.
+#ifdef _WIN32
+constexpr std::uint32_t kModeFlag = 0;
+#else
+constexpr std::uint32_t kModeFlag = kAttrUnixMode;
+#endif
 
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
@@ -29,7 +37,7 @@ protected:
 
     std::filesystem::path InTop(const std::filesystem::path& relative) const { return dir / "T" / top_path() / relative; }
     std::filesystem::path top_path() const { return test::FromU16(top); }
-    std::u16string Virtual(const std::u16string& below) const { return u"\\" + top + below; }
+    std::u16string Virtual(const std::u16string& below) const { return test::VPath(u"/") + top + below; }
     std::u16string OnDisk(const std::u16string& below) const { return settings.TemplatesPath + kSep + top + below; }
 
     test::TempDir dir;
@@ -41,64 +49,71 @@ TEST_F(ListingTest, ResolvingAnUnrecordedDeepPathListsEachLevel) {
     dir.Write(InTop("sib1.txt"), "");
     dir.Write(InTop("01 Mid/sib2.txt"), "");
     dir.Write(InTop("01 Mid/Leaf/x.txt"), "x");
-    ASSERT_EQ(LookupTemplatePath(Virtual(u"\\Mid")), u"");
+    ASSERT_EQ(LookupTemplatePath(Virtual(test::VPath(u"/Mid"))), u"");
 
-    const std::u16string found = ResolveTemplatePath(Virtual(u"\\mid\\LEAF\\x.txt"), settings);
+    const std::u16string found = ResolveTemplatePath(Virtual(test::VPath(u"/mid/LEAF/x.txt")), settings);
     EXPECT_EQ(found, OnDisk(std::u16string{kSep} + u"01 Mid" + kSep + u"Leaf" + kSep + u"x.txt"));
 
     // Every level on the way was listed whole and recorded.
     EXPECT_EQ(LookupTemplatePath(Virtual(u"")), OnDisk(u""));
-    EXPECT_EQ(LookupTemplatePath(Virtual(u"\\sib1.txt")), OnDisk(std::u16string{kSep} + u"sib1.txt"));
-    EXPECT_EQ(LookupTemplatePath(Virtual(u"\\Mid\\sib2.txt")),
+    EXPECT_EQ(LookupTemplatePath(Virtual(test::VPath(u"/sib1.txt"))), OnDisk(std::u16string{kSep} + u"sib1.txt"));
+    EXPECT_EQ(LookupTemplatePath(Virtual(test::VPath(u"/Mid/sib2.txt"))),
               OnDisk(std::u16string{kSep} + u"01 Mid" + kSep + u"sib2.txt"));
-    EXPECT_NE(LookupSnapshot(Virtual(u"\\Mid\\Leaf\\x.txt")), nullptr);
+    EXPECT_NE(LookupSnapshot(Virtual(test::VPath(u"/Mid/Leaf/x.txt"))), nullptr);
     // A recorded path resolves without listing again, to what was recorded.
-    EXPECT_EQ(ResolveTemplatePath(Virtual(u"\\Mid\\Leaf\\x.txt"), settings), found);
+    EXPECT_EQ(ResolveTemplatePath(Virtual(test::VPath(u"/Mid/Leaf/x.txt")), settings), found);
 }
 
 TEST_F(ListingTest, PathsNoListingProducesResolveToNothing) {
     dir.Write(InTop("a.txt"), "");
-    for (const std::u16string& path : {Virtual(u"\\Nope"), Virtual(u"\\Nope\\Deeper\\x"), Virtual(u"\\a.txt\\x"),
-                                       std::u16string(u"NoBackslash")}) {
+    for (const std::u16string& path : {Virtual(test::VPath(u"/Nope")), Virtual(test::VPath(u"/Nope/Deeper/x")),
+                                       Virtual(test::VPath(u"/a.txt/x")), std::u16string(u"NoBackslash")}) {
         EXPECT_EQ(ResolveTemplatePath(path, settings), u"") << Narrow(path);
         std::vector<TemplateEntry> rows;
         EXPECT_FALSE(ListFolder(path, settings, rows)) << Narrow(path);
         EXPECT_TRUE(rows.empty());
     }
     std::vector<TemplateEntry> rows;
-    EXPECT_FALSE(ListFolder(Virtual(u"\\a.txt"), settings, rows)) << "a file is not a folder";
+    EXPECT_FALSE(ListFolder(Virtual(test::VPath(u"/a.txt")), settings, rows)) << "a file is not a folder";
 }
 
 TEST_F(ListingTest, ThousandsOfComponentsDoNotExhaustTheStack) {
     std::u16string path = Virtual(u"");
-    for (int i = 0; i < 20000; ++i) path += u"\\x";
+    for (int i = 0; i < 20000; ++i) path += test::VPath(u"/x");
     EXPECT_EQ(ResolveTemplatePath(path, settings), u"");
 }
 
 TEST(ResolveRoot, IsTheTemplatesPathUnchecked) {
     Settings settings;
     settings.TemplatesPath = u"no such folder anywhere";
-    EXPECT_EQ(ResolveTemplatePath(u"\\", settings), settings.TemplatesPath);
+    EXPECT_EQ(ResolveTemplatePath(test::VPath(u"/"), settings), settings.TemplatesPath);
     EXPECT_EQ(ResolveTemplatePath(u"", settings), settings.TemplatesPath);
     std::vector<TemplateEntry> rows;
-    EXPECT_FALSE(ListFolder(u"\\", settings, rows));
+    EXPECT_FALSE(ListFolder(test::VPath(u"/"), settings, rows));
     settings.TemplatesPath.clear();
-    EXPECT_FALSE(ListFolder(u"\\", settings, rows));
+    EXPECT_FALSE(ListFolder(test::VPath(u"/"), settings, rows));
 }
 
 TEST_F(ListingTest, TheLinkEntryIsRecordedApartAndResolvesToNothing) {
     dir.MakeDir(InTop(""));
+    std::filesystem::permissions(
+        dir / "T",
+        std::filesystem::perms::owner_all | std::filesystem::perms::group_read | std::filesystem::perms::group_exec,
+        std::filesystem::perm_options::replace);
     settings.ShowLinkToTemplatesDir = u"Link " + top;
     std::vector<TemplateEntry> rows;
-    ASSERT_TRUE(ListFolder(u"\\", settings, rows));
+    ASSERT_TRUE(ListFolder(test::VPath(u"/"), settings, rows));
     ASSERT_FALSE(rows.empty());
     const TemplateEntry& link = rows.back();
     EXPECT_EQ(std::u16string(WideName(link.find)), settings.ShowLinkToTemplatesDir);
     EXPECT_EQ(link.templateName, settings.ShowLinkToTemplatesDir);
     EXPECT_EQ(link.templatePath, u"");
-    EXPECT_EQ(link.find.dwFileAttributes, kAttrNormal);
+    EXPECT_EQ(link.find.dwFileAttributes, kAttrNormal | kModeFlag);
+#ifndef _WIN32
+    EXPECT_EQ(link.find.dwReserved0, 0120750u) << "a link with the templates folder's permissions";
+#endif
 
-    const std::u16string key = u"\\link " + top;
+    const std::u16string key = test::VPath(u"/link ") + top;
     EXPECT_TRUE(IsLinkEntry(key));
     EXPECT_EQ(LookupTemplatePath(key), u"");
     EXPECT_EQ(ResolveTemplatePath(key, settings), u"");
@@ -123,7 +138,7 @@ TEST_F(ListingTest, LongNamesAreCutWholeAndRecordedUnderTheCut) {
         const std::u16string name = WideName(row.find);
         if (row.templateName.find(u"Y258") != std::u16string::npos) {
             EXPECT_EQ(name, y258) << "the pair at units 258-259 is not split";
-            EXPECT_EQ(LookupTemplatePath(Virtual(u"\\" + y258)), row.templatePath);
+            EXPECT_EQ(LookupTemplatePath(Virtual(test::VPath(u"/") + y258)), row.templatePath);
         } else {
             EXPECT_EQ(name, x259);
             longX.push_back(&row);
@@ -131,23 +146,27 @@ TEST_F(ListingTest, LongNamesAreCutWholeAndRecordedUnderTheCut) {
     }
     // Distinct before the cut, one key after it: the later row wins.
     ASSERT_EQ(longX.size(), 2u);
-    EXPECT_EQ(LookupTemplatePath(Virtual(u"\\" + x259)), longX[1]->templatePath);
+    EXPECT_EQ(LookupTemplatePath(Virtual(test::VPath(u"/") + x259)), longX[1]->templatePath);
     test::SetEnv("SC_TREE_X300", nullptr);
     test::SetEnv("SC_TREE_Y258", nullptr);
 }
 
 TEST_F(ListingTest, RowsKeepDiskFactsButNotReadOnly) {
     const auto file = dir.Write(InTop("02 Report $YYYY.txt"), "12345");
-    std::filesystem::permissions(file, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                           std::filesystem::perms::others_write,
-                                 std::filesystem::perm_options::remove);
+    std::filesystem::permissions(
+        file,
+        std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read,
+        std::filesystem::perm_options::replace);
     std::vector<TemplateEntry> rows;
     ASSERT_TRUE(ListFolder(Virtual(u""), settings, rows));
     ASSERT_EQ(rows.size(), 1u);
     const TemplateEntry& row = rows[0];
     const std::u16string onDisk = test::ToU16(file);
     EXPECT_NE(platform::FileAttributes(onDisk) & kAttrReadOnly, 0u);
-    EXPECT_EQ(row.find.dwFileAttributes, platform::FileAttributes(onDisk) & ~kAttrReadOnly);
+    EXPECT_EQ(row.find.dwFileAttributes, (platform::FileAttributes(onDisk) & ~kAttrReadOnly) | kModeFlag);
+#ifndef _WIN32
+    EXPECT_EQ(row.find.dwReserved0, 0100444u) << "the mode shows read-only even though the attribute does not";
+#endif
     EXPECT_EQ(row.find.nFileSizeLow, 5u);
     EXPECT_EQ(row.find.nFileSizeHigh, 0u);
     EXPECT_EQ(row.find.cAlternateFileName[0], 0);

@@ -10,17 +10,27 @@ constexpr const char* kPluginFile =
 constexpr const char* kUserFolder = platform::kWindows
                                         ? "%APPDATA%\\QUORLAN"
                                         : "$APPDATA/QUORLAN, else $XDG_CONFIG_HOME/QUORLAN, else ~/.config/QUORLAN";
-constexpr const char* kVirtualPaths =
-    "VPATH is a path inside the virtual folder, made of the names that \"list\"\n"
-    "shows. Either slash separates its parts and the leading one may be left\n"
-    "out: \"Projects/Plan.md\" is \"\\Projects\\Plan.md\". The root is \"\\\" or \"\".\n"
-    "Write -- before a VPATH that begins with a hyphen.\n"
-    "\n"
+constexpr const char* kVirtualPathSyntax =
+    platform::kWindows
+        ? "VPATH is a path inside the virtual folder, made of the names that \"list\"\n"
+          "shows. Either slash separates its parts and the leading one may be left\n"
+          "out: \"Projects/Plan.md\" is \"\\Projects\\Plan.md\". The root is \"\\\" or \"\".\n"
+          "Write -- before a VPATH that begins with a hyphen.\n"
+
+        : "VPATH is a path inside the virtual folder, made of the names that \"list\"\n"
+          "shows. \"/\" separates its parts and the leading one may be left out:\n"
+          "\"Projects/Plan.md\" is \"/Projects/Plan.md\". The root is \"/\" or \"\". A \"\\\"\n"
+          "is part of a name, as in any Linux file name.\n"
+          "Write -- before a VPATH that begins with a hyphen.\n"
+;
+constexpr const char* kVirtualPathParts =
     "Each part of VPATH may be the name shown, the template's own name on disk\n"
     "(\"Log $hh$mm$ss.txt\" or \"10 Projects\", which do not change with the\n"
     "clock), a pattern with * and ?, or the start of a name shown; a pattern or\n"
     "a start must pick out one entry. A name shown wins over a name on disk;\n"
     "seedcraft says so when the two name different entries.\n";
+
+std::string VirtualPaths() { return std::string(kVirtualPathSyntax) + "\n" + kVirtualPathParts; }
 
 constexpr const char* kExitStatuses =
     "Exit status:\n"
@@ -63,7 +73,7 @@ std::string ToolHelp() {
            "  -h, --help     show help; after a command, that command's help\n"
            "  --version      show the version\n"
            "\n" +
-           kVirtualPaths +
+           VirtualPaths() +
            "\n"
            "The plug-in reads Seedcraft.ini from the per-user folder\n"
            "(" +
@@ -98,7 +108,7 @@ std::string ListHelp() {
                "                   (file, folder or link), size (files), modified,\n"
                "                   attributes and target (the link)\n"
                "\n") +
-           kVirtualPaths +
+           VirtualPaths() +
            "\n"
            "Exit status: 0 when listed (an empty folder prints nothing), 1 when the\n"
            "folder does not exist, is a file, or the templates folder is missing.\n";
@@ -127,7 +137,7 @@ std::string NewHelp() {
                "written under a scratch name beside the target and moved into place\n"
                "only when complete.\n"
                "\n") +
-           kVirtualPaths + "\n" + kExitStatuses;
+           VirtualPaths() + "\n" + kExitStatuses;
 }
 
 std::string InfoHelp() {
@@ -139,7 +149,7 @@ std::string InfoHelp() {
                "force (or that none exists and defaults apply) and every setting in\n"
                "effect.\n"
                "\n") +
-           kVirtualPaths +
+           VirtualPaths() +
            "\n"
            "Exit status: 0 when shown, 1 when the entry does not exist, 9 when the\n"
            "plug-in refused.\n";
@@ -154,7 +164,7 @@ std::string OpenHelp() {
                "prints the folder the link leads to, alone on its line; for any other\n"
                "entry it says that a file manager opens the entry itself.\n"
                "\n") +
-           kVirtualPaths +
+           VirtualPaths() +
            "\n"
            "Exit status: 0 for either answer, 1 when the entry does not exist.\n";
 }

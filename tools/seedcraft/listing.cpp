@@ -45,7 +45,7 @@ std::optional<std::vector<Row>> ListRows(const PluginExports& plugin, const std:
 }
 
 std::string FormatLocalTime(std::uint64_t fileTime) {
-    const std::optional<platform::LocalTime> t = platform::LocalTimeOf(fileTime);
+    const std::optional<platform::LocalTime> t = platform::ShownTimeOf(fileTime);
     if (!t) return "-";
     char text[64];
     std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", unsigned{t->year}, unsigned{t->month},

@@ -95,6 +95,18 @@ std::uint64_t UtcNowFileTime() {
            static_cast<std::uint64_t>(now.tv_nsec) / 100u;
 }
 
+std::uint64_t FindRecordTime(std::uint64_t utc) {
+    if (utc == 0) return 0;
+    constexpr std::uint64_t kUnitsPerSecond = 10000000ull;
+    const time_t seconds = static_cast<time_t>(static_cast<std::int64_t>(utc / kUnitsPerSecond) -
+                                               static_cast<std::int64_t>(kEpochDifference));
+    tm local{};
+    if (localtime_r(&seconds, &local) == nullptr) return utc;
+    const std::int64_t shift = static_cast<std::int64_t>(local.tm_gmtoff) * static_cast<std::int64_t>(kUnitsPerSecond);
+    if (shift < 0 && utc < static_cast<std::uint64_t>(-shift)) return 0;
+    return utc + static_cast<std::uint64_t>(shift);
+}
+
 std::u16string FormatDateName(const LocalTime& time, DateName which) {
     // The Windows formatter refuses dates outside its range and works out the
     // day of the week itself; do the same.

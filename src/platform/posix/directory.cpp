@@ -58,6 +58,7 @@ EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::functi
         entry.times.creation = (sx.stx_mask & STATX_BTIME) != 0 ? FromStatxTime(sx.stx_btime) : entry.times.lastWrite;
         // Windows gives folders no size.
         entry.size = S_ISDIR(sx.stx_mode) ? 0 : sx.stx_size;
+        entry.unixMode = sx.stx_mode;
         onEntry(entry);
     }
     return EnumerateResult::Listed;

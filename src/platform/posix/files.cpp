@@ -235,4 +235,10 @@ std::optional<FileTimes> GetFileTimes(std::u16string_view path) {
     return times;
 }
 
+std::uint32_t UnixMode(std::u16string_view path) {
+    struct stat st{};
+    if (::stat(Native(path).c_str(), &st) != 0) return 0;
+    return st.st_mode;
+}
+
 }  // namespace platform

@@ -15,6 +15,8 @@ std::uint64_t UtcNowFileTime() {
     return (static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
 }
 
+std::uint64_t FindRecordTime(std::uint64_t utc) { return utc; }
+
 std::u16string FormatDateName(const LocalTime& time, DateName which) {
     const wchar_t* picture = L"MMMM";
     switch (which) {

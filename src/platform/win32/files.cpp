@@ -150,4 +150,6 @@ std::optional<FileTimes> GetFileTimes(std::u16string_view path) {
     return times;
 }
 
+std::uint32_t UnixMode(std::u16string_view) { return 0; }
+
 }  // namespace platform

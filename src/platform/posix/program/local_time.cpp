@@ -4,16 +4,17 @@
 
 namespace platform {
 
-std::optional<LocalTime> LocalTimeOf(std::uint64_t fileTime) {
+std::optional<LocalTime> ShownTimeOf(std::uint64_t recordTime) {
     constexpr std::uint64_t kUnixEpoch = 116444736000000000ull;
-    if (fileTime < kUnixEpoch) return std::nullopt;
-    const time_t seconds = static_cast<time_t>((fileTime - kUnixEpoch) / 10000000ull);
+    if (recordTime < kUnixEpoch) return std::nullopt;
+    const time_t seconds = static_cast<time_t>((recordTime - kUnixEpoch) / 10000000ull);
     tm t{};
-    if (localtime_r(&seconds, &t) == nullptr) return std::nullopt;
+    // Already local: broken down without a zone.
+    if (gmtime_r(&seconds, &t) == nullptr) return std::nullopt;
     return LocalTime{static_cast<std::uint16_t>(t.tm_year + 1900), static_cast<std::uint16_t>(t.tm_mon + 1),
                      static_cast<std::uint16_t>(t.tm_wday),        static_cast<std::uint16_t>(t.tm_mday),
                      static_cast<std::uint16_t>(t.tm_hour),        static_cast<std::uint16_t>(t.tm_min),
-                     static_cast<std::uint16_t>(t.tm_sec),         static_cast<std::uint16_t>(fileTime / 10000 % 1000)};
+                     static_cast<std::uint16_t>(t.tm_sec),         static_cast<std::uint16_t>(recordTime / 10000 % 1000)};
 }
 
 }  // namespace platform

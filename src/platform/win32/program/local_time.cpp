@@ -3,8 +3,8 @@
 
 namespace platform {
 
-std::optional<LocalTime> LocalTimeOf(std::uint64_t fileTime) {
-    const FILETIME utc{static_cast<DWORD>(fileTime), static_cast<DWORD>(fileTime >> 32)};
+std::optional<LocalTime> ShownTimeOf(std::uint64_t recordTime) {
+    const FILETIME utc{static_cast<DWORD>(recordTime), static_cast<DWORD>(recordTime >> 32)};
     FILETIME local;
     SYSTEMTIME t;
     if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &t)) return std::nullopt;

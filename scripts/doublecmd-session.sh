@@ -1,0 +1,114 @@
+# Sourced by the scripts that drive Double Commander (doublecmd-test.sh,
+# doublecmd-picture.sh): a private X display, a private configuration that
+# registers one copy of the plug-in, and the few gestures they need. Every
+# wait is bounded; only the processes started here are stopped, at exit.
+#
+# Before sourcing: root (the repository) and keep (where screenshots go).
+# After dc_start: $work (scratch, removed at exit), $win (the main window).
+
+for tool in doublecmd Xvfb xdotool import convert compare; do
+  command -v "$tool" >/dev/null || { echo "doublecmd: $tool is missing (run scripts/setup.sh)" >&2; exit 1; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/seedcraft.XXXXXX")
+xvfb_pid="" dc_pid="" win=""
+mkdir -p "$keep"
+
+stop_started() {  # PID: asked, then made to stop
+  local pid=$1 i
+  [ -n "$pid" ] || return 0
+  kill "$pid" 2>/dev/null || return 0
+  for i in $(seq 50); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
+  kill -9 "$pid" 2>/dev/null || true
+}
+dc_cleanup() {
+  stop_started "$dc_pid"
+  stop_started "$xvfb_pid"
+  rm -rf "$work"
+}
+trap dc_cleanup EXIT
+
+shot() { timeout 20 import -window root "$keep/$1.png" 2>/dev/null || true; }
+fail() {
+  echo "doublecmd: FAILED: $*" >&2
+  shot failure
+  echo "doublecmd: the screen at the failure: $keep/failure.png" >&2
+  exit 1
+}
+# wait_for SECONDS WHAT COMMAND...: polls COMMAND until it succeeds.
+wait_for() {
+  local seconds=$1 what=$2; shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    ((SECONDS < deadline)) || fail "$what (waited ${seconds}s)"
+    sleep 0.2
+  done
+}
+x() { timeout 10 xdotool "$@"; }
+
+# plugin_install PLUGIN FOLDER: the plug-in as Seedcraft.wfx in FOLDER. A copy,
+# not a link: the plug-in finds its templates beside its own resolved path.
+plugin_install() {
+  mkdir -p "$2/Templates"
+  cp "$1" "$2/Seedcraft.wfx"
+}
+
+# dc_start PLUGIN_FOLDER LEFT RIGHT: the file manager with PLUGIN_FOLDER's
+# Seedcraft.wfx registered, its panels on LEFT and RIGHT, in a known geometry.
+dc_start() {
+  mkdir -p "$work/home" "$work/config"
+  cat >"$work/config/doublecmd.xml" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<doublecmd DCVersion="1.0.10" ConfigVersion="13">
+  <Behaviours><DateTimeFormat>yy-mm-dd hh:nn</DateTimeFormat></Behaviours>
+  <Plugins><WfxPlugins><WfxPlugin Enabled="True"><Name>Seedcraft</Name><Path>$1/Seedcraft.wfx</Path></WfxPlugin></WfxPlugins></Plugins>
+</doublecmd>
+EOF
+  # -displayfd picks a free display, so runs side by side do not collide.
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  wait_for 20 "Xvfb did not report its display" grep -q '[0-9]' "$work/display"
+  export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
+
+  # Berlin: one hour ahead of UTC in winter, two in summer. Nothing of the
+  # user's own settings (home, APPDATA) reaches the file manager or the plug-in.
+  HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" TZ=Europe/Berlin LC_ALL=C.UTF-8 \
+    USERNAME="${DC_USERNAME:-tester}" env -u APPDATA \
+    doublecmd --config-dir="$work/config" "$2" "$3" >"$work/doublecmd.log" 2>&1 &
+  dc_pid=$!
+  wait_for 60 "Double Commander did not show its window" dc_has_window
+  win=$(dc_window)
+  x windowmove "$win" 0 0
+  x windowsize "$win" 1260 760
+  sleep 1
+}
+dc_window() { x search --onlyvisible --name '^Double Commander' 2>/dev/null | head -1; }
+dc_has_window() { [ -n "$(dc_window)" ]; }
+
+# Keys typed while a panel has focus go to its quick search; commands go to
+# the command line at the bottom of the window, and act on the panel that had
+# the focus last.
+command_line() {
+  x mousemove --window "$win" 600 720 click 1
+  sleep 0.3
+  x type --delay 20 "$1"
+  x key Return
+}
+# A click on a panel's first row focuses that panel. The left panel of a
+# plug-in has one more heading line than a normal one.
+click_left_row() { x mousemove --window "$win" 300 "$((216 + 34 * $1))" click 1; sleep 0.3; }
+click_right_row() { x mousemove --window "$win" 900 "$((199 + 34 * $1))" click 1; sleep 0.3; }
+
+# The plug-ins' root, then the only plug-in in it, in the focused panel.
+open_plugin() {
+  command_line cm_OpenVirtualFileSystemList
+  sleep 1
+  x key Down Return
+}
+
+dc_quit() {
+  x key alt+x
+  wait_for 15 "Double Commander did not quit" dc_gone
+  dc_pid=""
+}
+dc_gone() { ! kill -0 "$dc_pid" 2>/dev/null; }

@@ -1,0 +1,20 @@
+// Runs a test under a chosen time zone and puts the previous one back.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace test {
+
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone);
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+    ~TimeZone();
+
+private:
+    std::optional<std::string> saved_;
+};
+
+}  // namespace test

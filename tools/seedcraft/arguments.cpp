@@ -62,7 +62,6 @@ const CommandOption* FindOption(const std::u16string& typed) {
     return nullptr;
 }
 
-std::string Quoted(const std::u16string& text) { return "'" + ToUtf8(text) + "'"; }
 
 }  // namespace
 

@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 constexpr std::uintmax_t kLargestConfigFile = 1u << 20;
 constexpr int kMaxDepth = 64;
 
-std::string Quoted(std::u16string_view text) { return "'" + ToUtf8(text) + "'"; }
 
 class Checker {
 public:

@@ -14,7 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(std::u16string_view text) { return "'" + ToUtf8(text) + "'"; }
 
 fs::file_status StatusOf(const std::u16string& path) {
     std::error_code error;

@@ -13,7 +13,6 @@
 namespace seedcraft {
 namespace {
 
-std::string Quoted(std::u16string_view text) { return "'" + ToUtf8(text) + "'"; }
 
 // The template behind a listed entry, by the plug-in's own account.
 std::optional<std::u16string> TemplateOf(const PluginExports& plugin, const std::u16string& virtualPath) {

@@ -46,7 +46,6 @@ std::u16string_view Trim(std::u16string_view text) {
     return text;
 }
 
-std::string Quoted(std::u16string_view text) { return "'" + ToUtf8(text) + "'"; }
 
 // Lines as an editor numbers them: CR LF, a lone CR and a lone LF each end one.
 template <typename Unit, typename Decode>

@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 
 enum class Destination { File, StandardOutput, Preview };
 
-std::string Quoted(std::u16string_view text) { return "'" + ToUtf8(text) + "'"; }
 
 int Fail(const Diagnosis& diagnosis) {
     Err("seedcraft: " + diagnosis.why + "\n");

@@ -12,7 +12,6 @@
 namespace seedcraft {
 namespace {
 
-std::string Quoted(std::u16string_view text) { return "'" + ToUtf8(text) + "'"; }
 
 bool IsHiddenDigit(char16_t c) { return (c >= u'0' && c <= u'9') || c == u' ' || c == u'.'; }
 

@@ -62,7 +62,6 @@ const CommandOption* FindOption(const std::u16string& typed) {
     return nullptr;
 }
 
-
 }  // namespace
 
 const char* CommandName(Command command) {

@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 constexpr std::uintmax_t kLargestConfigFile = 1u << 20;
 constexpr int kMaxDepth = 64;
 
-
 class Checker {
 public:
     Checker(const PluginExports& plugin, const Properties& root) : plugin_(plugin), root_(root) {}

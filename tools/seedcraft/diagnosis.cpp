@@ -14,7 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 fs::file_status StatusOf(const std::u16string& path) {
     std::error_code error;
     return fs::status(platform::ToFsPath(path), error);

@@ -13,7 +13,6 @@
 namespace seedcraft {
 namespace {
 
-
 // The template behind a listed entry, by the plug-in's own account.
 std::optional<std::u16string> TemplateOf(const PluginExports& plugin, const std::u16string& virtualPath) {
     const std::optional<Properties> properties = PropertiesOf(plugin, virtualPath);

@@ -46,7 +46,6 @@ std::u16string_view Trim(std::u16string_view text) {
     return text;
 }
 
-
 // Lines as an editor numbers them: CR LF, a lone CR and a lone LF each end one.
 template <typename Unit, typename Decode>
 std::vector<Line> SplitLines(std::basic_string_view<Unit> text, Decode decode) {

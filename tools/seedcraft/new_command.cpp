@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 
 enum class Destination { File, StandardOutput, Preview };
 
-
 int Fail(const Diagnosis& diagnosis) {
     Err("seedcraft: " + diagnosis.why + "\n");
     return diagnosis.status;

@@ -12,7 +12,6 @@
 namespace seedcraft {
 namespace {
 
-
 bool IsHiddenDigit(char16_t c) { return (c >= u'0' && c <= u'9') || c == u' ' || c == u'.'; }
 
 // The ordering prefix that HideStartingDigits hides, when it hides one.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "platform/ascii_case.h"
 #include "platform/platform.h"
@@ -31,8 +32,13 @@ std::optional<std::u16string> LoginName() {
         const char* value = std::getenv(name);
         if (value != nullptr && *value != '\0') return Utf8ToWideLenient(value);
     }
-    if (const passwd* entry = ::getpwuid(::geteuid()); entry != nullptr && entry->pw_name != nullptr) {
-        return Utf8ToWideLenient(entry->pw_name);
+    // The reentrant form: listings read the environment from many threads at once.
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_name != nullptr) {
+        return Utf8ToWideLenient(found->pw_name);
     }
     return std::nullopt;
 }

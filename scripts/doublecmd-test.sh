@@ -73,12 +73,14 @@ x key F5
 sleep 1
 x key Return                   # the copy dialog's default: start
 
-year=$(date +%Y)
-before=$(date +%Y-%m-%d)
+# Dates as the session's clock shows them, not this shell's: they differ
+# for an hour or more around midnight.
+year=$(TZ=Europe/Berlin date +%Y)
+before=$(TZ=Europe/Berlin date +%Y-%m-%d)
 # Files appear whole (the plug-in writes them aside, then renames); Winter.txt comes last.
 copied() { compgen -G "$out/Note *.md" >/dev/null && [ -f "$out/Projects/Plan $year.md" ] && [ -f "$out/Winter.txt" ]; }
 wait_for 30 "the copy created nothing: is the plug-in's folder empty?" copied
-after=$(date +%Y-%m-%d)
+after=$(TZ=Europe/Berlin date +%Y-%m-%d)
 note=$(cd "$out" && echo Note\ *.md)
 case "$note" in
   "Note $before.md" | "Note $after.md") ;;

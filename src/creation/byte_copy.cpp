@@ -28,7 +28,7 @@ int CopyTemplateBytes(const std::u16string& templatePath, const std::u16string& 
     }
     const std::uint64_t size = source.Size().value_or(0);
 
-    StagedTarget target(targetPath);
+    StagedTarget target(targetPath, &source);
     if (!target.IsOpen()) return FS_FILE_WRITEERROR;
 
     const std::unique_ptr<char[]> buffer(new char[kChunk]);

@@ -87,27 +87,25 @@ int CopyWithContentVariables(const std::u16string& templatePath, const std::u16s
                              const std::u16string& parentFolderName, const platform::FileTimes& times,
                              SnapshotRef snapshot, bool overwrite) {
     std::optional<Contents> contents;
-    {
-        platform::File source = platform::File::OpenRead(templatePath, platform::File::Share::Read);
-        if (!source.IsOpen()) return FS_FILE_NOTFOUND;
-        const std::uint64_t size = source.Size().value_or(0);
-        if (size > kLargestContentTemplate) return kContentDeclined;
-        try {
-            const auto count = static_cast<std::size_t>(size);
-            std::unique_ptr<char[]> bytes(new char[count]);
-            if (count > 0) {
-                std::size_t got = 0;
-                if (!source.Read(bytes.get(), count, got) || got != count) return FS_FILE_READERROR;
-            }
-            source.Close();
-            contents = ExpandContents(std::move(bytes), count, parentFolderName, snapshot);
-        } catch (const std::bad_alloc&) {
-            return kContentDeclined;
+    platform::File source = platform::File::OpenRead(templatePath, platform::File::Share::Read);
+    if (!source.IsOpen()) return FS_FILE_NOTFOUND;
+    const std::uint64_t size = source.Size().value_or(0);
+    if (size > kLargestContentTemplate) return kContentDeclined;
+    try {
+        const auto count = static_cast<std::size_t>(size);
+        std::unique_ptr<char[]> bytes(new char[count]);
+        if (count > 0) {
+            std::size_t got = 0;
+            if (!source.Read(bytes.get(), count, got) || got != count) return FS_FILE_READERROR;
         }
+        contents = ExpandContents(std::move(bytes), count, parentFolderName, snapshot);
+    } catch (const std::bad_alloc&) {
+        return kContentDeclined;
     }
     if (!contents) return kContentDeclined;
 
-    StagedTarget target(targetPath);
+    StagedTarget target(targetPath, &source);
+    source.Close();
     if (!target.IsOpen()) return FS_FILE_WRITEERROR;
     const bool written = contents->size == 0 || target.file().Write(contents->data, contents->size);
     target.file().SetTimes(times);

@@ -1,68 +1,134 @@
 #include "creation/staged_target.h"
 
-#include <atomic>
-#include <cstdint>
+#include <memory>
+#include <optional>
 
 #include "abi/result_codes.h"
+#include "creation/temporary_files.h"
 
 namespace {
 
-// Unique enough to make collisions rare; the exclusive create settles the rest.
-std::uint64_t NextRandom() {
-    static std::atomic<std::uint64_t> sequence{0};
-    std::uint64_t x = platform::UtcNowFileTime() ^ reinterpret_cast<std::uintptr_t>(&sequence) ^
-                      sequence.fetch_add(0x9E3779B97F4A7C15ull, std::memory_order_relaxed);
-    x ^= x >> 30;
-    x *= 0xBF58476D1CE4E5B9ull;
-    x ^= x >> 27;
-    x *= 0x94D049BB133111EBull;
-    x ^= x >> 31;
-    return x;
-}
-
-std::u16string Hex(std::uint64_t value, int digits) {
-    static constexpr char16_t kDigits[] = u"0123456789abcdef";
-    std::u16string text(static_cast<std::size_t>(digits), u'0');
-    for (int i = digits - 1; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
-    return text;
-}
-
-bool IsSeparator(char16_t c) { return c == platform::kPathSeparator || c == u'/' || c == u'\\'; }
-
-// The target's folder with its trailing separator; empty for a bare name.
-std::u16string FolderOf(const std::u16string& path) {
-    for (std::size_t i = path.size(); i > 0; --i) {
-        if (IsSeparator(path[i - 1])) return path.substr(0, i);
-    }
-    return {};
-}
-
 constexpr int kAttempts = 16;
+constexpr std::size_t kChunk = 262144;
 
-}  // namespace
-
-StagedTarget::StagedTarget(const std::u16string& targetPath) : target_(targetPath) {
-    if (targetPath.empty() || IsSeparator(targetPath.back())) return;
+// Creates a file that did not exist beside `target` under a fresh temporary
+// name of the given kind; its path, or empty when none could be made.
+std::u16string CreateBeside(const std::u16string& target, TemporaryKind kind, std::uint32_t posixMode,
+                            platform::File& file) {
     // The name tells a leftover (after a crash) apart and points at its file.
     // A target name near the length limits leaves no room for it, so then a
     // short name in the same folder is tried.
     bool shortName = false;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const std::u16string random = Hex(NextRandom(), 12);
-        temporary_ = shortName ? FolderOf(targetPath) + u"~seedcraft-" + random + u".tmp"
-                               : targetPath + u".seedcraft-" + random + u".tmp";
+        const std::u16string path = TemporaryName(target, kind, shortName);
         platform::FileError error = platform::FileError::None;
-        file_ = platform::File::CreateNew(temporary_, &error);
-        if (file_.IsOpen()) return;
+        file = platform::File::CreateNew(path, &error, posixMode);
+        if (file.IsOpen()) return path;
         if (error == platform::FileError::AlreadyExists) continue;
         if (shortName) break;
         shortName = true;
     }
-    temporary_.clear();
+    return {};
+}
+
+// Everything from `from`'s position on to `to`'s.
+bool CopyRest(platform::File& from, platform::File& to) {
+    const std::unique_ptr<char[]> buffer(new char[kChunk]);
+    for (;;) {
+        std::size_t got = 0;
+        const platform::File::ChunkResult chunk = from.CopyTo(to, buffer.get(), kChunk, got);
+        if (chunk == platform::File::ChunkResult::EndOfFile) return true;
+        if (chunk != platform::File::ChunkResult::Copied) return false;
+    }
+}
+
+}  // namespace
+
+StagedTarget::StagedTarget(const std::u16string& targetPath, const platform::File* model) {
+    if (targetPath.empty() || IsPathSeparator(targetPath.back())) return;
+    // Through a symbolic link the file it leads to is written; the link stays.
+    const std::optional<std::u16string> finalPath = platform::FinalPathOf(targetPath);
+    if (!finalPath) return;
+    target_ = *finalPath;
+    const platform::FileFacts facts = platform::DescribeFile(target_);
+    switch (facts.kind) {
+        case platform::FileKind::Regular:
+            if (facts.readOnly) break;
+            // A new file moved over this one would split its names or have
+            // another owner: it is written in place, as a direct write would.
+            if (facts.links > 1 || !facts.ownerCanBeKept) {
+                OpenInPlace();
+                break;
+            }
+            StageBeside(model);
+            // No room beside it (a folder this user may not write to): in place too.
+            if (!file_.IsOpen()) OpenInPlace();
+            break;
+        case platform::FileKind::Missing:
+        // Never replaced: Commit answers 1 or 4 as `overwrite` asks.
+        case platform::FileKind::Directory:
+            StageBeside(model);
+            break;
+        case platform::FileKind::Other:
+            break;
+    }
+}
+
+void StagedTarget::StageBeside(const platform::File* model) {
+    // A new file is meant to be edited, so its owner may always write it; a
+    // script stays runnable.
+    std::uint32_t posixMode = 0666;
+    if (model != nullptr) {
+        if (const std::optional<std::uint32_t> own = model->PosixMode()) posixMode = (*own & 0777) | 0600;
+    }
+    temporary_ = CreateBeside(target_, TemporaryKind::NewFile, posixMode, file_);
+}
+
+void StagedTarget::OpenInPlace() {
+    platform::File target = platform::File::OpenInPlace(target_);
+    if (!target.IsOpen()) return;
+    const std::optional<platform::FileTimes> times = target.Times();
+    if (!times) return;
+    oldTimes_ = *times;
+    // Only the owner may read what is kept aside: the file's own permissions
+    // are not known to be any wider. Beside the file it outlives a crash;
+    // where nothing can be made beside it, it is kept where the system keeps
+    // temporary files, for the time of the copy.
+    temporary_ = CreateBeside(target_, TemporaryKind::OldContents, 0600, oldContents_);
+    if (temporary_.empty()) oldContents_ = platform::File::CreateUnnamed();
+    if (!oldContents_.IsOpen()) return;
+    if (!CopyRest(target, oldContents_) || !target.Seek(0) || !target.TruncateHere()) {
+        // The file itself may have been read, never changed.
+        target.SetTimes(oldTimes_);
+        oldContents_.Close();
+        if (!temporary_.empty()) platform::RemoveFile(temporary_);
+        temporary_.clear();
+        return;
+    }
+    file_ = std::move(target);
+    inPlace_ = true;
+}
+
+bool StagedTarget::PutOldContentsBack() {
+    if (!file_.IsOpen()) file_ = platform::File::OpenInPlace(target_);
+    bool restored = file_.IsOpen() && file_.Seek(0) && oldContents_.Seek(0) && CopyRest(oldContents_, file_) &&
+                    file_.TruncateHere();
+    if (restored) file_.SetTimes(oldTimes_);
+    restored = file_.Close() && restored;
+    oldContents_.Close();
+    // Contents that could not be put back stay beside their file, where the
+    // user finds them under its name.
+    if (restored && !temporary_.empty()) platform::RemoveFile(temporary_);
+    return restored;
 }
 
 StagedTarget::~StagedTarget() {
-    if (done_ || temporary_.empty()) return;
+    if (done_) return;
+    if (inPlace_) {
+        PutOldContentsBack();
+        return;
+    }
+    if (temporary_.empty()) return;
     file_.Close();
     platform::RemoveFile(temporary_);
 }
@@ -70,13 +136,44 @@ StagedTarget::~StagedTarget() {
 int StagedTarget::Commit(bool overwrite) {
     done_ = true;
     if (!file_.IsOpen()) return FS_FILE_WRITEERROR;
-    // Some file systems report a failed write-back only when the file is closed.
+    if (inPlace_) {
+        if (!overwrite) {
+            PutOldContentsBack();
+            return FS_FILE_EXISTS;
+        }
+        // Some file systems report a failed write-back only when the file is closed.
+        if (!file_.Close()) {
+            PutOldContentsBack();
+            return FS_FILE_WRITEERROR;
+        }
+        oldContents_.Close();
+        if (!temporary_.empty()) platform::RemoveFile(temporary_);
+        RemoveStaleLeftovers(target_);
+        return FS_FILE_OK;
+    }
+
     if (!file_.Close()) {
         platform::RemoveFile(temporary_);
         return FS_FILE_WRITEERROR;
     }
-    const platform::FileError error = platform::RenameFile(temporary_, target_, overwrite);
-    if (error == platform::FileError::None) return FS_FILE_OK;
+    if (overwrite) {
+        // What became read-only, or other than a file, while the copy ran is
+        // left as it is, like what was so before.
+        const platform::FileFacts facts = platform::DescribeFile(target_);
+        const bool replaceable = facts.kind == platform::FileKind::Missing ||
+                                 facts.kind == platform::FileKind::Directory ||
+                                 (facts.kind == platform::FileKind::Regular && !facts.readOnly);
+        if (!replaceable) {
+            platform::RemoveFile(temporary_);
+            return FS_FILE_WRITEERROR;
+        }
+    }
+    const platform::FileError error =
+        platform::PlaceFile(temporary_, target_, overwrite, TemporaryNameOfKind(temporary_, TemporaryKind::OldContents));
+    if (error == platform::FileError::None) {
+        RemoveStaleLeftovers(target_);
+        return FS_FILE_OK;
+    }
     platform::RemoveFile(temporary_);
     return error == platform::FileError::AlreadyExists && !overwrite ? FS_FILE_EXISTS : FS_FILE_WRITEERROR;
 }

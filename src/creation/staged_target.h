@@ -1,33 +1,52 @@
-// The new file under a temporary name beside its target, moved into place
-// only when it is complete.
+// The new file, written so that the file the user had at the target's name
+// survives every failure and, once replaced, keeps what made it the user's.
 #pragma once
 
 #include <string>
 
 #include "platform/platform.h"
 
+// Mostly the new file is written under a temporary name beside the target
+// (beside the file a symbolic link at the target leads to) and moved over it
+// only when complete; the file it replaces hands on its owner, permissions
+// and attributes. Where that cannot be, the file is written in place, with
+// its old contents kept aside until the write has succeeded and put back
+// otherwise: a file with other names (hard links), so that every name sees
+// the new contents; a file whose owner the new one could not be given; a
+// file in a folder where nothing can be made beside it. A read-only target
+// is refused (not open), as a direct write would be.
 class StagedTarget {
 public:
-    // Creates the temporary file in the target's folder; IsOpen() tells
-    // whether that worked.
-    explicit StagedTarget(const std::u16string& targetPath);
+    // Makes the file to write; IsOpen() tells whether that worked. A new file
+    // natively takes the permission bits of `model` (the template), always
+    // readable and writable by its owner, less the umask.
+    explicit StagedTarget(const std::u16string& targetPath, const platform::File* model = nullptr);
     StagedTarget(const StagedTarget&) = delete;
     StagedTarget& operator=(const StagedTarget&) = delete;
-    // Removes the temporary file unless it was moved into place.
+    // Without a successful Commit: removes the temporary file, or puts the
+    // old contents back.
     ~StagedTarget();
 
     bool IsOpen() const { return file_.IsOpen(); }
+    // Written from its start; its times when Commit is called are those the
+    // finished target carries.
     platform::File& file() { return file_; }
 
-    // Closes the file and moves it over the target: FS_FILE_OK, FS_FILE_EXISTS
-    // when the target exists and `overwrite` is clear, FS_FILE_WRITEERROR when
-    // the move fails otherwise.
-    // The temporary file is gone afterwards either way.
+    // Puts the written file in place: FS_FILE_OK, FS_FILE_EXISTS when the
+    // target exists and `overwrite` is clear, FS_FILE_WRITEERROR when that
+    // fails otherwise. No temporary file is left either way.
     int Commit(bool overwrite);
 
 private:
-    std::u16string target_;
-    std::u16string temporary_;
+    void StageBeside(const platform::File* model);
+    void OpenInPlace();
+    bool PutOldContentsBack();
+
+    std::u16string target_;     // at the end of any chain of symbolic links
+    std::u16string temporary_;  // the new file staged, or the old contents kept aside (empty: unnamed)
     platform::File file_;
+    platform::File oldContents_;
+    platform::FileTimes oldTimes_;
+    bool inPlace_ = false;
     bool done_ = false;
 };

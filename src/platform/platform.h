@@ -190,8 +190,16 @@ public:
 
     // An existing file for reading; `share` is what other openers may do.
     static File OpenRead(std::u16string_view path, Share share, FileError* error = nullptr);
-    // A new file for writing that must not exist yet (no sharing).
-    static File CreateNew(std::u16string_view path, FileError* error = nullptr);
+    // A new file for writing and reading back that must not exist yet (no
+    // sharing). Natively its permission bits are `posixMode` less the umask;
+    // Windows has no such bits.
+    static File CreateNew(std::u16string_view path, FileError* error = nullptr, std::uint32_t posixMode = 0666);
+    // An existing file for reading and writing, its contents kept; others may
+    // read it meanwhile.
+    static File OpenInPlace(std::u16string_view path, FileError* error = nullptr);
+    // A file without a name in the system's folder for temporary files, for
+    // reading and writing; it goes when closed, or with the process.
+    static File CreateUnnamed();
 
     bool IsOpen() const;
     std::optional<std::uint64_t> Size() const;
@@ -199,7 +207,15 @@ public:
     bool Read(void* buffer, std::size_t size, std::size_t& got);
     // Writes all `size` bytes; false when the write fails or is short.
     bool Write(const void* buffer, std::size_t size);
+    // Moves the position to `offset` bytes from the start.
+    bool Seek(std::uint64_t offset);
+    // Ends the file at the current position.
+    bool TruncateHere();
     bool SetTimes(const FileTimes& times);
+    std::optional<FileTimes> Times() const;
+    // The permission bits natively (what a new file made from this one takes);
+    // nothing on Windows.
+    std::optional<std::uint32_t> PosixMode() const;
     // False when closing reported an error (some file systems report a failed
     // write only then). The file is closed either way.
     bool Close();
@@ -218,9 +234,47 @@ private:
 
 bool RemoveFile(std::u16string_view path);
 
-// Moves `from` to `to`. With `replace` an existing file at `to` is replaced
-// atomically; without it an existing `to` fails with AlreadyExists.
-FileError RenameFile(std::u16string_view from, std::u16string_view to, bool replace);
+// ---- Putting a new file where the user has one -----------------------------
+
+enum class FileKind { Missing, Regular, Directory, Other };
+
+// What a path names, the path itself and not what a symbolic link at it
+// points to (a link is Other).
+struct FileFacts {
+    FileKind kind = FileKind::Missing;
+    // Marked read-only (natively: no write bit for the owner), or not
+    // writable by this process.
+    bool readOnly = false;
+    // Names of the same file (hard links).
+    std::uint32_t links = 0;
+    std::uint64_t lastWrite = 0;
+    // Natively: owned by this process's user. Under Windows always true: its
+    // access checks settle who may remove what.
+    bool ownedByUs = false;
+    // A new file may be given this one's owner: natively when it is ours or
+    // this process may give files away; under Windows always (ReplaceFileW
+    // keeps what the ACL grants).
+    bool ownerCanBeKept = false;
+};
+FileFacts DescribeFile(std::u16string_view path);
+
+// Where the chain of symbolic links that starts at `path` ends; `path` itself
+// when it is no link. The end may not exist yet (a link to a missing file).
+// Nothing when the chain cannot be followed (a loop, a link that cannot be
+// read or named).
+std::optional<std::u16string> FinalPathOf(std::u16string_view path);
+
+// Puts the complete, closed file `staged` at `target`, in its folder. Without
+// `replace` an existing `target` fails with AlreadyExists. With it an existing
+// file is replaced in one step and the new one takes over its identity:
+// natively the owner (where allowed), extended attributes (POSIX ACLs among
+// them) and permission bits; under Windows what ReplaceFileW keeps (creation
+// time, ACL, attributes, streams). A folder is never replaced (AccessDenied).
+// Under Windows the old file waits under the free name `backup` during the
+// swap and is put back if the swap fails half-way; `backup` stays only when
+// even that fails. The file at `target` carries the times `staged` had, which
+// a move under Windows would not keep (file-name tunnelling, ReplaceFileW).
+FileError PlaceFile(std::u16string_view staged, std::u16string_view target, bool replace, std::u16string_view backup);
 
 // ---- Directory enumeration -----------------------------------------------
 
@@ -244,6 +298,12 @@ enum class EnumerateResult {
 // them, in the platform's order. Enumeration stops quietly at the first
 // failure after the first entry.
 EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::function<void(const DirEntry&)>& onEntry);
+
+// Names of the entries of `folder` that may match `pattern` (a `*` stands for
+// any run of characters). The pattern only spares work where the platform can
+// filter: callers check every name they are given.
+void ForEachNameLike(std::u16string_view folder, std::u16string_view pattern,
+                     const std::function<void(const std::u16string&)>& onName);
 
 // ---- User interface ------------------------------------------------------
 

@@ -345,22 +345,35 @@ TEST_F(CopyOut, AbortAtEveryStage) {
         {test::VPath(u"/text.txt"), "text.txt", 0, {0}, FS_FILE_USERABORT},
         {test::VPath(u"/text.txt"), "text.txt", 1, {0, 100}, FS_FILE_OK},
     };
+    // A previous file with a second name is written in place, with its old
+    // contents kept aside; the second name lies outside the folder checked.
+    enum class Previous { None, File, HardLinked };
+    const fs::path otherName = dir / "elsewhere" / "other name";
+    fs::create_directories(otherName.parent_path());
     for (const Case& c : cases) {
-        for (const bool previous : {false, true}) {
+        for (const Previous previous : {Previous::None, Previous::File, Previous::HardLinked}) {
             for (const std::string& name : OutFolder()) fs::remove(dir / "out" / name);
-            if (previous) dir.Write(fs::path("out") / c.out, "previous");
+            fs::remove(otherName);
+            if (previous != Previous::None) dir.Write(fs::path("out") / c.out, "previous");
+            if (previous == Previous::HardLinked) fs::create_hard_link(dir / "out" / c.out, otherName);
             progress = ProgressLog{};
             progress.during = [&c](std::size_t call) { return call == c.abortCall; };
             const std::string what = c.out + " abort at call " + std::to_string(c.abortCall) +
-                                     (previous ? " over a previous file" : "");
+                                     (previous == Previous::File         ? " over a previous file"
+                                      : previous == Previous::HardLinked ? " over a hard-linked previous file"
+                                                                         : "");
             EXPECT_EQ(Get(c.remote, c.out, FS_COPYFLAGS_OVERWRITE), c.expected) << what;
             EXPECT_EQ(progress.percents, c.seen) << what;
-            if (c.expected == FS_FILE_OK) {
-                EXPECT_EQ(ReadOut(c.out), c.out == "big.bin" ? big : "new %SC_NOT_SET%") << what;
-            } else if (previous) {
-                EXPECT_EQ(ReadOut(c.out), "previous") << what;
+            const std::string expected = c.expected != FS_FILE_OK ? "previous"
+                                         : c.out == "big.bin"     ? big
+                                                                  : "new %SC_NOT_SET%";
+            if (previous != Previous::None || c.expected == FS_FILE_OK) {
+                EXPECT_EQ(ReadOut(c.out), expected) << what;
             }
-            const bool kept = previous || c.expected == FS_FILE_OK;
+            if (previous == Previous::HardLinked) {
+                EXPECT_EQ(test::ReadFileBytes(otherName), expected) << what;
+            }
+            const bool kept = previous != Previous::None || c.expected == FS_FILE_OK;
             EXPECT_EQ(OutFolder(), kept ? std::vector<std::string>{c.out} : std::vector<std::string>{}) << what;
         }
     }
@@ -502,15 +515,32 @@ TEST_F(CopyOut, WriteFailurePartWayLosesNothing) {
     List();
     dir.Write("out/big.bin", "old bin");
     dir.Write("out/big.txt", "old txt");
-    for (const char* name : {"big.bin", "big.txt", "fresh.bin"}) {
-        const std::u16string remote =
-            name[0] == 'f' ? test::VPath(u"/big.bin") : test::VPath(u"/") + test::ToU16(fs::path(name));
-        EXPECT_EQ(InChildWithSmallFiles([&] { return Get(remote, name, FS_COPYFLAGS_OVERWRITE); }), FS_FILE_WRITEERROR)
-            << name;
+    // Written in place: the failure comes after the old contents made way.
+    dir.Write("out/linked.bin", "old linked bin");
+    dir.Write("out/linked.txt", "old linked txt");
+    fs::create_directories(dir / "elsewhere");
+    fs::create_hard_link(dir / "out/linked.bin", dir / "elsewhere/linked.bin");
+    fs::create_hard_link(dir / "out/linked.txt", dir / "elsewhere/linked.txt");
+    struct Case {
+        const char* out;
+        std::u16string remote;
+    };
+    const std::u16string bin = test::VPath(u"/big.bin");
+    const std::u16string txt = test::VPath(u"/big.txt");
+    for (const Case& c : {Case{"big.bin", bin}, Case{"big.txt", txt}, Case{"fresh.bin", bin}, Case{"linked.bin", bin},
+                          Case{"linked.txt", txt}}) {
+        EXPECT_EQ(InChildWithSmallFiles([&] { return Get(c.remote, c.out, FS_COPYFLAGS_OVERWRITE); }),
+                  FS_FILE_WRITEERROR)
+            << c.out;
     }
     EXPECT_EQ(ReadOut("big.bin"), "old bin");
     EXPECT_EQ(ReadOut("big.txt"), "old txt");
-    EXPECT_EQ(OutFolder(), (std::vector<std::string>{"big.bin", "big.txt"}));
+    for (const char* name : {"linked.bin", "linked.txt"}) {
+        const std::string old = std::string("old linked ") + (name + 7);
+        EXPECT_EQ(ReadOut(name), old);
+        EXPECT_EQ(test::ReadFileBytes(dir / "elsewhere" / name), old);
+    }
+    EXPECT_EQ(OutFolder(), (std::vector<std::string>{"big.bin", "big.txt", "linked.bin", "linked.txt"}));
 }
 #endif
 

@@ -33,6 +33,15 @@ std::uint32_t AttributesOf(const char* name, std::uint32_t mode) {
 
 }  // namespace
 
+void ForEachNameLike(std::u16string_view folder, std::u16string_view,
+                     const std::function<void(const std::u16string&)>& onName) {
+    const std::unique_ptr<DIR, DirCloser> dir(::opendir(WideToUtf8(folder).c_str()));
+    if (!dir) return;
+    while (const dirent* found = ::readdir(dir.get())) {
+        if (const std::optional<std::u16string> name = Utf8ToWideStrict(found->d_name)) onName(*name);
+    }
+}
+
 EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::function<void(const DirEntry&)>& onEntry) {
     const std::unique_ptr<DIR, DirCloser> dir(::opendir(WideToUtf8(folder).c_str()));
     if (!dir) return EnumerateResult::Failed;

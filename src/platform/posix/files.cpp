@@ -1,9 +1,14 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -50,6 +55,17 @@ std::uint64_t FromTimespec(const timespec& ts) {
            static_cast<std::uint64_t>(ts.tv_nsec) / 100;
 }
 
+FileTimes TimesOf(const struct statx& sx) {
+    const auto convert = [](const struct statx_timestamp& t) {
+        return FromTimespec(timespec{static_cast<time_t>(t.tv_sec), static_cast<long>(t.tv_nsec)});
+    };
+    FileTimes times;
+    times.lastAccess = convert(sx.stx_atime);
+    times.lastWrite = convert(sx.stx_mtime);
+    times.creation = (sx.stx_mask & STATX_BTIME) != 0 ? convert(sx.stx_btime) : times.lastWrite;
+    return times;
+}
+
 }  // namespace
 
 File::File(File&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
@@ -65,36 +81,67 @@ File& File::operator=(File&& other) noexcept {
 
 File::~File() { Close(); }
 
-File File::OpenRead(std::u16string_view path, Share, FileError* error) {
-    File file;
-    // O_NONBLOCK keeps a FIFO from hanging the open; only regular files are
-    // read, as a Windows open of a folder or device would fail too.
-    const int fd = ::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+namespace {
+
+// An existing regular file's descriptor, or -1. O_NONBLOCK keeps a FIFO from
+// hanging the open; only regular files qualify, as a Windows open of a folder
+// or device would fail too.
+int OpenRegular(std::u16string_view path, int access, FileError* error) {
+    const int fd = ::open(Native(path).c_str(), access | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         Report(error, FromErrno(errno));
-        return file;
+        return -1;
     }
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         Report(error, FileError::AccessDenied);
-        return file;
+        return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    file.handle_ = fd;
     Report(error, FileError::None);
+    return fd;
+}
+
+}  // namespace
+
+File File::OpenRead(std::u16string_view path, Share, FileError* error) {
+    File file;
+    file.handle_ = OpenRegular(path, O_RDONLY, error);
     return file;
 }
 
-File File::CreateNew(std::u16string_view path, FileError* error) {
+File File::CreateNew(std::u16string_view path, FileError* error, std::uint32_t posixMode) {
     File file;
-    const int fd = ::open(Native(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(Native(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(posixMode & 0777));
     if (fd < 0) {
         Report(error, FromErrno(errno));
         return file;
     }
     file.handle_ = fd;
     Report(error, FileError::None);
+    return file;
+}
+
+File File::CreateUnnamed() {
+    File file;
+    const char* folder = std::getenv("TMPDIR");
+    if (folder == nullptr || *folder != '/') folder = "/tmp";
+    int fd = ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // No unnamed files there: one with a name, taken away at once.
+        std::string name = std::string(folder) + "/seedcraft-XXXXXX";
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd >= 0) ::unlink(name.c_str());
+    }
+    file.handle_ = fd;
+    return file;
+}
+
+File File::OpenInPlace(std::u16string_view path, FileError* error) {
+    File file;
+    file.handle_ = OpenRegular(path, O_RDWR, error);
     return file;
 }
 
@@ -139,6 +186,16 @@ bool File::Write(const void* buffer, std::size_t size) {
     return true;
 }
 
+bool File::Seek(std::uint64_t offset) {
+    return IsOpen() && ::lseek(static_cast<int>(handle_), static_cast<off_t>(offset), SEEK_SET) >= 0;
+}
+
+bool File::TruncateHere() {
+    if (!IsOpen()) return false;
+    const off_t here = ::lseek(static_cast<int>(handle_), 0, SEEK_CUR);
+    return here >= 0 && ::ftruncate(static_cast<int>(handle_), here) == 0;
+}
+
 File::ChunkResult File::CopyTo(File& target, void* buffer, std::size_t size, std::size_t& copied) {
     copied = 0;
     if (!IsOpen() || !target.IsOpen()) return ChunkResult::ReadFailed;
@@ -176,6 +233,20 @@ bool File::SetTimes(const FileTimes& times) {
     return ::futimens(static_cast<int>(handle_), ts) == 0;
 }
 
+std::optional<FileTimes> File::Times() const {
+    struct statx sx{};
+    if (!IsOpen() || ::statx(static_cast<int>(handle_), "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
+        return std::nullopt;
+    }
+    return TimesOf(sx);
+}
+
+std::optional<std::uint32_t> File::PosixMode() const {
+    struct stat st{};
+    if (!IsOpen() || ::fstat(static_cast<int>(handle_), &st) != 0) return std::nullopt;
+    return static_cast<std::uint32_t>(st.st_mode & 07777);
+}
+
 bool File::Close() {
     if (handle_ < 0) return true;
     const int result = ::close(static_cast<int>(handle_));
@@ -186,15 +257,44 @@ bool File::Close() {
 
 bool RemoveFile(std::u16string_view path) { return ::unlink(Native(path).c_str()) == 0; }
 
-FileError RenameFile(std::u16string_view from, std::u16string_view to, bool replace) {
-    const std::string source = Native(from);
-    const std::string target = Native(to);
-    if (replace) {
-        struct stat st{};
-        // rename() would happily replace an empty folder; a file never replaces a folder.
-        if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return FileError::AccessDenied;
-        return ::rename(source.c_str(), target.c_str()) == 0 ? FileError::None : FromErrno(errno);
+namespace {
+
+// Extended attributes of `from` onto `to`: POSIX ACLs and what other programs
+// keep there. File capabilities stay behind, as a write to the old file would
+// have dropped them; whatever the file system refuses is left out.
+void CopyExtendedAttributes(const std::string& from, const std::string& to) {
+    const ssize_t size = ::llistxattr(from.c_str(), nullptr, 0);
+    if (size <= 0) return;
+    std::vector<char> names(static_cast<std::size_t>(size));
+    const ssize_t got = ::llistxattr(from.c_str(), names.data(), names.size());
+    if (got <= 0) return;
+    std::vector<char> value;
+    for (std::size_t at = 0; at < static_cast<std::size_t>(got); at += std::strlen(&names[at]) + 1) {
+        const char* name = &names[at];
+        if (std::strcmp(name, "security.capability") == 0) continue;
+        const ssize_t length = ::lgetxattr(from.c_str(), name, nullptr, 0);
+        if (length < 0) continue;
+        value.resize(static_cast<std::size_t>(length));
+        const ssize_t read = ::lgetxattr(from.c_str(), name, value.data(), value.size());
+        if (read < 0) continue;
+        ::lsetxattr(to.c_str(), name, value.data(), static_cast<std::size_t>(read), 0);
     }
+}
+
+// The old file's owner, extended attributes and permission bits onto the new
+// one, in that order: a change of owner clears set-id bits and an ACL brings
+// permission bits of its own. Set-id bits are not carried over, as a write to
+// the old file would have cleared them.
+void TakeIdentity(const std::string& staged, const std::string& old, const struct stat& st) {
+    if (::chown(staged.c_str(), st.st_uid, st.st_gid) != 0) {
+        // Not allowed to give the file away: the group may still be ours to give.
+        (void)!::chown(staged.c_str(), static_cast<uid_t>(-1), st.st_gid);
+    }
+    CopyExtendedAttributes(old, staged);
+    ::chmod(staged.c_str(), st.st_mode & 01777);
+}
+
+FileError MoveWithoutReplacing(const std::string& source, const std::string& target) {
     if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return FileError::None;
     if (errno != EINVAL && errno != ENOSYS) return FromErrno(errno);
     // File systems without RENAME_NOREPLACE: link() refuses an existing target too.
@@ -208,6 +308,60 @@ FileError RenameFile(std::u16string_view from, std::u16string_view to, bool repl
     struct stat st{};
     if (::lstat(target.c_str(), &st) == 0) return FileError::AlreadyExists;
     return ::rename(source.c_str(), target.c_str()) == 0 ? FileError::None : FromErrno(errno);
+}
+
+}  // namespace
+
+FileError PlaceFile(std::u16string_view staged, std::u16string_view target, bool replace, std::u16string_view) {
+    const std::string source = Native(staged);
+    const std::string destination = Native(target);
+    if (!replace) return MoveWithoutReplacing(source, destination);
+    struct stat st{};
+    if (::lstat(destination.c_str(), &st) == 0) {
+        // rename() would happily replace an empty folder; a file never replaces a folder.
+        if (S_ISDIR(st.st_mode)) return FileError::AccessDenied;
+        if (S_ISREG(st.st_mode)) TakeIdentity(source, destination, st);
+    }
+    return ::rename(source.c_str(), destination.c_str()) == 0 ? FileError::None : FromErrno(errno);
+}
+
+FileFacts DescribeFile(std::u16string_view path) {
+    FileFacts facts;
+    const std::string native = Native(path);
+    struct stat st{};
+    if (::lstat(native.c_str(), &st) != 0) {
+        facts.kind = errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Other;
+        return facts;
+    }
+    facts.kind = S_ISREG(st.st_mode) ? FileKind::Regular : S_ISDIR(st.st_mode) ? FileKind::Directory : FileKind::Other;
+    // The owner's write bit is what the read-only attribute shows; root may
+    // write regardless, but a file so marked is still not to be replaced.
+    facts.readOnly = (st.st_mode & S_IWUSR) == 0 || ::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) != 0;
+    facts.links = static_cast<std::uint32_t>(st.st_nlink);
+    facts.lastWrite = FromTimespec(st.st_mtim);
+    facts.ownedByUs = st.st_uid == ::geteuid();
+    facts.ownerCanBeKept = facts.ownedByUs || ::geteuid() == 0;
+    return facts;
+}
+
+std::optional<std::u16string> FinalPathOf(std::u16string_view path) {
+    std::string current = Native(path);
+    // As many links as the kernel itself follows before it calls it a loop.
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat st{};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return Utf8ToWideStrict(current);
+        char text[PATH_MAX];
+        const ssize_t length = ::readlink(current.c_str(), text, sizeof text);
+        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof text) return std::nullopt;
+        const std::string link(text, static_cast<std::size_t>(length));
+        if (link[0] == '/') {
+            current = link;
+        } else {
+            const std::size_t slash = current.rfind('/');
+            current = slash == std::string::npos ? link : current.substr(0, slash + 1) + link;
+        }
+    }
+    return std::nullopt;
 }
 
 std::uint32_t FileAttributes(std::u16string_view path) {
@@ -225,14 +379,7 @@ std::uint32_t FileAttributes(std::u16string_view path) {
 std::optional<FileTimes> GetFileTimes(std::u16string_view path) {
     struct statx sx{};
     if (::statx(AT_FDCWD, Native(path).c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return std::nullopt;
-    const auto convert = [](const struct statx_timestamp& t) {
-        return FromTimespec(timespec{static_cast<time_t>(t.tv_sec), static_cast<long>(t.tv_nsec)});
-    };
-    FileTimes times;
-    times.lastAccess = convert(sx.stx_atime);
-    times.lastWrite = convert(sx.stx_mtime);
-    times.creation = (sx.stx_mask & STATX_BTIME) != 0 ? convert(sx.stx_btime) : times.lastWrite;
-    return times;
+    return TimesOf(sx);
 }
 
 std::uint32_t UnixMode(std::u16string_view path) {

@@ -43,4 +43,17 @@ EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::functi
     return EnumerateResult::Listed;
 }
 
+void ForEachNameLike(std::u16string_view folder, std::u16string_view pattern,
+                     const std::function<void(const std::u16string&)>& onName) {
+    std::u16string search(folder);
+    search += u'\\';
+    search += pattern;
+    WIN32_FIND_DATAW data;
+    const HANDLE handle = FindFirstFileExW(win32::FilePath(search).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+    if (handle == INVALID_HANDLE_VALUE) return;
+    const FindCloser closer{handle};
+    do onName(win32::FromWide(data.cFileName, wcsnlen(data.cFileName, MAX_PATH)));
+    while (FindNextFileW(handle, &data));
+}
+
 }  // namespace platform

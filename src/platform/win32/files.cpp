@@ -57,19 +57,45 @@ File::~File() { Close(); }
 File File::OpenRead(std::u16string_view path, Share share, FileError* error) {
     File file;
     const DWORD shareMode = share == Share::ReadWrite ? (FILE_SHARE_READ | FILE_SHARE_WRITE) : FILE_SHARE_READ;
-    const HANDLE h = CreateFileW(win32::Terminated(path).c_str(), GENERIC_READ, shareMode, nullptr, OPEN_EXISTING,
+    const HANDLE h = CreateFileW(win32::FilePath(path).c_str(), GENERIC_READ, shareMode, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     Report(error, h == INVALID_HANDLE_VALUE ? FromWin32(GetLastError()) : FileError::None);
     file.handle_ = FromHandle(h);
     return file;
 }
 
-File File::CreateNew(std::u16string_view path, FileError* error) {
+File File::CreateNew(std::u16string_view path, FileError* error, std::uint32_t) {
     File file;
-    const HANDLE h = CreateFileW(win32::Terminated(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    const HANDLE h = CreateFileW(win32::FilePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     Report(error, h == INVALID_HANDLE_VALUE ? FromWin32(GetLastError()) : FileError::None);
     file.handle_ = FromHandle(h);
+    return file;
+}
+
+File File::CreateUnnamed() {
+    File file;
+    wchar_t folder[MAX_PATH + 1];
+    wchar_t name[MAX_PATH];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH || GetTempFileNameW(folder, L"sc", 0, name) == 0) return file;
+    const HANDLE h = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h == INVALID_HANDLE_VALUE) DeleteFileW(name);
+    file.handle_ = FromHandle(h);
+    return file;
+}
+
+File File::OpenInPlace(std::u16string_view path, FileError* error) {
+    File file;
+    const HANDLE h = CreateFileW(win32::FilePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    Report(error, h == INVALID_HANDLE_VALUE ? FromWin32(GetLastError()) : FileError::None);
+    file.handle_ = FromHandle(h);
+    if (h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_DISK) {
+        file.Close();
+        Report(error, FileError::AccessDenied);
+    }
     return file;
 }
 
@@ -108,6 +134,14 @@ bool File::Write(const void* buffer, std::size_t size) {
     return true;
 }
 
+bool File::Seek(std::uint64_t offset) {
+    LARGE_INTEGER distance;
+    distance.QuadPart = static_cast<LONGLONG>(offset);
+    return IsOpen() && SetFilePointerEx(AsHandle(handle_), distance, nullptr, FILE_BEGIN) != 0;
+}
+
+bool File::TruncateHere() { return IsOpen() && SetEndOfFile(AsHandle(handle_)) != 0; }
+
 File::ChunkResult File::CopyTo(File& target, void* buffer, std::size_t size, std::size_t& copied) {
     copied = 0;
     if (!Read(buffer, size, copied)) return ChunkResult::ReadFailed;
@@ -121,6 +155,14 @@ bool File::SetTimes(const FileTimes& times) {
     return SetFileTime(AsHandle(handle_), &c, &a, &w) != 0;
 }
 
+std::optional<FileTimes> File::Times() const {
+    FILETIME c, a, w;
+    if (!IsOpen() || !GetFileTime(AsHandle(handle_), &c, &a, &w)) return std::nullopt;
+    return FileTimes{FromFileTime(c), FromFileTime(a), FromFileTime(w)};
+}
+
+std::optional<std::uint32_t> File::PosixMode() const { return std::nullopt; }
+
 bool File::Close() {
     if (handle_ == -1) return true;
     const bool closed = CloseHandle(AsHandle(handle_)) != 0;
@@ -128,21 +170,122 @@ bool File::Close() {
     return closed;
 }
 
-bool RemoveFile(std::u16string_view path) { return DeleteFileW(win32::Terminated(path).c_str()) != 0; }
+bool RemoveFile(std::u16string_view path) { return DeleteFileW(win32::FilePath(path).c_str()) != 0; }
 
-FileError RenameFile(std::u16string_view from, std::u16string_view to, bool replace) {
-    if (MoveFileExW(win32::Terminated(from).c_str(), win32::Terminated(to).c_str(),
-                    replace ? MOVEFILE_REPLACE_EXISTING : 0)) {
+namespace {
+
+// Attributes a file may be given; read-only targets are refused before this.
+constexpr DWORD kCarriedAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                     FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_TEMPORARY |
+                                     FILE_ATTRIBUTE_OFFLINE;
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+FileError Replace(const std::wstring& staged, const std::wstring& target, const std::wstring& backup) {
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) ? FileError::None
+                                                                                       : FromWin32(GetLastError());
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return FileError::AccessDenied;
+    // ReplaceFileW merges these itself; given beforehand they also survive
+    // where it only renames.
+    SetFileAttributesW(staged.c_str(), (attributes & kCarriedAttributes) | FILE_ATTRIBUTE_NORMAL);
+    if (ReplaceFileW(target.c_str(), staged.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                     nullptr)) {
+        DeleteFileW(backup.c_str());
         return FileError::None;
     }
-    return FromWin32(GetLastError());
+    const DWORD error = GetLastError();
+    // Gone since it was looked at: the new file simply takes the name.
+    if (error == ERROR_FILE_NOT_FOUND && !Exists(target) && !Exists(backup)) {
+        return MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) ? FileError::None
+                                                                                       : FromWin32(GetLastError());
+    }
+    // Half-way (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2): the old file waits under
+    // the backup name and goes back to its own.
+    if (!Exists(target) && Exists(backup)) MoveFileExW(backup.c_str(), target.c_str(), 0);
+    return FromWin32(error);
 }
 
-std::uint32_t FileAttributes(std::u16string_view path) { return GetFileAttributesW(win32::Terminated(path).c_str()); }
+}  // namespace
+
+FileError PlaceFile(std::u16string_view staged, std::u16string_view target, bool replace,
+                    std::u16string_view backup) {
+    const std::wstring from = win32::FilePath(staged);
+    const std::wstring to = win32::FilePath(target);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    const bool timed = GetFileAttributesExW(from.c_str(), GetFileExInfoStandard, &data) != 0;
+    FileError error = FileError::None;
+    if (!replace) {
+        if (!MoveFileExW(from.c_str(), to.c_str(), 0)) error = FromWin32(GetLastError());
+    } else {
+        error = Replace(from, to, win32::FilePath(backup));
+    }
+    if (error != FileError::None || !timed) return error;
+    const HANDLE h = CreateFileW(to.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        SetFileTime(h, &data.ftCreationTime, &data.ftLastAccessTime, &data.ftLastWriteTime);
+        CloseHandle(h);
+    }
+    return FileError::None;
+}
+
+FileFacts DescribeFile(std::u16string_view path) {
+    FileFacts facts;
+    facts.ownedByUs = true;
+    facts.ownerCanBeKept = true;
+    const HANDLE h = CreateFileW(win32::FilePath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        facts.kind = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileKind::Missing : FileKind::Other;
+        return facts;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    if (!known) {
+        facts.kind = FileKind::Other;
+        return facts;
+    }
+    const DWORD attributes = info.dwFileAttributes;
+    facts.kind = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? FileKind::Other
+                 : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? FileKind::Directory
+                                                                  : FileKind::Regular;
+    facts.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    facts.links = info.nNumberOfLinks;
+    facts.lastWrite = FromFileTime(info.ftLastWriteTime);
+    return facts;
+}
+
+std::optional<std::u16string> FinalPathOf(std::u16string_view path) {
+    const std::wstring native = win32::FilePath(path);
+    const DWORD attributes = GetFileAttributesW(native.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        return std::u16string(path);
+    }
+    const HANDLE h = CreateFileW(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::wstring final(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(h, final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
+    if (length >= final.size()) {
+        final.resize(length + 1);
+        length = GetFinalPathNameByHandleW(h, final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
+    }
+    CloseHandle(h);
+    if (length == 0 || length >= final.size()) return std::nullopt;
+    return win32::FromWide(final.data(), length);
+}
+
+std::uint32_t FileAttributes(std::u16string_view path) { return GetFileAttributesW(win32::FilePath(path).c_str()); }
 
 std::optional<FileTimes> GetFileTimes(std::u16string_view path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(win32::Terminated(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    if (!GetFileAttributesExW(win32::FilePath(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
     FileTimes times;
     times.creation = FromFileTime(data.ftCreationTime);
     times.lastAccess = FromFileTime(data.ftLastAccessTime);

@@ -22,4 +22,33 @@ inline std::u16string FromWide(const wchar_t* text, std::size_t length) {
     return std::u16string(reinterpret_cast<const char16_t*>(text), length);
 }
 
+// Plain paths stop short of MAX_PATH (folders 12 characters earlier); a path
+// that long goes in the extended-length form, which has no such limit but is
+// taken literally, so it is made absolute and normalised first as Windows
+// does with plain paths. A staged file's name is longer than its target's,
+// and any target the user could create must stay reachable.
+inline constexpr std::size_t kLongestPlainPath = MAX_PATH - 12;
+
+inline bool IsSlash(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+inline std::wstring FilePath(std::u16string_view path) {
+    std::wstring plain = win32::Terminated(path);
+    if (plain.size() < kLongestPlainPath) return plain;
+    // Already extended (\\?\) or a device path (\\.\): as given.
+    if (plain.size() >= 4 && IsSlash(plain[0]) && IsSlash(plain[1]) && (plain[2] == L'?' || plain[2] == L'.') &&
+        IsSlash(plain[3])) {
+        return plain;
+    }
+    std::wstring full(plain.size() + MAX_PATH, L'\0');
+    DWORD length = GetFullPathNameW(plain.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length >= full.size()) {
+        full.resize(length);
+        length = GetFullPathNameW(plain.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    if (length == 0 || length >= full.size()) return plain;
+    full.resize(length);
+    if (full.size() >= 2 && IsSlash(full[0]) && IsSlash(full[1])) return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
 }  // namespace platform::win32

@@ -223,7 +223,10 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
     {
         const platform::InterruptsHeld held;
         if (platform::InterruptRequested()) return Interrupted(destination, target, targetExisted);
-        moved = platform::RenameFile(scratch.path(), target, invocation.overwrite);
+        // The replaced file waits under a free name of ours while Windows swaps the two.
+        const std::u16string backup = platform::FromFsPath(platform::ToFsPath(target).parent_path()) +
+                                      platform::kPathSeparator + u".seedcraft-" + RandomTag() + u".bak";
+        moved = platform::PlaceFile(scratch.path(), target, invocation.overwrite, backup);
         if (moved == platform::FileError::None) scratch.Moved();
     }
     if (moved == platform::FileError::AlreadyExists && !invocation.overwrite) {

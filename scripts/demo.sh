@@ -33,6 +33,10 @@ rm -rf demo-output
 mkdir -p demo-output/created
 cp "build/$preset/$plugin" samples/Seedcraft.ini demo-output/
 cp -R samples/Templates demo-output/Templates
+# The built seedcraft shows the samples too, as the guide says, natively and on Windows.
+for build in build/native build/win64; do
+  [ -e "$build/Templates" ] || { mkdir -p "$build" && cp -R samples/Templates "$build/Templates"; }
+done
 if [ "$preset" = native ]; then
   # The per-user folder would win over the file beside the plug-in; point it
   # at an empty folder. %USERNAME% is what Windows calls the user.

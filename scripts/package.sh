@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the release plug-ins and makes, in dist/:
-# - Seedcraft-<version>.zip for Windows: both DLLs (stripped), the sample
-#   Seedcraft.ini and templates, the user guide, and SHA256SUMS with the
-#   checksum of every other file in the package;
+# - Seedcraft-<version>.zip for Windows: both DLLs and seedcraft.exe
+#   (stripped), the sample Seedcraft.ini and templates, the user guide, the
+#   LICENSE, and SHA256SUMS with the checksum of every other file in the
+#   package; the same commit gives the same zip, byte for byte;
 # - Seedcraft-<version>-linux-x86_64.tar.gz: the native plug-in as
 #   Seedcraft.wfx for Double Commander, the native seedcraft, the same
-#   samples and guide, and a SHA256SUMS of its own;
+#   samples, guide and LICENSE, and a SHA256SUMS of its own;
 # - seedcraft_<version>_amd64.deb: the same, installed where Debian puts things.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -21,6 +22,7 @@ for preset in win64 win32; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j 2 --target Seedcraft >/dev/null
 done
+cmake --build --preset win64 -j 2 --target seedcraft >/dev/null
 bash scripts/check-pe.sh build/win64/Seedcraft.wfx64 pe32+ src/host/seedcraft.def
 bash scripts/check-pe.sh build/win32/Seedcraft.wfx pe32 src/host/seedcraft.def
 
@@ -29,7 +31,8 @@ rm -rf "$stage"
 mkdir -p "$stage"
 x86_64-w64-mingw32-strip -o "$stage/Seedcraft.wfx64" build/win64/Seedcraft.wfx64
 i686-w64-mingw32-strip -o "$stage/Seedcraft.wfx" build/win32/Seedcraft.wfx
-cp samples/Seedcraft.ini docs/user-guide.md "$stage/"
+x86_64-w64-mingw32-strip -o "$stage/seedcraft.exe" build/win64/seedcraft.exe
+cp samples/Seedcraft.ini docs/user-guide.md LICENSE "$stage/"
 cp -R samples/Templates "$stage/Templates"
 
 # The same sources give the same zip: every file carries the time of the last commit.
@@ -37,12 +40,10 @@ stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
 (
   cd "$stage"
   find . -type f ! -name SHA256SUMS -print0 | sed -z 's|^\./||' | LC_ALL=C sort -z | xargs -0 sha256sum >SHA256SUMS
-  find . -exec touch -h -d "@$stamp" {} +
 )
 
 mkdir -p dist
-rm -f "dist/$name.zip"
-(cd build/package && find "$name" -print0 | LC_ALL=C sort -z | xargs -0 zip -q -X -D "$root/dist/$name.zip")
+bash scripts/make-zip.sh "$stage" "dist/$name.zip" "$stamp"
 (cd "$stage" && sha256sum -c --quiet SHA256SUMS)
 echo "==> dist/$name.zip"
 unzip -l "dist/$name.zip" | sed '1,3d;$d' | sed '$d'
@@ -62,7 +63,7 @@ strip -o "$lstage/Seedcraft.wfx" "$native/Seedcraft.so"
 strip -o "$lstage/seedcraft" "$native/seedcraft"
 # seedcraft looks for Seedcraft.so beside itself.
 ln -s Seedcraft.wfx "$lstage/Seedcraft.so"
-cp samples/Seedcraft.ini docs/user-guide.md "$lstage/"
+cp samples/Seedcraft.ini docs/user-guide.md LICENSE "$lstage/"
 cp -R samples/Templates "$lstage/Templates"
 (
   cd "$lstage"
@@ -93,8 +94,10 @@ ln -s /etc/seedcraft/Seedcraft.ini "$droot/usr/lib/seedcraft/Seedcraft.ini"
 cp -R samples/Templates "$droot/usr/share/seedcraft/Templates"
 ln -s ../../share/seedcraft/Templates "$droot/usr/lib/seedcraft/Templates"
 cp docs/user-guide.md "$droot/usr/share/doc/seedcraft/"
-printf 'Seedcraft %s\n\nThe Seedcraft plug-in, its command-line host, sample settings and templates.\n' \
-  "$version" >"$droot/usr/share/doc/seedcraft/copyright"
+{
+  printf 'Seedcraft %s\n\nThe Seedcraft plug-in, its command-line host, sample settings and templates.\n\n' "$version"
+  cat LICENSE
+} >"$droot/usr/share/doc/seedcraft/copyright"
 echo "/etc/seedcraft/Seedcraft.ini" >"$droot/DEBIAN/conffiles"
 cat >"$droot/DEBIAN/control" <<CONTROL
 Package: seedcraft

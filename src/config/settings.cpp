@@ -42,9 +42,10 @@ std::u16string ChooseConfigFile(const std::u16string& pluginFolder) {
     return Join(pluginFolder, kFileName);
 }
 
-// Environment references expanded, then trailing separators dropped (a lone
+// A leading "~" and environment references expanded, then trailing separators dropped (a lone
 // one is a path of its own and stays). Relative paths stay relative.
 std::u16string FinishTemplatesPath(std::u16string value) {
+    value = platform::ExpandHomeFolder(std::move(value));
     if (std::optional<std::u16string> expanded = platform::ExpandEnvironmentReferences(value, kExpansionLimit)) {
         value = std::move(*expanded);
     }

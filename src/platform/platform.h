@@ -51,18 +51,24 @@ std::uint32_t GetLastErrorCode();
 
 // ---- Environment ---------------------------------------------------------
 
-// Value of one variable; nothing when it is not set.
+// Value of one variable; nothing when it is not set. Natively USERNAME, the
+// Windows name of the user, is the login name when it is not set itself.
 std::optional<std::u16string> ReadEnvironmentVariable(std::u16string_view name);
 
 // The whole environment as "name=value" strings each ended by NUL, the block
-// ended by one more NUL (the Windows environment block). Nothing when the
-// platform cannot give it.
+// ended by one more NUL (the Windows environment block); natively with
+// USERNAME as ReadEnvironmentVariable gives it. Nothing when the platform
+// cannot give it.
 std::optional<std::u16string> EnvironmentBlock();
 
 // %NAME% references replaced by the values of defined variables, undefined
 // ones left as written. Nothing when the expansion fails or would need more
 // than `limit` characters including its terminator.
 std::optional<std::u16string> ExpandEnvironmentReferences(std::u16string_view text, std::size_t limit = 4096);
+
+// Natively a leading "~", alone or before "/", is the home folder (HOME), as
+// in a shell; elsewhere, and without HOME, the text stays as it is.
+std::u16string ExpandHomeFolder(std::u16string text);
 
 // Natively the per-user configuration root used when APPDATA is not set:
 // XDG_CONFIG_HOME, then ~/.config. On Windows nothing (APPDATA is the rule).
@@ -147,7 +153,7 @@ int CompareLogical(std::u16string_view a, std::u16string_view b);
 
 // ---- Files ---------------------------------------------------------------
 
-enum class FileError { None, NotFound, PathNotFound, AccessDenied, AlreadyExists, Other };
+enum class FileError { None, NotFound, PathNotFound, AccessDenied, AlreadyExists, NameTooLong, NoSpace, Other };
 
 // Three times as 100-nanosecond intervals since 1601 UTC.
 struct FileTimes {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,9 @@ bool StderrIsTerminal();
 // Readies the Windows console for UTF-8 output; nothing natively.
 void UseUtf8Console();
 
+// Standard output passes bytes unchanged (Windows would turn LF into CR LF).
+void UseBinaryStdout();
+
 // While one lives, the first Ctrl+C only sets InterruptRequested(); a second
 // ends the program at once, as Ctrl+C normally does.
 class InterruptGuard {
@@ -67,6 +71,27 @@ public:
 };
 
 bool InterruptRequested();
+
+// While one lives inside an InterruptGuard, a Ctrl+C waits and counts only
+// once it ends, so a check of InterruptRequested() and the step it decides
+// (moving a new file into place) happen as one.
+class InterruptsHeld {
+public:
+    InterruptsHeld();
+    InterruptsHeld(const InterruptsHeld&) = delete;
+    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+    ~InterruptsHeld();
+};
+
+// ---- Message boxes ---------------------------------------------------------
+
+// Runs `action` and returns the text of the message box it shows, which the
+// user never sees. On Windows a box shown on this thread is closed before it
+// appears; one whose text cannot be found stays up until the user closes it.
+// Natively the box is the terminal: "[caption]" and the text on standard
+// error, which is caught, and standard input is closed meanwhile so that
+// nothing waits for Enter.
+std::optional<std::u16string> CaptureMessageBox(const std::function<void()>& action);
 
 // ---- Time ----------------------------------------------------------------
 

@@ -2,12 +2,14 @@
 // private installation of the built plug-in.
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "support/temp_dir.h"
@@ -24,14 +26,6 @@ std::string Describe(const ToolResult& r) {
 }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::vector<std::string> SortedLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    std::sort(lines.begin(), lines.end());
-    return lines;
-}
 
 std::string ThisYear() {
     const std::time_t now = std::time(nullptr);
@@ -53,15 +47,18 @@ TEST(ToolUsage, MistakesAreNamedWithExitStatus2) {
         std::string hint;
     };
     const Case cases[] = {
-        {{}, "no command given (the commands are list, new, info and open)", "Try 'seedcraft --help'."},
-        {{"bogus"}, "unknown command 'bogus' (the commands are list, new, info and open)", "Try 'seedcraft --help'."},
+        {{}, "no command given (the commands are list, new, info, open and check)", "Try 'seedcraft --help'."},
+        {{"bogus"}, "unknown command 'bogus' (the commands are list, new, info, open and check)", "Try 'seedcraft --help'."},
         {{"new"}, "new needs the entry to create the file from (VPATH)", "Try 'seedcraft new --help'."},
         {{"info"}, "info needs the entry to describe (VPATH)", "Try 'seedcraft info --help'."},
         {{"open"}, "open needs the entry to open (VPATH)", "Try 'seedcraft open --help'."},
         {{"list", "a", "b"}, "list takes at most one folder; 'b' is one too many", "Try 'seedcraft list --help'."},
         {{"new", "a", "b", "c"}, "new takes an entry and at most one target; 'c' is one too many", "new --help"},
         {{"info", "a", "b"}, "info takes one entry; 'b' is one too many", "info --help"},
-        {{"list", "--overwrite"}, "--overwrite is an option of new only", "list --help"},
+        {{"list", "--overwrite"}, "'--overwrite' is an option of new only", "list --help"},
+        {{"check", "--json"}, "'--json' is an option of list only", "check --help"},
+        {{"check", "x"}, "check takes no arguments; 'x' is one too many", "check --help"},
+        {{"new", "x", "-", "--dry-run"}, "--dry-run shows what would be created; with '-' nothing is created anyway", "new --help"},
         {{"new", "x", "-R"}, "'-R' is an option of list only", "new --help"},
         {{"list", "-x"}, "unknown option '-x'", "Try 'seedcraft"},
         {{"list", "--plugin"}, "--plugin needs the path of a plug-in file", "Try 'seedcraft"},
@@ -86,8 +83,9 @@ TEST(ToolUsage, HelpForTheToolAndEachCommand) {
     const Case cases[] = {
         {{"--help"}, "Usage: seedcraft [--plugin PATH] COMMAND [ARGUMENTS]"},
         {{"help"}, "Usage: seedcraft [--plugin PATH] COMMAND [ARGUMENTS]"},
-        {{"list", "--help"}, "Usage: seedcraft list [VPATH] [-R]"},
-        {{"help", "new"}, "Usage: seedcraft new VPATH [TARGET] [--overwrite]"},
+        {{"list", "--help"}, "Usage: seedcraft list [VPATH] [-R] [--json]"},
+        {{"check", "--help"}, "Usage: seedcraft check [--quiet]"},
+        {{"help", "new"}, "Usage: seedcraft new VPATH [TARGET|-] [--overwrite] [--dry-run]"},
         {{"info", "-h"}, "Usage: seedcraft info VPATH"},
         // Help needs no plug-in and no complete command line.
         {{"--plugin", "/nonexistent", "open", "--help"}, "Usage: seedcraft open VPATH"},
@@ -101,7 +99,7 @@ TEST(ToolUsage, HelpForTheToolAndEachCommand) {
     }
     const ToolResult tool = cli::RunProgram({"--help"}, cwd.path());
     for (const char* status : {"  0  success", "  2  the command line was wrong", "  4  new: the target exists",
-                               "  7  new: aborted", "  9  the plug-in refused"}) {
+                               "  7  new: stopped with Ctrl+C", "  9  the plug-in refused"}) {
         EXPECT_TRUE(Contains(tool.out, status)) << status;
     }
 }
@@ -123,8 +121,21 @@ TEST(ToolPlugin, UnusableFilesGiveExitStatus3) {
 class ToolTest : public ::testing::Test {
 protected:
     void SetUp() override { test::SetEnv("TZ", "UTC"); }
+
+    // Every file and folder in the work folder, by name: what `new` left behind.
+    std::vector<std::string> WorkFiles() const {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(install.work())) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     Installation install;
 };
+
+// The virtual folder's separator natively, as the tool prints virtual paths.
+const std::string kSep = "/";
+std::string V(const std::string& relative) { return kSep + relative; }
 
 TEST_F(ToolTest, ListShowsRowsLikeALongListing) {
     install.AddTemplate("01 Alpha.txt", "alpha");
@@ -137,11 +148,10 @@ TEST_F(ToolTest, ListShowsRowsLikeALongListing) {
     const ToolResult root = install.Run({"list"});
     ASSERT_EQ(root.status, 0) << Describe(root);
     EXPECT_EQ(root.err, "");
-    EXPECT_EQ(SortedLines(root.out), (std::vector<std::string>{
-                                         "- ----   5  2021-06-01 12:00:00  Alpha.txt",
-                                         "- ----  12  2021-06-01 12:00:00  Report.md",
-                                         "d ----   -  2021-06-01 12:00:00  Sub",
-                                     }));
+    EXPECT_EQ(root.out,
+              "d ----   -  2021-06-01 12:00:00  Sub" + kSep + "\n"
+              "- ----   5  2021-06-01 12:00:00  Alpha.txt\n"
+              "- ----  12  2021-06-01 12:00:00  Report.md\n");
 
     // Either slash, with or without the leading one, and ASCII case ignored.
     for (const char* path : {"Sub", "/Sub", "/Sub/", "sub"}) {
@@ -162,48 +172,142 @@ TEST_F(ToolTest, ListShowsLocalTimeOutsideUtc) {
     EXPECT_EQ(r.out, "- ----  1  2021-06-01 14:00:00  Summer.txt\n");
 }
 
+// As a file manager's name column sorts: folders first, numbers by value, case ignored.
+TEST_F(ToolTest, ListSortsInNaturalOrder) {
+    for (const char* name : {"b10.txt", "B2.txt", "a.txt", "Z/x.txt", "c/x.txt", "b1.txt"}) install.AddTemplate(name, "");
+    const ToolResult r = install.Run({"list"});
+    ASSERT_EQ(r.status, 0) << Describe(r);
+    std::vector<std::string> names;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) names.push_back(line.substr(line.rfind("  ") + 2));
+    EXPECT_EQ(names, (std::vector<std::string>{"c" + kSep, "Z" + kSep, "a.txt", "b1.txt", "B2.txt", "b10.txt"}));
+}
+
 TEST_F(ToolTest, ListRecursiveHeadsEachFolder) {
     install.AddTemplate("Top.txt", "t");
     install.AddTemplate("A/B/Deep.txt", "d");
     for (const char* path : {"Top.txt", "A/B/Deep.txt", "A/B", "A"}) SetFixedTime(install.templates() / path);
 
-    const ToolResult r = install.Run({"list", "-R"});
-    ASSERT_EQ(r.status, 0) << Describe(r);
     const std::string time = "  2021-06-01 12:00:00  ";
-    // The root's rows come in the order the plug-in gives them.
-    const std::string rootPart = r.out.substr(0, r.out.find("\n\n"));
-    EXPECT_EQ(SortedLines(rootPart),
-              (std::vector<std::string>{"- ----  1" + time + "Top.txt", "/:", "d ----  -" + time + "A"}));
-    EXPECT_EQ(r.out.substr(0, 3), "/:\n");
-    EXPECT_EQ(r.out.substr(rootPart.size()),
-              "\n\n/A:\nd ----  -" + time + "B\n\n/A/B:\n- ----  1" + time + "Deep.txt\n");
+    for (const char* flag : {"-R", "--recursive"}) {
+        const ToolResult r = install.Run({"list", flag});
+        ASSERT_EQ(r.status, 0) << Describe(r);
+        EXPECT_EQ(r.out, kSep + ":\nd ----  -" + time + "A" + kSep + "\n- ----  1" + time + "Top.txt\n\n" + V("A") +
+                             ":\nd ----  -" + time + "B" + kSep + "\n\n" + V("A" + kSep + "B") + ":\n- ----  1" + time +
+                             "Deep.txt\n");
+    }
 }
 
-TEST_F(ToolTest, ListReportsWhatIsNotAFolder) {
+TEST_F(ToolTest, ListMarksTheLinkAndSpeaksJson) {
+    install.WriteIni("[Templates]\nShowLinkToTemplatesDir=Edit templates\n");
+    install.AddTemplate("Notes.md", "12345");
+    install.AddTemplate("Sub/x.txt", "");
+    for (const char* path : {"Notes.md", "Sub"}) SetFixedTime(install.templates() / path);
+
+    const ToolResult text = install.Run({"list"});
+    ASSERT_EQ(text.status, 0) << Describe(text);
+    EXPECT_TRUE(Contains(text.out, "\nl ----  -  ")) << text.out;
+    EXPECT_TRUE(Contains(text.out, "  Edit templates -> " + install.templates().string() + "\n")) << text.out;
+
+    const ToolResult json = install.Run({"list", "--json"});
+    ASSERT_EQ(json.status, 0) << Describe(json);
+    const std::string slash = kSep == "\\" ? "\\\\" : kSep;
+    // The link entry sorts among the files by its name, as the name column has it;
+    // its time is the listing's own.
+    const auto LinkTime = [](const std::string& out) {
+        const std::string key = "\"type\": \"link\", \"modified\": \"";
+        const std::size_t at = out.find(key);
+        return at == std::string::npos ? std::string() : out.substr(at + key.size(), 19);
+    };
+    EXPECT_EQ(json.out,
+              "[\n"
+              "  {\"name\": \"Sub\", \"path\": \"" + slash + "Sub\", \"type\": \"folder\", \"modified\": "
+              "\"2021-06-01T12:00:00\", \"attributes\": \"----\"},\n"
+              "  {\"name\": \"Edit templates\", \"path\": \"" + slash + "Edit templates\", \"type\": \"link\", "
+              "\"modified\": \"" + LinkTime(json.out) +
+              "\", \"attributes\": \"----\", \"target\": \"" + install.templates().string() + "\"},\n"
+              "  {\"name\": \"Notes.md\", \"path\": \"" + slash + "Notes.md\", \"type\": \"file\", \"size\": 5, "
+              "\"modified\": \"2021-06-01T12:00:00\", \"attributes\": \"----\"}\n"
+              "]\n");
+
+    const ToolResult empty = install.Run({"list", "Sub", "--json", "-R"});
+    EXPECT_EQ(empty.status, 0) << Describe(empty);
+    EXPECT_TRUE(Contains(empty.out, "\"name\": \"x.txt\"")) << empty.out;
+}
+
+TEST_F(ToolTest, ListSaysWhatIsNotAFolder) {
     install.AddTemplate("Note.txt", "n");
     install.AddTemplate("Empty/.keep", "");
     fs::remove(install.templates() / "Empty/.keep");
+    struct Case {
+        std::string path;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"Nope", 1, "seedcraft: no entry 'Nope' in '" + kSep + "'\n"},
+        {"Nope/Deeper", 1, "seedcraft: no entry 'Nope' in '" + kSep + "'\n"},
+        {"Note.txt", 1, "seedcraft: '" + V("Note.txt") + "' is a file, not a folder\n"},
+        {"Note.txt/x", 1, "seedcraft: '" + V("Note.txt") + "' is a file, not a folder\n"},
+        {"Not.txt", 1, "seedcraft: no entry 'Not.txt' in '" + kSep + "'; did you mean 'Note.txt'?\n"},
+        {"Empty", 0, ""},  // listed, with nothing to show
+    };
+    for (const Case& c : cases) {
+        const ToolResult r = install.Run({"list", c.path});
+        EXPECT_EQ(r.status, c.status) << c.path << Describe(r);
+        EXPECT_EQ(r.err, c.err) << c.path;
+        if (c.status == 0) {
+            EXPECT_EQ(r.out, "");
+        }
+    }
+}
 
-    const ToolResult missing = install.Run({"list", "Nope"});
-    EXPECT_EQ(missing.status, 1) << Describe(missing);
-    EXPECT_EQ(missing.err, "seedcraft: /Nope: no such folder in the virtual folder\n");
+// The first run without any configuration says where the plug-in looked and how to start.
+TEST_F(ToolTest, MissingTemplatesFolderIsNamedWithHowToStart) {
+    fs::remove_all(install.templates());
+    const std::string userIni = (install.root() / "appdata" / "QUORLAN" / "Seedcraft.ini").string();
+    const std::string besideIni = (install.root() / "Seedcraft.ini").string();
+    const ToolResult first = install.Run({"list"});
+    EXPECT_EQ(first.status, 1) << Describe(first);
+    EXPECT_EQ(first.err, "seedcraft: the templates folder '" + install.templates().string() +
+                             "' does not exist (the default, as no Seedcraft.ini was found; looked for '" + userIni +
+                             "' and '" + besideIni +
+                             "').\nTo start, put your templates in that folder, or write the folder that holds them "
+                             "as TemplatesPath under [Templates] in '" + userIni + "'\n");
 
-    const ToolResult deepMissing = install.Run({"list", "Nope/Deeper"});
-    EXPECT_EQ(deepMissing.status, 1) << Describe(deepMissing);
+    const fs::path gone = install.root() / "gone";
+    install.WriteIni("[Templates]\nTemplatesPath=" + gone.string() + "\n");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"list"}, {"new", "x.txt"}, {"info", "x"}}) {
+        const ToolResult r = install.Run(args);
+        EXPECT_EQ(r.status, 1) << args[0] << Describe(r);
+        EXPECT_EQ(r.err, "seedcraft: the templates folder '" + gone.string() + "' does not exist (TemplatesPath in '" +
+                             besideIni + "')\n")
+            << args[0];
+    }
+}
 
-    const ToolResult file = install.Run({"list", "Note.txt"});
-    EXPECT_EQ(file.status, 1) << Describe(file);
-    EXPECT_EQ(file.err, "seedcraft: /Note.txt is a file, not a folder\n");
-
-    // An empty folder is listed, with nothing to show.
-    const ToolResult empty = install.Run({"list", "Empty"});
-    EXPECT_EQ(empty.status, 0) << Describe(empty);
-    EXPECT_EQ(empty.out, "");
-
-    install.WriteIni("[Templates]\nTemplatesPath=" + (install.root() / "gone").string() + "\n");
-    const ToolResult gone = install.Run({"list"});
-    EXPECT_EQ(gone.status, 1) << Describe(gone);
-    EXPECT_TRUE(Contains(gone.err, "the templates folder is missing or cannot be read")) << gone.err;
+// Natively a leading "~" is the home folder, and %USERNAME% is the login name
+// unless the environment sets it.
+TEST_F(ToolTest, FitsLinux) {
+    install.AddTemplate("To-do for %USERNAME%.txt", "");
+    test::SetEnv("HOME", install.root().c_str());
+    install.WriteIni("[Templates]\nTemplatesPath=~/Templates/\n");
+    struct Case {
+        const char* username;
+        const char* user;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {nullptr, "ann", "To-do for ann.txt"},
+        {"bob", "ann", "To-do for bob.txt"},
+    };
+    for (const Case& c : cases) {
+        test::SetEnv("USERNAME", c.username);
+        test::SetEnv("USER", c.user);
+        const ToolResult r = install.Run({"list"});
+        EXPECT_EQ(r.status, 0) << Describe(r);
+        EXPECT_TRUE(Contains(r.out, "  " + c.shown + "\n")) << r.out;
+    }
 }
 
 TEST_F(ToolTest, NewCreatesAndRefusesToOverwriteUnlessAsked) {
@@ -225,6 +329,7 @@ TEST_F(ToolTest, NewCreatesAndRefusesToOverwriteUnlessAsked) {
     const ToolResult overwrite = install.Run({"new", "Alpha.txt", "--overwrite"});
     EXPECT_EQ(overwrite.status, 0) << Describe(overwrite);
     EXPECT_EQ(test::ReadFileBytes(created), "alpha");
+    EXPECT_EQ(WorkFiles(), std::vector<std::string>{"Alpha.txt"}) << "no scratch file is left";
 }
 
 TEST_F(ToolTest, NewTargetIsAFolderOrAFileName) {
@@ -236,95 +341,188 @@ TEST_F(ToolTest, NewTargetIsAFolderOrAFileName) {
         fs::path expected;
     };
     const Case cases[] = {
-        {folder.string(), folder / "Alpha.txt"},               // an existing folder
-        {"into/renamed.txt", folder / "renamed.txt"},          // a file name, relative to the current folder
-        {"fresh/", install.work() / "fresh/Alpha.txt"},        // a trailing slash means a folder...
+        {folder.string(), folder / "Alpha.txt"},       // an existing folder
+        {"into/", folder / "Alpha.txt"},               // the same, relative
+        {"into/renamed.txt", folder / "renamed.txt"},  // a file name, relative to the current folder
     };
     for (const Case& c : cases) {
+        fs::remove(c.expected);
         const ToolResult r = install.Run({"new", "Alpha.txt", c.target});
-        if (c.target == "fresh/") {
-            // ...which must exist: the plug-in cannot create the file.
-            EXPECT_EQ(r.status, 6) << Describe(r);
-            EXPECT_EQ(r.err, "seedcraft: " + c.expected.string() +
-                                 ": write error: the file could not be created or written\n");
-            continue;
-        }
         EXPECT_EQ(r.status, 0) << c.target << Describe(r);
         EXPECT_EQ(r.out, "Created " + c.expected.string() + "\n");
         EXPECT_EQ(test::ReadFileBytes(c.expected), "alpha") << c.target;
     }
 }
 
-TEST_F(ToolTest, NewExpandsContentsOfChosenTypes) {
-    test::SetEnv("SEEDCRAFT_CLI_WHO", "ann");
-    install.WriteIni("[FileContents]\nReplaceContentVariables=.md\n");
-    install.AddTemplate("Projects/$PARENT_FOLDER_NAME $YYYY.md", "# $PARENT_FOLDER_NAME\nYear $YYYY by %SEEDCRAFT_CLI_WHO%\n");
-    install.AddTemplate("Projects/Kept $YYYY.txt", "Year $YYYY\n");
+// A template is found by the name it shows, by its own name on disk (which
+// does not change with the clock), by a pattern or by the start of its name.
+TEST_F(ToolTest, NewFindsTemplatesByWhatTheyAre) {
+    install.AddTemplate("Log $hh$mm$ss.txt", "log");
+    install.AddTemplate("10 Projects/Status report $YYYY-$MM.md", "status");
+    install.AddTemplate("01 Meeting notes $YYYY-$MM-$DD.md", "notes");
+    install.AddTemplate("Report 1.txt", "r1");
+    install.AddTemplate("Report 2.txt", "r2");
     const std::string year = ThisYear();
+    struct Case {
+        std::vector<std::string> args;
+        std::string contents;  // of the one file created, or empty when nothing is
+        std::string namePrefix;
+        std::string err;
+        int status = 0;
+    };
+    const Case cases[] = {
+        {{"new", "Log $hh$mm$ss.txt"}, "log", "Log ", ""},
+        {{"new", "/10 Projects/Status report $YYYY-$MM.md"}, "status", "Status report " + year + "-", ""},
+        {{"new", "Projects/Status*"}, "status", "Status report " + year + "-", ""},
+        {{"new", "meeting"}, "notes", "Meeting notes " + year + "-", ""},
+        {{"new", "01 Meeting notes $YYYY-$MM-$DD.md"}, "notes", "Meeting notes " + year + "-", ""},
+        {{"new", "*2.txt"}, "r2", "Report 2.txt", ""},
+        {{"new", "Report*"}, "", "", "seedcraft: 'Report*' matches 2 entries: 'Report 1.txt' and 'Report 2.txt'\n", 1},
+        {{"new", "Rep"}, "", "", "seedcraft: 'Rep' begins 2 entries: 'Report 1.txt' and 'Report 2.txt'\n", 1},
+        {{"new", "Reprot 1.txt"}, "", "", "seedcraft: no entry 'Reprot 1.txt' in '" + kSep + "'; did you mean 'Report 1.txt'?\n", 1},
+        {{"new", "Report 3.txt"}, "", "",
+         "seedcraft: no entry 'Report 3.txt' in '" + kSep + "'; did you mean 'Report 1.txt' or 'Report 2.txt'?\n", 1},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(install.work());
+        fs::create_directory(install.work());
+        const ToolResult r = install.Run(c.args);
+        SCOPED_TRACE(c.args[1]);
+        EXPECT_EQ(r.status, c.status) << Describe(r);
+        EXPECT_EQ(r.err, c.err);
+        const std::vector<std::string> files = WorkFiles();
+        if (c.contents.empty()) {
+            EXPECT_TRUE(files.empty());
+            continue;
+        }
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files[0].substr(0, c.namePrefix.size()), c.namePrefix);
+        EXPECT_EQ(test::ReadFileBytes(install.work() / files[0]), c.contents);
+    }
 
-    const ToolResult md = install.Run({"new", "Projects/Projects " + year + ".md"});
-    ASSERT_EQ(md.status, 0) << Describe(md);
-    EXPECT_EQ(test::ReadFileBytes(install.work() / ("Projects " + year + ".md")),
-              "# Projects\nYear " + year + " by ann\n");
+    const ToolResult info = install.Run({"info", "Log $hh$mm$ss.txt"});
+    EXPECT_EQ(info.status, 0) << Describe(info);
+    EXPECT_TRUE(Contains(info.out, "Template source:\n" + (install.templates() / "Log $hh$mm$ss.txt").string() + "\n"))
+        << info.out;
+}
 
-    const ToolResult txt = install.Run({"new", "Projects/Kept " + year + ".txt"});
-    ASSERT_EQ(txt.status, 0) << Describe(txt);
-    EXPECT_EQ(test::ReadFileBytes(install.work() / ("Kept " + year + ".txt")), "Year $YYYY\n");
+// When the name typed is shown by one entry and is the name on disk of another, the shown one wins, and the tool says so.
+TEST_F(ToolTest, NewSaysWhichNameMatched) {
+    test::SetEnv("SEEDCRAFT_CLI_NUMBER", "01");
+    install.AddTemplate("%SEEDCRAFT_CLI_NUMBER% Memo.txt", "shown");  // shows as "01 Memo.txt"
+    install.AddTemplate("01 Memo.txt", "on disk");                     // shows as "Memo.txt"
+    const ToolResult r = install.Run({"new", "01 Memo.txt"});
+    EXPECT_EQ(r.status, 0) << Describe(r);
+    EXPECT_EQ(test::ReadFileBytes(install.work() / "01 Memo.txt"), "shown");
+    EXPECT_EQ(r.err, "seedcraft: note: '01 Memo.txt' is the name shown for '" + V("01 Memo.txt") +
+                         "' and the name on disk of the template shown as '" + V("Memo.txt") + "'; taking '" +
+                         V("01 Memo.txt") + "'\n");
+}
+
+TEST_F(ToolTest, NewPreviewsOrPrintsWithoutCreating) {
+    install.WriteIni("[FileContents]\nReplaceContentVariables=.md\n");
+    install.AddTemplate("Note $YYYY.md", "Year $YYYY");
+    install.AddTemplate("Kept.txt", "Year $YYYY\n");
+    const std::string image("\x89PNG\0\x01", 6);
+    install.AddTemplate("Pic.png", image);
+    const std::string year = ThisYear();
+    const std::string templates = install.templates().string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"new", "Note*", "--dry-run"}, "Would create " + (install.work() / ("Note " + year + ".md")).string() +
+                                            "\nfrom the template '" + templates + "/Note $YYYY.md', with its variables "
+                                            "expanded:\nYear " + year + "\n"},
+        {{"new", "-n", "Kept.txt", "other.txt"}, "Would create " + (install.work() / "other.txt").string() +
+                                                    "\nfrom the template '" + templates +
+                                                    "/Kept.txt', copied byte for byte:\nYear $YYYY\n"},
+        {{"new", "Pic.png", "--dry-run"}, "Would create " + (install.work() / "Pic.png").string() +
+                                              "\nfrom the template '" + templates +
+                                              "/Pic.png', copied byte for byte (6 bytes)\n"},
+        {{"new", "Note*", "-"}, "Year " + year},
+        {{"new", "Pic.png", "-"}, image},
+    };
+    for (const Case& c : cases) {
+        const ToolResult r = install.Run(c.args);
+        EXPECT_EQ(r.status, 0) << c.args[1] << Describe(r);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_TRUE(WorkFiles().empty()) << "a preview or a print creates nothing";
 }
 
 TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
-    install.WriteIni("[Templates]\nShowLinkToTemplatesDir=Open templates\n");
+    install.WriteIni("[Templates]\nShowLinkToTemplatesDir=Open templates\n[FileContents]\nReplaceContentVariables=md\n");
     install.AddTemplate("Folder/Inside.txt", "i");
+    install.AddTemplate("Taken.txt", "t");
+    install.AddTemplate("%SEEDCRAFT_CLI_LONG%.txt", "l");
+    test::SetEnv("SEEDCRAFT_CLI_LONG", std::string(300, 'a').c_str());
     // Opens, but every read fails.
     fs::create_symlink("/proc/self/mem", install.templates() / "Unreadable.bin");
+    fs::create_directory(install.work() / "Taken.txt");
+    const std::string templates = install.templates().string();
+    const std::string work = install.work().string();
 
     struct Case {
         std::vector<std::string> args;
         int status;
         std::string err;
     };
-    const std::string out = install.work().string();
     const Case cases[] = {
-        {{"new", "Missing.txt"}, 1, "seedcraft: /Missing.txt: not found (no such entry, or its template is gone)\n"},
-        {{"new", "--", "-Missing.txt"},
-         1,
-         "seedcraft: /-Missing.txt: not found (no such entry, or its template is gone)\n"},
-        {{"new", "Nope/Deeper.txt"},
-         1,
-         "seedcraft: /Nope/Deeper.txt: not found (no such entry, or its template is gone)\n"},
-        {{"new", "Unreadable.bin"}, 5, "seedcraft: /Unreadable.bin: read error: the template could not be read\n"},
-        {{"new", "Folder/Inside.txt", "/nonexistent-folder/x.txt"},
-         6,
-         "seedcraft: /nonexistent-folder/x.txt: write error: the file could not be created or written\n"},
-        {{"new", "Open templates"},
-         8,
-         "seedcraft: /Open templates: not supported: this is the link to the templates folder, not a template "
-         "('seedcraft open' shows where it leads)\n"},
-        {{"new", "Folder"},
-         8,
-         "seedcraft: /Folder is a folder; new creates files, one entry at a time ('seedcraft list' shows its "
-         "entries)\n"},
-        {{"new", "/"}, 8, "seedcraft: / is the root folder; new creates files, one entry at a time\n"},
+        {{"new", "Missing.txt"}, 1, "seedcraft: no entry 'Missing.txt' in '" + kSep + "'\n"},
+        {{"new", "--", "-Missing.txt"}, 1, "seedcraft: no entry '-Missing.txt' in '" + kSep + "'\n"},
+        {{"new", "Nope/Deeper.txt"}, 1, "seedcraft: no entry 'Nope' in '" + kSep + "'\n"},
+        {{"new", "Unreadable.bin"}, 5,
+         "seedcraft: cannot read the template '" + templates + "/Unreadable.bin' (the system reports a read error)\n"},
+        {{"new", "Folder/Inside.txt", "/nonexistent-folder/x.txt"}, 6,
+         "seedcraft: the folder '/nonexistent-folder' does not exist\n"},
+        {{"new", "Folder/Inside.txt", "/nonexistent-folder/"}, 6,
+         "seedcraft: the folder '/nonexistent-folder' does not exist\n"},
+        {{"new", "Taken.txt"}, 6, "seedcraft: '" + work + "/Taken.txt' is a folder\n"},
+        {{"new", "Folder/Inside.txt", "/proc"}, 6, "seedcraft: cannot create files in the folder '/proc'"},
+        {{"new", "a*"}, 6, "seedcraft: the name '" + std::string(255, 'a')},
+        {{"new", "Open templates"}, 8,
+         "seedcraft: '" + V("Open templates") +
+             "' is the link to the templates folder, not a template ('seedcraft open' shows where it leads)\n"},
+        {{"new", "Folder"}, 8,
+         "seedcraft: '" + V("Folder") +
+             "' is a folder; new creates files, one entry at a time ('seedcraft list' shows its entries)\n"},
+        {{"new", "/"}, 8, "seedcraft: '" + kSep + "' is the root folder; new creates files, one entry at a time\n"},
     };
     for (const Case& c : cases) {
         const ToolResult r = install.Run(c.args);
-        EXPECT_EQ(r.status, c.status) << c.args.back() << "\n" << Describe(r);
-        EXPECT_EQ(r.err, c.err) << c.args.back();
+        SCOPED_TRACE(c.args.back());
+        EXPECT_EQ(r.status, c.status) << Describe(r);
+        EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
         EXPECT_EQ(r.out, "");
     }
-    EXPECT_TRUE(fs::is_empty(install.work())) << "a failed new leaves nothing behind";
+    EXPECT_EQ(WorkFiles(), std::vector<std::string>{"Taken.txt"}) << "a failed new leaves nothing behind";
 }
 
-// Ctrl+C while new runs reaches the plug-in as the progress callback's
-// "abort"; the plug-in then leaves no file.
-TEST_F(ToolTest, InterruptAbortsTheCopy) {
+// Ctrl+C before the new file is in place: exit 7, and the old target as it was.
+TEST_F(ToolTest, InterruptLeavesTheTargetAsItWas) {
     install.AddTemplate("Alpha.txt", "alpha");
     cli::RunOptions interrupted;
     interrupted.pendingInterrupt = true;
-    const ToolResult r = install.Run({"new", "Alpha.txt"}, {}, interrupted);
-    EXPECT_EQ(r.status, 7) << Describe(r);
-    EXPECT_EQ(r.err, "seedcraft: aborted; no partial file is left at " + (install.work() / "Alpha.txt").string() + "\n");
-    EXPECT_TRUE(fs::is_empty(install.work()));
+    const fs::path target = install.work() / "Alpha.txt";
+
+    const ToolResult fresh = install.Run({"new", "Alpha.txt"}, {}, interrupted);
+    EXPECT_EQ(fresh.status, 7) << Describe(fresh);
+    EXPECT_EQ(fresh.err, "seedcraft: stopped by Ctrl+C; no file was created\n");
+    EXPECT_TRUE(WorkFiles().empty());
+
+    std::ofstream(target) << "old";
+    const ToolResult over = install.Run({"new", "Alpha.txt", "--overwrite"}, {}, interrupted);
+    EXPECT_EQ(over.status, 7) << Describe(over);
+    EXPECT_EQ(over.err, "seedcraft: stopped by Ctrl+C; " + target.string() + " is left as it was\n");
+    EXPECT_EQ(test::ReadFileBytes(target), "old");
+    EXPECT_EQ(WorkFiles(), std::vector<std::string>{"Alpha.txt"});
+
+    const ToolResult print = install.Run({"new", "Alpha.txt", "-"}, {}, interrupted);
+    EXPECT_EQ(print.status, 7) << Describe(print);
+    EXPECT_EQ(print.err, "seedcraft: stopped by Ctrl+C\n");
 }
 
 TEST_F(ToolTest, OpenTellsWhereTheLinkLeads) {
@@ -337,26 +535,120 @@ TEST_F(ToolTest, OpenTellsWhereTheLinkLeads) {
 
     const ToolResult note = install.Run({"open", "Note.txt"});
     EXPECT_EQ(note.status, 0) << Describe(note);
-    EXPECT_EQ(note.out, "/Note.txt: not a link; a file manager opens this entry itself\n");
+    EXPECT_EQ(note.out, V("Note.txt") + ": not a link; a file manager opens this entry itself\n");
 
     const ToolResult missing = install.Run({"open", "Nope"});
     EXPECT_EQ(missing.status, 1) << Describe(missing);
-    EXPECT_EQ(missing.err, "seedcraft: /Nope: no such entry in the virtual folder\n");
+    EXPECT_EQ(missing.err, "seedcraft: no entry 'Nope' in '" + kSep + "'\n");
 }
 
-TEST_F(ToolTest, InfoShowsThePropertiesText) {
-    install.AddTemplate("Note.txt", "n");
+// Like a Unix tool: the text on standard output, and no waiting.
+TEST_F(ToolTest, InfoPrintsThePropertiesText) {
+    install.AddTemplate("01 Note.txt", "n");
 
     const ToolResult note = install.Run({"info", "Note.txt"});
     EXPECT_EQ(note.status, 0) << Describe(note);
-    EXPECT_TRUE(Contains(
-        note.err, "Virtual name:\n/Note.txt\n\nTemplate source:\n" + (install.templates() / "Note.txt").string()))
-        << note.err;
+    EXPECT_EQ(note.err, "");
+    EXPECT_EQ(note.out.substr(0, note.out.find("\n\nActive config file")),
+              "Virtual name:\n" + V("Note.txt") + "\n\nTemplate source:\n" + (install.templates() / "01 Note.txt").string());
+    EXPECT_TRUE(Contains(note.out, "\n  UseTimestampsToIndicateOrdering = off\n")) << note.out;
 
     const ToolResult missing = install.Run({"info", "Nope"});
     EXPECT_EQ(missing.status, 1) << Describe(missing);
-    EXPECT_TRUE(Contains(missing.err, "Template source:\n(not found)")) << missing.err;
-    EXPECT_TRUE(Contains(missing.err, "seedcraft: /Nope: no such entry in the virtual folder\n")) << missing.err;
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err, "seedcraft: no entry 'Nope' in '" + kSep + "'\n");
+}
+
+TEST_F(ToolTest, CheckFindsNothingInTheSamples) {
+    const fs::path samples = fs::path(SEEDCRAFT_SOURCE_DIR) / "samples";
+    fs::remove_all(install.templates());
+    fs::copy(samples / "Templates", install.templates(), fs::copy_options::recursive);
+    fs::copy_file(samples / "Seedcraft.ini", install.root() / "Seedcraft.ini");
+    for (const char* username : {"ann", static_cast<const char*>(nullptr)}) {
+        test::SetEnv("USERNAME", username);
+        const ToolResult r = install.Run({"check"});
+        EXPECT_EQ(r.status, 0) << Describe(r);
+        EXPECT_EQ(r.out, "configuration file: " + (install.root() / "Seedcraft.ini").string() +
+                             "\ntemplates folder: " + install.templates().string() +
+                             "\n7 templates checked\nno problems\n");
+    }
+}
+
+// Each trap once, with its file and, where it has one, its line.
+TEST_F(ToolTest, CheckReportsEachTrapOnce) {
+    test::SetEnv("SEEDCRAFT_CLI_UNSET", nullptr);
+    test::SetEnv("SEEDCRAFT_CLI_LONG", std::string(300, 'a').c_str());
+    const std::string ini = (install.root() / "Seedcraft.ini").string();
+    install.WriteIni(
+        "[Templates]\n"
+        "TemplatePath=/elsewhere\n"
+        "SetTimestampsToCurrentTime=maybe\n"
+        "UseTimestampsToIndicateOrdering=on ; newest first\n"
+        "[FileContents]\n"
+        "ReplaceContentVariables=md\n");
+    const std::string t = install.templates().string() + "/";
+    install.AddTemplate("$Date.txt", "");
+    install.AddTemplate("%SEEDCRAFT_CLI_UNSET% notes.txt", "");
+    install.AddTemplate("01 .env", "");
+    install.AddTemplate("01 Report.txt", "");
+    install.AddTemplate("02 Report.txt", "");
+    install.AddTemplate("%SEEDCRAFT_CLI_LONG%.txt", "");
+    install.AddTemplate("Latin.md", "line one\ncaf\xE9\n");
+    install.AddTemplate("Paid.md", "# Invoice\nPaid on $Date.\n");
+    const std::vector<std::string> findings = {
+        ini + ":2: unknown key 'TemplatePath' in [Templates]; it is ignored; did you mean 'TemplatesPath'?\n",
+        ini + ":3: 'maybe' is not on or off; 'SetTimestampsToCurrentTime' counts it as off",
+        ini + ":4: the comment '; newest first' is part of the value of 'UseTimestampsToIndicateOrdering'",
+        t + "$Date.txt: '$Date' is read as $D (the day of the month) followed by 'ate'",
+        t + "%SEEDCRAFT_CLI_UNSET% notes.txt: '%SEEDCRAFT_CLI_UNSET%' is not set in this environment and stays as written",
+        t + "01 .env: the name shows as 'env': its leading '.' is hidden with the starting digits",
+        t + "02 Report.txt: the name shows as 'Report (2).txt': '01 Report.txt' in the same folder already shows as 'Report.txt'",
+        t + "%SEEDCRAFT_CLI_LONG%.txt: the name shown, '",
+        t + "Latin.md:2: not UTF-8 from this line on, so the text is copied unchanged",
+        t + "Paid.md:2: '$Date' is read as $D",
+    };
+    const ToolResult r = install.Run({"check"});
+    EXPECT_EQ(r.status, 1) << Describe(r);
+    for (const std::string& finding : findings) {
+        std::size_t count = 0;
+        for (std::size_t at = r.out.find("\n" + finding); at != std::string::npos; at = r.out.find("\n" + finding, at + 1)) ++count;
+        EXPECT_EQ(count, 1u) << finding << "\n" << r.out;
+    }
+    EXPECT_TRUE(Contains(r.out, "\n" + std::to_string(findings.size()) + " problems\n")) << r.out;
+
+    const ToolResult quiet = install.Run({"check", "--quiet"});
+    EXPECT_EQ(quiet.status, 1) << Describe(quiet);
+    EXPECT_EQ(quiet.out + quiet.err, "");
+}
+
+TEST_F(ToolTest, CheckSaysWhichConfigurationIsInForce) {
+    const std::string userIni = (install.root() / "appdata" / "QUORLAN" / "Seedcraft.ini").string();
+    const std::string besideIni = (install.root() / "Seedcraft.ini").string();
+    install.AddTemplate("Notes.txt", "");
+    struct Case {
+        std::string name;
+        std::function<void()> layout;
+        int status;
+        std::string part;
+    };
+    const Case cases[] = {
+        {"none", [] {}, 0,
+         "configuration file: none; looked for '" + userIni + "' and '" + besideIni +
+             "', so every setting has its default\ntemplates folder: "},
+        {"a folder", [&] { fs::create_directory(besideIni); }, 1,
+         besideIni + ": is a folder: the plug-in reads it as empty, so every setting has its default\n"},
+        {"too large", [&] { install.WriteIni("[Templates]\n" + std::string(1 << 20, ';')); }, 1,
+         besideIni + ": 1048588 bytes is more than the 1 MiB the plug-in reads: it is skipped"},
+        {"templates gone", [&] { install.WriteIni("\n[Templates]\nTemplatesPath=" + install.root().string() + "/gone\n"); }, 1,
+         besideIni + ":3: TemplatesPath names '" + install.root().string() + "/gone', which does not exist\n"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(besideIni);
+        c.layout();
+        const ToolResult r = install.Run({"check"});
+        EXPECT_EQ(r.status, c.status) << c.name << Describe(r);
+        EXPECT_TRUE(Contains(r.out, c.part)) << c.name << "\n" << r.out;
+    }
 }
 
 }  // namespace

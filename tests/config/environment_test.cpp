@@ -111,4 +111,34 @@ TEST_F(Environment, FallbackConfigRoot) {
 #endif
 }
 
+// Templates written on Windows say %USERNAME%; natively that is the login name
+// unless the environment sets USERNAME itself.
+TEST_F(Environment, UserNameNatively) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows sets USERNAME itself";
+#else
+    test::EnvGuard guard{"USERNAME", "USER", "LOGNAME"};
+    const auto blockHas = [](std::u16string_view variable) {
+        const std::optional<std::u16string> block = platform::EnvironmentBlock();
+        return block && block->find(u'\0' + std::u16string(variable) + u'\0') != std::u16string::npos;
+    };
+    test::SetEnv("USERNAME", nullptr);
+    test::SetEnv("USER", "ann");
+    EXPECT_EQ(platform::ReadEnvironmentVariable(u"USERNAME"), u"ann");
+    EXPECT_EQ(platform::ReadEnvironmentVariable(u"username"), u"ann");
+    EXPECT_TRUE(blockHas(u"USERNAME=ann"));
+    EXPECT_EQ(platform::ExpandEnvironmentReferences(u"%USERNAME%\\x"), u"ann\\x");
+
+    test::SetEnv("USER", nullptr);
+    test::SetEnv("LOGNAME", "bob");
+    EXPECT_EQ(platform::ReadEnvironmentVariable(u"USERNAME"), u"bob");
+
+    // Set, it is taken as it is, once.
+    test::SetEnv("USERNAME", "carol");
+    EXPECT_EQ(platform::ReadEnvironmentVariable(u"USERNAME"), u"carol");
+    EXPECT_TRUE(blockHas(u"USERNAME=carol"));
+    EXPECT_FALSE(blockHas(u"USERNAME=bob"));
+#endif
+}
+
 }  // namespace

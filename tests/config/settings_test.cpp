@@ -286,6 +286,26 @@ TEST_F(SettingsLoad, TemplatesPathIsExpandedAndLosesTrailingSeparators) {
     }
 }
 
+// Natively "~" starts a path in the home folder, as in a shell; Windows has no such rule.
+TEST_F(SettingsLoad, TemplatesPathTildeIsTheHomeFolderNatively) {
+    test::SetEnv("HOME", "/home/ann");
+    struct Case {
+        const char* value;
+        std::u16string native;
+        std::u16string windows;
+    };
+    const Case cases[] = {
+        {"~", u"/home/ann", u"~"},
+        {"~/Templates/", u"/home/ann/Templates", u"~/Templates"},
+        {"~ann/Templates", u"~ann/Templates", u"~ann/Templates"},  // another user's home is not looked up
+        {"Templates/~", u"Templates/~", u"Templates/~"},
+    };
+    for (const Case& c : cases) {
+        WriteBeside(std::string("[Templates]\nTemplatesPath=") + c.value);
+        EXPECT_EQ(Printable(Load().TemplatesPath), Printable(platform::kWindows ? c.windows : c.native)) << c.value;
+    }
+}
+
 TEST_F(SettingsLoad, ShowLinkToTemplatesDirIsTakenAsRead) {
     struct Case {
         const char* ini;

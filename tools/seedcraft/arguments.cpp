@@ -20,7 +20,26 @@ constexpr CommandInfo kCommands[] = {
      "new takes an entry and at most one target"},
     {Command::Info, u"info", 1, 1, "info needs the entry to describe (VPATH)", "info takes one entry"},
     {Command::Open, u"open", 1, 1, "open needs the entry to open (VPATH)", "open takes one entry"},
+    {Command::Check, u"check", 0, 0, "", "check takes no arguments"},
 };
+
+// An option that belongs to one command, as typed.
+struct CommandOption {
+    const char16_t* longName;
+    const char16_t* shortName;  // or null
+    Command command;
+    bool Invocation::*flag;
+};
+
+constexpr CommandOption kOptions[] = {
+    {u"--recursive", u"-R", Command::List, &Invocation::recursive},
+    {u"--json", nullptr, Command::List, &Invocation::json},
+    {u"--overwrite", nullptr, Command::New, &Invocation::overwrite},
+    {u"--dry-run", u"-n", Command::New, &Invocation::dryRun},
+    {u"--quiet", u"-q", Command::Check, &Invocation::quiet},
+};
+
+constexpr const char* kCommandList = "(the commands are list, new, info, open and check)";
 
 const CommandInfo* FindCommand(const std::u16string& name) {
     for (const CommandInfo& info : kCommands) {
@@ -36,7 +55,12 @@ const CommandInfo& InfoOf(Command command) {
     return kCommands[0];
 }
 
-std::string Quoted(const std::u16string& text) { return "'" + ToUtf8(text) + "'"; }
+const CommandOption* FindOption(const std::u16string& typed) {
+    for (const CommandOption& option : kOptions) {
+        if (typed == option.longName || (option.shortName != nullptr && typed == option.shortName)) return &option;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -46,6 +70,7 @@ const char* CommandName(Command command) {
         case Command::New: return "new";
         case Command::Info: return "info";
         case Command::Open: return "open";
+        case Command::Check: return "check";
         case Command::None: break;
     }
     return "";
@@ -57,7 +82,8 @@ ParsedArguments ParseArguments(const std::vector<std::u16string>& args) {
     std::vector<std::u16string> positional;
     bool helpCommand = false;  // "seedcraft help [COMMAND]"
     bool optionsEnded = false;
-    std::optional<std::u16string> recursiveFlag, overwriteFlag;
+    // Each command option as typed, checked against the command once it is known.
+    std::vector<std::pair<const CommandOption*, std::u16string>> commandOptions;
 
     const auto fail = [&](std::string message) {
         if (parsed.error.empty()) parsed.error = std::move(message);
@@ -75,7 +101,7 @@ ParsedArguments ParseArguments(const std::vector<std::u16string>& args) {
                 }
                 const CommandInfo* info = FindCommand(arg);
                 if (info == nullptr) {
-                    fail("unknown command " + Quoted(arg) + " (the commands are list, new, info and open)");
+                    fail("unknown command " + Quoted(arg) + " " + kCommandList);
                     break;
                 }
                 inv.command = info->command;
@@ -100,29 +126,25 @@ ParsedArguments ParseArguments(const std::vector<std::u16string>& args) {
         } else if (arg.rfind(u"--plugin=", 0) == 0) {
             if (arg.size() == 9) fail("--plugin needs the path of a plug-in file");
             else inv.pluginPath = arg.substr(9);
-        } else if (arg == u"-R" || arg == u"--recursive") {
-            recursiveFlag = arg;
-        } else if (arg == u"--overwrite") {
-            overwriteFlag = arg;
+        } else if (const CommandOption* option = FindOption(arg)) {
+            commandOptions.emplace_back(option, arg);
         } else {
             fail("unknown option " + Quoted(arg));
         }
     }
     if (!parsed.error.empty()) return parsed;
 
-    if (recursiveFlag) {
-        if (inv.command != Command::List) fail(Quoted(*recursiveFlag) + " is an option of list only");
-        inv.recursive = true;
-    }
-    if (overwriteFlag) {
-        if (inv.command != Command::New) fail("--overwrite is an option of new only");
-        inv.overwrite = true;
+    for (const auto& [option, typed] : commandOptions) {
+        if (inv.command != option->command) {
+            fail(Quoted(typed) + " is an option of " + CommandName(option->command) + " only");
+        }
+        inv.*(option->flag) = true;
     }
     if (helpCommand && !positional.empty()) fail("help takes at most one command name");
     if (!parsed.error.empty() || inv.help || inv.version) return parsed;
 
     if (inv.command == Command::None) {
-        fail("no command given (the commands are list, new, info and open)");
+        fail(std::string("no command given ") + kCommandList);
         return parsed;
     }
     const CommandInfo& info = InfoOf(inv.command);
@@ -133,6 +155,9 @@ ParsedArguments ParseArguments(const std::vector<std::u16string>& args) {
     } else {
         if (!positional.empty()) inv.entry = positional[0];
         if (positional.size() > 1) inv.target = positional[1];
+    }
+    if (inv.dryRun && inv.target == std::optional<std::u16string>(u"-")) {
+        fail("--dry-run shows what would be created; with '-' nothing is created anyway");
     }
     return parsed;
 }

@@ -7,7 +7,7 @@
 
 namespace seedcraft {
 
-enum class Command { None, List, New, Info, Open };
+enum class Command { None, List, New, Info, Open, Check };
 
 struct Invocation {
     Command command = Command::None;
@@ -17,7 +17,10 @@ struct Invocation {
     std::optional<std::u16string> entry;   // VPATH as typed
     std::optional<std::u16string> target;  // new: TARGET as typed
     bool recursive = false;                // list -R
+    bool json = false;                     // list --json
     bool overwrite = false;                // new --overwrite
+    bool dryRun = false;                   // new --dry-run
+    bool quiet = false;                    // check --quiet
 };
 
 struct ParsedArguments {

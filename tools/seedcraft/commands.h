@@ -1,10 +1,11 @@
-// The four commands, each run against a loaded and initialised plug-in.
-// Each returns the exit status and has printed its own output and messages.
+// The commands, each run against a loaded and initialised plug-in. Each
+// returns the exit status and has printed its own output and messages.
 #pragma once
 
 #include <string>
 
 #include "arguments.h"
+#include "entry_lookup.h"
 #include "plugin_library.h"
 
 namespace seedcraft {
@@ -13,14 +14,10 @@ int RunList(const PluginExports& plugin, const Invocation& invocation);
 int RunNew(const PluginExports& plugin, const Invocation& invocation);
 int RunInfo(const PluginExports& plugin, const Invocation& invocation);
 int RunOpen(const PluginExports& plugin, const Invocation& invocation);
+int RunCheck(const PluginExports& plugin, const Invocation& invocation);
 
-// What `new` reports for a result of FsGetFileW: the exit status and its one
-// line (on standard output for success, standard error otherwise).
-struct CopyOutcome {
-    int status;
-    std::string line;
-};
-CopyOutcome DescribeCopyResult(int result, const std::u16string& entry, const std::u16string& target);
+// Says why the typed entry was not found; returns the exit status.
+int ReportLookupFailure(const PluginExports& plugin, const Lookup& lookup);
 
 // The full path of the file `new` creates for the entry shown as `name`:
 // TARGET when it names a file, TARGET/name when it is a folder or ends with a

@@ -8,6 +8,7 @@ namespace seedcraft {
 
 std::string ToUtf8(std::u16string_view text) { return platform::utf8::Encode(text); }
 std::u16string FromUtf8(std::string_view bytes) { return platform::utf8::DecodeLenient(bytes); }
+std::string Quoted(std::u16string_view text) { return "'" + ToUtf8(text) + "'"; }
 
 void Out(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);

@@ -9,6 +9,8 @@ namespace seedcraft {
 
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view bytes);
+// A name or path inside a message: 'text'.
+std::string Quoted(std::u16string_view text);
 
 // Standard output and standard error, as UTF-8.
 void Out(std::u16string_view text);

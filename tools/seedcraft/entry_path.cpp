@@ -38,4 +38,16 @@ std::u16string ChildOf(std::u16string_view folder, std::u16string_view name) {
     return child;
 }
 
+std::vector<std::u16string> PartsOf(std::u16string_view virtualPath) {
+    std::vector<std::u16string> parts;
+    std::size_t start = 1;
+    while (start < virtualPath.size()) {
+        std::size_t end = virtualPath.find(kVirtualSeparator, start);
+        if (end == std::u16string_view::npos) end = virtualPath.size();
+        parts.emplace_back(virtualPath.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
 }  // namespace seedcraft

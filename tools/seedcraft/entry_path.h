@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "abi/records.h"
 
@@ -20,6 +21,8 @@ std::u16string ParentOf(std::u16string_view virtualPath);
 // The display name after the last separator; empty for the root.
 std::u16string NameOf(std::u16string_view virtualPath);
 std::u16string ChildOf(std::u16string_view folder, std::u16string_view name);
+// The names along a virtual path; none for the root.
+std::vector<std::u16string> PartsOf(std::u16string_view virtualPath);
 
 inline constexpr char16_t kRoot[] = {kVirtualSeparator, u'\0'};
 inline bool IsRoot(std::u16string_view virtualPath) { return virtualPath == kRoot; }

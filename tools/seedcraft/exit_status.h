@@ -6,6 +6,7 @@ namespace seedcraft {
 enum ExitStatus : int {
     kExitSuccess = 0,
     kExitNotFound = 1,        // the entry or folder does not exist
+    kExitProblems = 1,        // check: it found a problem
     kExitUsage = 2,           // the command line was wrong
     kExitPluginUnusable = 3,  // the plug-in file cannot be loaded or lacks an export
     kExitExists = 4,          // new: the target exists and --overwrite was not given

@@ -10,35 +10,39 @@ constexpr const char* kPluginFile =
 constexpr const char* kUserFolder = platform::kWindows
                                         ? "%APPDATA%\\QUORLAN"
                                         : "$APPDATA/QUORLAN, else $XDG_CONFIG_HOME/QUORLAN, else ~/.config/QUORLAN";
-// How the properties reach the user.
-constexpr const char* kPropertiesShown = platform::kWindows
-                                             ? "The plug-in shows it in a message box, as in the file manager; seedcraft\n"
-                                               "returns when the box is closed.\n"
-                                             : "The plug-in prints it on standard error; when standard input is a\n"
-                                               "terminal it waits for Enter, as a message box waits for OK.\n";
-
-constexpr const char* kVirtualPaths =
+constexpr const char* kVirtualPathSyntax =
     platform::kWindows
         ? "VPATH is a path inside the virtual folder, made of the names that \"list\"\n"
           "shows. Either slash separates its parts and the leading one may be left\n"
           "out: \"Projects/Plan.md\" is \"\\Projects\\Plan.md\". The root is \"\\\" or \"\".\n"
           "Write -- before a VPATH that begins with a hyphen.\n"
+
         : "VPATH is a path inside the virtual folder, made of the names that \"list\"\n"
           "shows. \"/\" separates its parts and the leading one may be left out:\n"
           "\"Projects/Plan.md\" is \"/Projects/Plan.md\". The root is \"/\" or \"\". A \"\\\"\n"
           "is part of a name, as in any Linux file name.\n"
-          "Write -- before a VPATH that begins with a hyphen.\n";
+          "Write -- before a VPATH that begins with a hyphen.\n"
+;
+constexpr const char* kVirtualPathParts =
+    "Each part of VPATH may be the name shown, the template's own name on disk\n"
+    "(\"Log $hh$mm$ss.txt\" or \"10 Projects\", which do not change with the\n"
+    "clock), a pattern with * and ?, or the start of a name shown; a pattern or\n"
+    "a start must pick out one entry. A name shown wins over a name on disk;\n"
+    "seedcraft says so when the two name different entries.\n";
+
+std::string VirtualPaths() { return std::string(kVirtualPathSyntax) + "\n" + kVirtualPathParts; }
 
 constexpr const char* kExitStatuses =
     "Exit status:\n"
     "  0  success\n"
-    "  1  the entry or folder was not found\n"
+    "  1  the entry or folder was not found (or the templates folder is\n"
+    "     missing); check: it found a problem\n"
     "  2  the command line was wrong\n"
     "  3  the plug-in could not be loaded\n"
     "  4  new: the target exists (use --overwrite)\n"
     "  5  new: the template could not be read\n"
     "  6  new: the target could not be created or written\n"
-    "  7  new: aborted with Ctrl+C (no partial file is left)\n"
+    "  7  new: stopped with Ctrl+C (nothing was written to the target)\n"
     "  8  new: the entry is a folder or the link entry\n"
     "  9  the plug-in refused the request\n";
 
@@ -51,12 +55,15 @@ std::string ToolHelp() {
                "its templates.\n"
                "\n"
                "Commands:\n"
-               "  list [VPATH] [-R]                 list a virtual folder (default: the root)\n"
-               "  new VPATH [TARGET] [--overwrite]  create a file from the entry VPATH\n"
-               "  info VPATH                        show where an entry comes from and the\n"
-               "                                    settings in effect\n"
-               "  open VPATH                        show where the link entry leads\n"
-               "  help [COMMAND]                    this help, or the help of one command\n"
+               "  list [VPATH] [-R] [--json]     list a virtual folder (default: the root)\n"
+               "  new VPATH [TARGET|-] [--overwrite] [--dry-run]\n"
+               "                                 create a file from the entry VPATH\n"
+               "  info VPATH                     show where an entry comes from and the\n"
+               "                                 settings in effect\n"
+               "  open VPATH                     show where the link entry leads\n"
+               "  check [--quiet]                look for problems in the configuration\n"
+               "                                 and the templates\n"
+               "  help [COMMAND]                 this help, or the help of one command\n"
                "\n"
                "Options:\n"
                "  --plugin PATH  load this plug-in file instead of the one beside seedcraft:\n"
@@ -66,7 +73,7 @@ std::string ToolHelp() {
            "  -h, --help     show help; after a command, that command's help\n"
            "  --version      show the version\n"
            "\n" +
-           kVirtualPaths +
+           VirtualPaths() +
            "\n"
            "The plug-in reads Seedcraft.ini from the per-user folder\n"
            "(" +
@@ -81,21 +88,27 @@ std::string ToolHelp() {
 
 std::string ListHelp() {
     return std::string(
-               "Usage: seedcraft list [VPATH] [-R]\n"
+               "Usage: seedcraft list [VPATH] [-R] [--json]\n"
                "\n"
-               "Lists a folder of the virtual folder as a file manager would show it,\n"
-               "one entry a line:\n"
+               "Lists a folder of the virtual folder as a file manager's name column\n"
+               "shows it, folders first, then files, each in natural order (numbers by\n"
+               "value, letter case ignored), one entry a line:\n"
                "\n"
-               "  d ----      -  2024-03-05 14:07:09  Projects\n"
+               "  d ----      -  2024-03-05 14:07:09  Projects/\n"
                "  - ---a   1234  2024-03-05 14:07:09  Meeting notes 2024-03-05.md\n"
+               "  l ----      -  2024-03-05 14:07:09  Edit templates -> /home/ann/Templates\n"
                "\n"
-               "type (d for a folder, - for a file), attributes (r read-only, h hidden,\n"
-               "s system, a archive), size in bytes (- for folders), time of last change\n"
-               "(local time) and the name shown, with variables already expanded.\n"
+               "type (d folder, l the link entry to the templates folder, - file),\n"
+               "attributes (r read-only, h hidden, s system, a archive), size in bytes\n"
+               "(- for folders), time of last change (local time) and the name shown,\n"
+               "with variables already expanded.\n"
                "\n"
                "  -R, --recursive  also list every sub-folder, each under a heading\n"
+               "  --json           one JSON array of objects with name, path, type\n"
+               "                   (file, folder or link), size (files), modified,\n"
+               "                   attributes and target (the link)\n"
                "\n") +
-           kVirtualPaths +
+           VirtualPaths() +
            "\n"
            "Exit status: 0 when listed (an empty folder prints nothing), 1 when the\n"
            "folder does not exist, is a file, or the templates folder is missing.\n";
@@ -103,7 +116,7 @@ std::string ListHelp() {
 
 std::string NewHelp() {
     return std::string(
-               "Usage: seedcraft new VPATH [TARGET] [--overwrite]\n"
+               "Usage: seedcraft new VPATH [TARGET|-] [--overwrite] [--dry-run]\n"
                "\n"
                "Creates a new file from the template behind the entry VPATH, as copying\n"
                "the entry out of the virtual folder does in a file manager: variables\n"
@@ -112,27 +125,34 @@ std::string NewHelp() {
                "\n"
                "TARGET is a folder (the file goes in under the entry's name) or the\n"
                "file name to create; by default the current folder. A TARGET that ends\n"
-               "with a slash is taken as a folder.\n"
+               "with a slash is taken as a folder. TARGET - writes the new file's\n"
+               "content to standard output instead.\n"
                "\n"
-               "  --overwrite  replace the target if it exists\n"
+               "  --overwrite    replace the target if it exists\n"
+               "  -n, --dry-run  create nothing: print the name the file would get and,\n"
+               "                 for a file whose variables are expanded, its text\n"
                "\n"
                "A progress bar is shown on standard error when it is a terminal.\n"
-               "Ctrl+C stops the copy; the plug-in then removes the partial file.\n"
+               "Ctrl+C stops the copy: the target is left as it was. The new file is\n"
+               "written under a scratch name beside the target and moved into place\n"
+               "only when complete.\n"
                "\n") +
-           kVirtualPaths + "\n" + kExitStatuses;
+           VirtualPaths() + "\n" + kExitStatuses;
 }
 
 std::string InfoHelp() {
     return std::string(
                "Usage: seedcraft info VPATH\n"
                "\n"
-               "Runs the plug-in's \"properties\" command on the entry: it tells which\n"
-               "template the entry comes from, which Seedcraft.ini is in force (or that\n"
-               "none exists and defaults apply) and every setting in effect.\n") +
-           kPropertiesShown + "\n" + kVirtualPaths +
+               "Runs the plug-in's \"properties\" command on the entry and prints what it\n"
+               "says: which template the entry comes from, which Seedcraft.ini is in\n"
+               "force (or that none exists and defaults apply) and every setting in\n"
+               "effect.\n"
+               "\n") +
+           VirtualPaths() +
            "\n"
-           "Exit status: 0 when shown, 1 when the entry does not exist (the\n"
-           "properties are still shown), 9 when the plug-in refused.\n";
+           "Exit status: 0 when shown, 1 when the entry does not exist, 9 when the\n"
+           "plug-in refused.\n";
 }
 
 std::string OpenHelp() {
@@ -144,10 +164,34 @@ std::string OpenHelp() {
                "prints the folder the link leads to, alone on its line; for any other\n"
                "entry it says that a file manager opens the entry itself.\n"
                "\n") +
-           kVirtualPaths +
+           VirtualPaths() +
            "\n"
-           "Exit status: 0 for either answer, 1 when the entry does not exist,\n"
-           "9 when the plug-in refused.\n";
+           "Exit status: 0 for either answer, 1 when the entry does not exist.\n";
+}
+
+std::string CheckHelp() {
+    return "Usage: seedcraft check [--quiet]\n"
+           "\n"
+           "Looks for problems in the configuration and the templates folder, and\n"
+           "changes nothing. It names the configuration file in force (or where it\n"
+           "was looked for), then reports each problem with its file and line:\n"
+           "\n"
+           "  - a Seedcraft.ini that is skipped (a folder, larger than 1 MiB,\n"
+           "    unreadable); unknown sections and keys (with the likely one meant),\n"
+           "    on/off settings with other values, a \"; comment\" that is part of a\n"
+           "    value, a key set twice, a TemplatesPath that does not exist;\n"
+           "  - template names shown differently from what was likely meant: a $\n"
+           "    token that eats the letters after it ($Date shows as 16ate), a\n"
+           "    %NAME% that is not set, a leading dot hidden with the starting\n"
+           "    digits, names that collide and get \" (2)\", names too long for a file;\n"
+           "  - content templates of the types in ReplaceContentVariables that are\n"
+           "    not UTF-8 (they are copied unchanged), and $ tokens eating letters\n"
+           "    in their text.\n"
+           "\n"
+           "  -q, --quiet  print nothing; only the exit status tells\n"
+           "\n"
+           "Exit status: 0 when it found no problem, 1 when it found one, 9 when the\n"
+           "plug-in's properties cannot be read.\n";
 }
 
 }  // namespace
@@ -158,6 +202,7 @@ std::string HelpText(Command command) {
         case Command::New: return NewHelp();
         case Command::Info: return InfoHelp();
         case Command::Open: return OpenHelp();
+        case Command::Check: return CheckHelp();
         case Command::None: break;
     }
     return ToolHelp();

@@ -28,6 +28,7 @@ std::optional<PluginLibrary> PluginLibrary::Load(const std::u16string& path, std
     }
     std::string missing;
     PluginExports& e = plugin.exports_;
+    e.path = path;
     Bind(plugin.library_, "FsInitW", e.initW, missing);
     Bind(plugin.library_, "FsFindFirstW", e.findFirstW, missing);
     Bind(plugin.library_, "FsFindNextW", e.findNextW, missing);

@@ -18,6 +18,8 @@ struct PluginExports {
     decltype(&FsFindClose) findClose = nullptr;
     decltype(&FsGetFileW) getFileW = nullptr;
     decltype(&FsExecuteFileW) executeFileW = nullptr;
+    // The plug-in's file, absolute.
+    std::u16string path;
 };
 
 class PluginLibrary {

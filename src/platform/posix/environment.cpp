@@ -1,6 +1,10 @@
 // The process environment, read with the Windows rules: variable names match
 // ignoring ASCII case, and %NAME% expansion follows ExpandEnvironmentStringsW.
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <vector>
 
 #include "platform/ascii_case.h"
 #include "platform/platform.h"
@@ -22,6 +26,23 @@ bool SameNameIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Who is logged in, for templates written with the Windows name USERNAME.
+std::optional<std::u16string> LoginName() {
+    for (const char* name : {"USER", "LOGNAME"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return Utf8ToWideLenient(value);
+    }
+    // The reentrant form: listings read the environment from many threads at once.
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_name != nullptr) {
+        return Utf8ToWideLenient(found->pw_name);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::u16string> ReadEnvironmentVariable(std::u16string_view name) {
@@ -37,6 +58,7 @@ std::optional<std::u16string> ReadEnvironmentVariable(std::u16string_view name) 
             return Utf8ToWideLenient(text.substr(equals + 1));
         }
     }
+    if (EqualsAsciiNoCase(name, u"USERNAME")) return LoginName();
     return std::nullopt;
 }
 
@@ -73,6 +95,13 @@ std::optional<std::u16string> ExpandEnvironmentReferences(std::u16string_view te
         if (out.size() >= limit) return std::nullopt;
     }
     return out;
+}
+
+std::u16string ExpandHomeFolder(std::u16string text) {
+    if (text.empty() || text[0] != u'~' || (text.size() > 1 && text[1] != u'/')) return text;
+    const std::optional<std::u16string> home = ReadEnvironmentVariable(u"HOME");
+    if (!home || home->empty()) return text;
+    return *home + text.substr(1);
 }
 
 std::optional<std::u16string> FallbackUserConfigRoot() {

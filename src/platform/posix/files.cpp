@@ -42,6 +42,9 @@ FileError FromErrno(int e) {
         case EPERM:
         case EISDIR: return FileError::AccessDenied;
         case EEXIST: return FileError::AlreadyExists;
+        case ENAMETOOLONG: return FileError::NameTooLong;
+        case ENOSPC:
+        case EDQUOT: return FileError::NoSpace;
         default: return FileError::Other;
     }
 }

@@ -32,6 +32,9 @@ std::optional<std::u16string> ExpandEnvironmentReferences(std::u16string_view te
     return win32::FromWide(buffer.data(), needed - 1);
 }
 
+// "~" is an ordinary character in a Windows path.
+std::u16string ExpandHomeFolder(std::u16string text) { return text; }
+
 // APPDATA is the only per-user rule on Windows.
 std::optional<std::u16string> FallbackUserConfigRoot() { return std::nullopt; }
 

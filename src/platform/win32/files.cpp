@@ -15,6 +15,9 @@ FileError FromWin32(DWORD e) {
         case ERROR_SHARING_VIOLATION: return FileError::AccessDenied;
         case ERROR_FILE_EXISTS:
         case ERROR_ALREADY_EXISTS: return FileError::AlreadyExists;
+        case ERROR_FILENAME_EXCED_RANGE: return FileError::NameTooLong;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return FileError::NoSpace;
         default: return FileError::Other;
     }
 }

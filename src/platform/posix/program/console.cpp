@@ -29,6 +29,8 @@ bool StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 void UseUtf8Console() {}
 
+void UseBinaryStdout() {}
+
 InterruptGuard::InterruptGuard() {
     // A program started with Ctrl+C ignored (in the background) keeps ignoring it.
     sigaction(SIGINT, nullptr, &previous);
@@ -56,5 +58,19 @@ InterruptGuard::~InterruptGuard() {
 }
 
 bool InterruptRequested() { return requested != 0; }
+
+namespace {
+sigset_t heldMask;
+}  // namespace
+
+InterruptsHeld::InterruptsHeld() {
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    sigprocmask(SIG_BLOCK, &interrupt, &heldMask);
+}
+
+// A Ctrl+C held back arrives here, before the next statement.
+InterruptsHeld::~InterruptsHeld() { sigprocmask(SIG_SETMASK, &heldMask, nullptr); }
 
 }  // namespace platform

@@ -1,0 +1,55 @@
+#include "platform/ascii_case.h"
+#include "platform/platform.h"
+
+namespace platform {
+namespace {
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Compares the digit runs a[i..) and b[j..) by value, advancing both past their
+// runs. Runs of any length work: leading zeros are skipped, then the longer
+// run is larger, then the first differing digit decides.
+int CompareNumbers(std::u16string_view a, std::size_t& i, std::u16string_view b, std::size_t& j) {
+    while (i < a.size() && a[i] == u'0' && i + 1 < a.size() && IsDigit(a[i + 1])) ++i;
+    while (j < b.size() && b[j] == u'0' && j + 1 < b.size() && IsDigit(b[j + 1])) ++j;
+    std::size_t endA = i, endB = j;
+    while (endA < a.size() && IsDigit(a[endA])) ++endA;
+    while (endB < b.size() && IsDigit(b[endB])) ++endB;
+    int result = 0;
+    if (endA - i != endB - j) {
+        result = endA - i < endB - j ? -1 : 1;
+    } else {
+        const int digits = a.substr(i, endA - i).compare(b.substr(j, endB - j));
+        result = digits < 0 ? -1 : (digits > 0 ? 1 : 0);
+    }
+    i = endA;
+    j = endB;
+    return result;
+}
+
+}  // namespace
+
+// Natural order: ASCII case ignored and runs of digits compared by value, so
+// "9" < "10" and "a" == "A"; names that still tie (only case or leading zeros
+// differ) fall back to their code units, so the order is total.
+int CompareLogical(std::u16string_view a, std::u16string_view b) {
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (IsDigit(a[i]) && IsDigit(b[j])) {
+            const int numbers = CompareNumbers(a, i, b, j);
+            if (numbers != 0) return numbers;
+            continue;
+        }
+        const char16_t x = FoldAscii(a[i]);
+        const char16_t y = FoldAscii(b[j]);
+        if (x != y) return x < y ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
+    const int units = a.compare(b);
+    return units < 0 ? -1 : (units > 0 ? 1 : 0);
+}
+
+}  // namespace platform

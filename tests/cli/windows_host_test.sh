@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# windows_host_test.sh SEEDCRAFT_EXE PLUGIN: the Windows command-line host
+# under Wine, where it differs from the native one: the properties text is
+# taken from the plug-in's message box (info prints it and never waits, check
+# reads it), paths are Windows paths, and the samples check clean there too.
+set -uo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+exe=$1 plugin=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+mkdir -p "$work/inst" "$work/out"
+cp "$exe" "$plugin" "$repo/samples/Seedcraft.ini" "$work/inst/"
+cp -R "$repo/samples/Templates" "$work/inst/Templates"
+printf 'log' >"$work/inst/Templates/Log \$hh\$mm\$ss.txt"
+printf 'kept' >"$work/out/Kept.txt"
+windows() { printf 'Z:%s' "${1//\//\\}"; }
+
+# seedcraft ARGS...: status, standard output and standard error, Windows line ends dropped.
+run() {
+  (cd "$work/out" && timeout 120 "$repo/scripts/wine-run" "$work/inst/$(basename "$exe")" "$@" \
+    </dev/null >"$work/stdout" 2>"$work/stderr")
+  status=$?
+  out=$(tr -d '\r' <"$work/stdout")
+  err=$(tr -d '\r' <"$work/stderr" | grep -v '^[0-9a-f]*:\(fixme\|err\|warn\):' || true)
+}
+
+# args | expected status | a line standard output holds (or -) | a line standard error holds (or -)
+while IFS='|' read -r args want_status want_out want_err; do
+  eval "set -- $args"
+  run "$@"
+  [ "$status" = "$want_status" ] || fail "seedcraft $args: status $status, not $want_status; $out $err"
+  [ "$want_out" = - ] || grep -qxF -- "$want_out" <<<"$out" || fail "seedcraft $args: no line '$want_out' in: $out"
+  [ "$want_err" = - ] || grep -qxF -- "$want_err" <<<"$err" || fail "seedcraft $args: no line '$want_err' in: $err"
+done <<EOT
+check|0|no problems|-
+info 'Log \$hh\$mm\$ss.txt'|0|$(windows "$work/inst/Templates/Log \$hh\$mm\$ss.txt")|-
+info /|0|Active config file:|-
+new 'Projects/Status*' --dry-run|0|## Risks|-
+new meet -|0|- Present:|-
+new 'Log \$hh\$mm\$ss.txt'|0|-|-
+new Missing.txt|1|-|seedcraft: no entry 'Missing.txt' in '\\'
+new 'Seed*' Kept.txt|4|-|seedcraft: $(windows "$work/out/Kept.txt") already exists; use --overwrite to replace it
+new Seedling.png 'Z:\\nonexistent-folder\\x.png'|6|-|seedcraft: the folder 'Z:\\nonexistent-folder' does not exist
+EOT
+
+ls "$work/out" | grep -qx 'Log [0-9]\{6\}\.txt' || fail "no 'Log HHMMSS.txt' was created: $(ls "$work/out")"
+[ "$(cat "$work/out/Kept.txt")" = kept ] || fail "Kept.txt was changed"
+[ "$(ls "$work/out" | wc -l)" = 2 ] || fail "more than the two files in the target folder: $(ls "$work/out")"
+
+((failures == 0)) && echo "windows host: passed"
+((failures == 0))

@@ -1,0 +1,212 @@
+// `check`: a lint of the configuration and the templates folder. It reads
+// and changes nothing. It learns what the plug-in makes of them the way a
+// user would, from the listing and the "properties" command, and reads the
+// files itself only to say where a problem is and why.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "commands.h"
+#include "console.h"
+#include "diagnosis.h"
+#include "entry_path.h"
+#include "exit_status.h"
+#include "ini_lint.h"
+#include "platform/program.h"
+#include "plugin_calls.h"
+#include "template_lint.h"
+
+namespace seedcraft {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The plug-in reads no configuration file larger than this.
+constexpr std::uintmax_t kLargestConfigFile = 1u << 20;
+constexpr int kMaxDepth = 64;
+
+class Checker {
+public:
+    Checker(const PluginExports& plugin, const Properties& root) : plugin_(plugin), root_(root) {}
+
+    void Configuration() {
+        if (!root_.configExists) {
+            Note("configuration file: none; looked for " + Quoted(UserConfigCandidate()) + " and " +
+                 Quoted(root_.configFile) + ", so every setting has its default");
+            return;
+        }
+        const std::u16string& file = root_.configFile;
+        Note("configuration file: " + ToUtf8(file));
+        std::error_code error;
+        const fs::path path = platform::ToFsPath(file);
+        if (fs::is_directory(path, error)) {
+            Problem({file, 0, "is a folder: the plug-in reads it as empty, so every setting has its default"});
+            return;
+        }
+        const std::uintmax_t size = fs::file_size(path, error);
+        if (!error && size > kLargestConfigFile) {
+            Problem({file, 0, std::to_string(size) + " bytes is more than the 1 MiB the plug-in reads: it is skipped, "
+                              "so every setting has its default"});
+            return;
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes(std::istreambuf_iterator<char>(in), {});
+        if (!in && !in.eof()) {
+            Problem({file, 0, "cannot be read: the plug-in skips it, so every setting has its default"});
+            return;
+        }
+        lint_ = LintIni(bytes);
+        for (Finding finding : lint_.findings) {
+            finding.file = file;
+            Problem(std::move(finding));
+        }
+    }
+
+    // False when the templates folder cannot be read at all.
+    bool TemplatesFolder() {
+        const std::u16string& folder = root_.templatesPath;
+        std::error_code error;
+        const fs::file_status status = fs::status(platform::ToFsPath(folder), error);
+        std::string why;
+        if (!fs::exists(status)) why = "does not exist";
+        else if (!fs::is_directory(status)) why = "is a file, not a folder";
+        if (why.empty()) {
+            Note("templates folder: " + ToUtf8(folder));
+            return true;
+        }
+        if (root_.configExists && lint_.templatesPathLine > 0) {
+            Problem({root_.configFile, lint_.templatesPathLine,
+                     "TemplatesPath names " + Quoted(folder) + ", which " + why});
+        } else {
+            Problem({folder, 0, "the templates folder (the default, beside the plug-in) " + why});
+        }
+        return false;
+    }
+
+    void Templates(const std::u16string& virtualFolder, int depth) {
+        const std::optional<std::vector<Row>> rows = ListRows(plugin_, virtualFolder);
+        if (!rows) {
+            Problem({DiskPathOf(virtualFolder), 0, "the folder cannot be listed"});
+            return;
+        }
+        std::vector<Row> sorted = *rows;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Row& a, const Row& b) {
+            if (a.IsFolder() != b.IsFolder()) return a.IsFolder();
+            return platform::CompareLogical(a.name, b.name) < 0;
+        });
+        std::vector<ListedTemplate> listed;
+        std::vector<const Row*> untraced;
+        for (const Row& row : sorted) {
+            const std::u16string child = ChildOf(virtualFolder, row.name);
+            if (IsRoot(virtualFolder) && !row.IsFolder() && LinkTarget(plugin_, child)) {
+                linkShown_ = true;
+                continue;
+            }
+            const std::optional<Properties> properties = PropertiesOf(plugin_, child);
+            if (!properties || !properties->templateSource) {
+                untraced.push_back(&row);
+                continue;
+            }
+            listed.push_back({*properties->templateSource, row.name, row.IsFolder()});
+        }
+        // An entry whose path is too long for the host's buffer cannot be asked
+        // about; when one file of the folder is left over, that file is behind it.
+        const std::vector<std::u16string> leftOver =
+            untraced.empty() ? std::vector<std::u16string>() : UnlistedFiles(virtualFolder, listed);
+        for (const Row* row : untraced) {
+            const bool known = untraced.size() == 1 && leftOver.size() == 1;
+            listed.push_back({known ? leftOver.front() : DiskPathOf(virtualFolder), row->name, row->IsFolder()});
+        }
+        for (const ListedTemplate& entry : listed) {
+            ++templates_;
+            for (Finding& finding : LintName(entry, {root_.replaceFilenameVariables, root_.hideStartingDigits})) {
+                Problem(std::move(finding));
+            }
+            if (!entry.folder && ExpandsContents(root_, entry.shownName)) {
+                for (Finding& finding : LintContent(entry.path)) Problem(std::move(finding));
+            }
+        }
+        for (Finding& finding : LintCollisions(listed)) Problem(std::move(finding));
+        for (const Row& row : sorted) {
+            if (!row.IsFolder()) continue;
+            if (depth + 1 >= kMaxDepth) {
+                Problem({DiskPathOf(ChildOf(virtualFolder, row.name)), 0, "nested too deep; not checked"});
+                continue;
+            }
+            Templates(ChildOf(virtualFolder, row.name), depth + 1);
+        }
+    }
+
+    void Link() {
+        if (root_.linkName.empty() || linkShown_) return;
+        Problem({root_.configFile, lint_.linkLine,
+                 "no link entry appears for ShowLinkToTemplatesDir: after variables its name is empty or holds one "
+                 "of \\ / : * ? \" < > | or a control character"});
+    }
+
+    int Finish(bool quiet) const {
+        if (quiet) return problems_.empty() ? kExitSuccess : kExitProblems;
+        std::string out;
+        for (const std::string& note : notes_) out += note + "\n";
+        if (templates_ > 0) out += std::to_string(templates_) + " templates checked\n";
+        for (const Finding& finding : problems_) out += FormatFinding(finding);
+        out += problems_.empty() ? std::string("no problems\n")
+                                 : std::to_string(problems_.size()) + (problems_.size() == 1 ? " problem\n" : " problems\n");
+        Out(out);
+        return problems_.empty() ? kExitSuccess : kExitProblems;
+    }
+
+private:
+    void Note(std::string text) { notes_.push_back(std::move(text)); }
+    void Problem(Finding finding) { problems_.push_back(std::move(finding)); }
+
+    // The files and folders of a virtual folder's disk folder that no listed entry comes from.
+    std::vector<std::u16string> UnlistedFiles(const std::u16string& virtualFolder,
+                                              const std::vector<ListedTemplate>& listed) {
+        std::vector<std::u16string> left;
+        std::error_code error;
+        for (fs::directory_iterator it(platform::ToFsPath(DiskPathOf(virtualFolder)), error), end; !error && it != end;
+             it.increment(error)) {
+            const std::u16string path = platform::FromFsPath(it->path());
+            const bool seen = std::any_of(listed.begin(), listed.end(),
+                                          [&](const ListedTemplate& entry) { return entry.path == path; });
+            if (!seen) left.push_back(path);
+        }
+        return left;
+    }
+
+    std::u16string DiskPathOf(const std::u16string& virtualFolder) {
+        if (IsRoot(virtualFolder)) return root_.templatesPath;
+        const std::optional<Properties> properties = PropertiesOf(plugin_, virtualFolder);
+        return properties && properties->templateSource ? *properties->templateSource : virtualFolder;
+    }
+
+    const PluginExports& plugin_;
+    const Properties& root_;
+    IniLint lint_;
+    std::vector<std::string> notes_;
+    Findings problems_;
+    int templates_ = 0;
+    bool linkShown_ = false;
+};
+
+}  // namespace
+
+int RunCheck(const PluginExports& plugin, const Invocation& invocation) {
+    const std::optional<Properties> root = PropertiesOf(plugin, VirtualPathFromUser(u""));
+    if (!root) {
+        Err(std::string_view("seedcraft: check cannot read the plug-in's \"properties\" answer, so it cannot tell "
+                             "which configuration and templates are in force\n"));
+        return kExitRefused;
+    }
+    Checker checker(plugin, *root);
+    checker.Configuration();
+    if (checker.TemplatesFolder()) {
+        checker.Templates(VirtualPathFromUser(u""), 0);
+        checker.Link();
+    }
+    return checker.Finish(invocation.quiet);
+}
+
+}  // namespace seedcraft

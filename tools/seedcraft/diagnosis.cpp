@@ -1,0 +1,166 @@
+#include "diagnosis.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "console.h"
+#include "entry_path.h"
+#include "exit_status.h"
+#include "plugin_calls.h"
+#include "template_lint.h"
+
+namespace seedcraft {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::file_status StatusOf(const std::u16string& path) {
+    std::error_code error;
+    return fs::status(platform::ToFsPath(path), error);
+}
+
+std::u16string FolderOf(const std::u16string& path) {
+    return platform::FromFsPath(platform::ToFsPath(path).parent_path());
+}
+
+std::string Reason(platform::FileError error) {
+    switch (error) {
+        case platform::FileError::AccessDenied: return "permission denied";
+        case platform::FileError::NotFound:
+        case platform::FileError::PathNotFound: return "it is gone";
+        case platform::FileError::NoSpace: return "the disk is full";
+        default: return "the system refused";
+    }
+}
+
+// What keeps a new file out of `folder`, trying it with a file of our own.
+std::optional<std::string> CannotCreateIn(const std::u16string& folder) {
+    const std::u16string probe = folder + platform::kPathSeparator + u".seedcraft-probe.tmp";
+    platform::FileError error = platform::FileError::None;
+    platform::File file = platform::File::CreateNew(probe, &error);
+    if (file.IsOpen()) {
+        file.Close();
+        platform::RemoveFile(probe);
+        return std::nullopt;
+    }
+    if (error == platform::FileError::AlreadyExists) return std::nullopt;
+    return Reason(error);
+}
+
+// Where the templates folder setting comes from, for a message.
+std::string SourceOfTemplatesPath(const Properties& properties, const std::u16string& defaultFolder) {
+    const bool isDefault = properties.templatesPath == defaultFolder;
+    if (properties.configExists) {
+        if (isDefault) return "the default, as " + Quoted(properties.configFile) + " sets no TemplatesPath";
+        return "TemplatesPath in " + Quoted(properties.configFile);
+    }
+    return "the default, as no Seedcraft.ini was found; looked for " + Quoted(UserConfigCandidate()) + " and " +
+           Quoted(properties.configFile);
+}
+
+}  // namespace
+
+std::u16string UserConfigCandidate() {
+    // The plug-in reads APPDATA into a MAX_PATH buffer.
+    std::optional<std::u16string> root = platform::ReadEnvironmentVariable(u"APPDATA");
+    if (!root || root->empty() || root->size() >= 260) root = platform::FallbackUserConfigRoot();
+    if (!root) return u"(no per-user folder: neither APPDATA nor HOME is set)";
+    return *root + platform::kPathSeparator + u"QUORLAN" + platform::kPathSeparator + u"Seedcraft.ini";
+}
+
+Diagnosis DiagnoseTemplatesFolder(const PluginExports& plugin) {
+    const std::optional<Properties> properties = PropertiesOf(plugin, VirtualPathFromUser(u""));
+    if (!properties) {
+        return {kExitNotFound, "the templates folder is missing or cannot be read; 'seedcraft info /' shows which "
+                               "folder the plug-in looks for"};
+    }
+    const std::u16string& folder = properties->templatesPath;
+    const std::u16string defaultFolder = FolderOf(plugin.path) + platform::kPathSeparator + u"Templates";
+    const fs::file_status status = StatusOf(folder);
+    std::string why = "the templates folder " + Quoted(folder);
+    if (!fs::exists(status)) {
+        why += " does not exist (" + SourceOfTemplatesPath(*properties, defaultFolder) + ")";
+        if (!properties->configExists) {
+            why += ".\nTo start, put your templates in that folder, or write the folder that holds them as "
+                   "TemplatesPath under [Templates] in " + Quoted(UserConfigCandidate());
+        }
+    } else if (!fs::is_directory(status)) {
+        why += " is a file, not a folder (" + SourceOfTemplatesPath(*properties, defaultFolder) + ")";
+    } else {
+        why += " cannot be read";
+        if (const std::optional<std::string> reason = CannotCreateIn(folder)) why += " (" + *reason + ")";
+    }
+    return {kExitNotFound, why};
+}
+
+std::optional<Diagnosis> CheckTarget(const std::u16string& target, bool overwrite) {
+    const std::u16string folder = FolderOf(target);
+    const fs::file_status folderStatus = StatusOf(folder);
+    if (!fs::exists(folderStatus)) return Diagnosis{kExitWriteError, "the folder " + Quoted(folder) + " does not exist"};
+    if (!fs::is_directory(folderStatus)) {
+        return Diagnosis{kExitWriteError, Quoted(folder) + " is a file, not a folder"};
+    }
+    const fs::file_status status = StatusOf(target);
+    if (fs::is_directory(status)) return Diagnosis{kExitWriteError, Quoted(target) + " is a folder"};
+    if (fs::exists(status) && !overwrite) {
+        return Diagnosis{kExitExists, ToUtf8(target) + " already exists; use --overwrite to replace it"};
+    }
+    return std::nullopt;
+}
+
+Diagnosis DiagnoseTargetFailure(const std::u16string& target, platform::FileError moveError) {
+    if (std::optional<Diagnosis> blocked = CheckTarget(target, true)) return *blocked;
+    const std::u16string name = BaseName(target);
+    const std::size_t length = FileNameLength(name);
+    if (moveError == platform::FileError::NameTooLong || length > kLongestFileName) {
+        return {kExitWriteError, "the name " + Quoted(name) + " is too long for the file system: " +
+                                     std::to_string(length) + (platform::kWindows ? " characters" : " bytes") +
+                                     ", where a file name holds at most " + std::to_string(kLongestFileName)};
+    }
+    // Windows takes paths of MAX_PATH characters less the terminator.
+    if (platform::kWindows && target.size() > 259) {
+        return {kExitWriteError, "the path " + Quoted(target) + " is " + std::to_string(target.size()) +
+                                     " characters long; Windows takes at most 259"};
+    }
+    if (moveError == platform::FileError::NoSpace) {
+        return {kExitWriteError, "no space left for " + Quoted(target) + ": the disk is full"};
+    }
+    const std::u16string folder = FolderOf(target);
+    if (const std::optional<std::string> reason = CannotCreateIn(folder)) {
+        return {kExitWriteError, "cannot create files in the folder " + Quoted(folder) + " (" + *reason + ")"};
+    }
+    std::error_code error;
+    const fs::space_info space = fs::space(platform::ToFsPath(folder), error);
+    if (!error && space.available == 0) {
+        return {kExitWriteError, "no space left for " + Quoted(target) + ": the disk is full"};
+    }
+    return {kExitWriteError, ToUtf8(target) + ": write error: the file could not be created or written"};
+}
+
+Diagnosis DiagnoseTemplateFailure(const PluginExports& plugin, const std::u16string& virtualPath, int result) {
+    const std::string entry = Quoted(virtualPath);
+    const auto asReported = [&]() -> Diagnosis {
+        if (result == FS_FILE_READERROR) return {kExitReadError, entry + ": read error: the template could not be read"};
+        return {kExitNotFound, entry + ": not found (no such entry, or its template is gone)"};
+    };
+    const std::optional<Properties> properties = PropertiesOf(plugin, virtualPath);
+    if (!properties) return asReported();
+    if (!properties->templateSource) return {kExitNotFound, entry + ": its template is gone"};
+    const std::u16string& source = *properties->templateSource;
+    if (!fs::exists(StatusOf(source))) {
+        return {kExitNotFound, "the template " + Quoted(source) + " of " + entry + " is gone"};
+    }
+    platform::FileError error = platform::FileError::None;
+    platform::File file = platform::File::OpenRead(source, platform::File::Share::ReadWrite, &error);
+    if (!file.IsOpen()) {
+        return {kExitReadError, "cannot read the template " + Quoted(source) + " (" + Reason(error) + ")"};
+    }
+    char byte = 0;
+    std::size_t got = 0;
+    if (!file.Read(&byte, 1, got)) {
+        return {kExitReadError, "cannot read the template " + Quoted(source) + " (the system reports a read error)"};
+    }
+    return asReported();
+}
+
+}  // namespace seedcraft

@@ -1,0 +1,41 @@
+// Why something failed, found by the tool itself: the plug-in answers with
+// the host's result codes only, so after a failure the tool looks at the
+// files involved and names the cause a user can act on.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "plugin_library.h"
+#include "platform/platform.h"
+
+namespace seedcraft {
+
+// An exit status and the one line (without "seedcraft: " and the newline)
+// that says why.
+struct Diagnosis {
+    int status;
+    std::string why;
+};
+
+// The templates folder the plug-in shows cannot be listed: where it is,
+// where that setting comes from, and for a first start how to begin.
+Diagnosis DiagnoseTemplatesFolder(const PluginExports& plugin);
+
+// Before a copy: what stands in the way of creating `target` (its folder
+// missing or not a folder, the target a folder, or there and not to be
+// replaced); nothing when the way is clear.
+std::optional<Diagnosis> CheckTarget(const std::u16string& target, bool overwrite);
+
+// After the new file could not be written or moved to `target`; `moveError`
+// is the error of the move, when it came that far.
+Diagnosis DiagnoseTargetFailure(const std::u16string& target, platform::FileError moveError);
+
+// After the plug-in reported the template not found or unreadable (`result`):
+// gone, unreadable, or as the plug-in said.
+Diagnosis DiagnoseTemplateFailure(const PluginExports& plugin, const std::u16string& virtualPath, int result);
+
+// The per-user Seedcraft.ini the plug-in would read first, by its rules.
+std::u16string UserConfigCandidate();
+
+}  // namespace seedcraft

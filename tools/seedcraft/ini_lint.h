@@ -1,0 +1,21 @@
+// The lint of a Seedcraft.ini: reads it line by line as the plug-in does and
+// reports what the plug-in silently ignores or reads differently from what
+// its author likely meant. It reports; it never decides a setting.
+#pragma once
+
+#include <string_view>
+
+#include "finding.h"
+
+namespace seedcraft {
+
+struct IniLint {
+    Findings findings;  // `file` left empty for the caller
+    // Where the settings that later checks report on are written; 0 when absent.
+    int templatesPathLine = 0;
+    int linkLine = 0;
+};
+
+IniLint LintIni(std::string_view bytes);
+
+}  // namespace seedcraft

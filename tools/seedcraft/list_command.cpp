@@ -1,0 +1,178 @@
+// `list`: a folder of the virtual folder as a file manager's name column
+// shows it: folders first, then files, each in natural order (numbers by
+// value, case ignored), folders and the link entry marked.
+#include <algorithm>
+
+#include "commands.h"
+#include "console.h"
+#include "entry_path.h"
+#include "exit_status.h"
+#include "platform/program.h"
+#include "plugin_calls.h"
+
+namespace seedcraft {
+namespace {
+
+// Deeper than any real templates tree; stops a folder link that loops.
+constexpr int kMaxListDepth = 64;
+
+struct ListedRow {
+    Row row;
+    std::u16string virtualPath;
+    std::optional<std::u16string> linkTarget;  // for the link entry
+};
+
+char Type(const ListedRow& listed) { return listed.linkTarget ? 'l' : listed.row.IsFolder() ? 'd' : '-'; }
+
+std::string Attributes(std::uint32_t a) {
+    std::string text;
+    text += (a & kAttrReadOnly) != 0 ? 'r' : '-';
+    text += (a & kAttrHidden) != 0 ? 'h' : '-';
+    text += (a & 0x4u) != 0 ? 's' : '-';
+    text += (a & 0x20u) != 0 ? 'a' : '-';
+    return text;
+}
+
+std::vector<ListedRow> ReadSorted(const PluginExports& plugin, const std::u16string& folder,
+                                  const std::vector<Row>& rows) {
+    std::vector<ListedRow> listed;
+    for (const Row& row : rows) {
+        ListedRow item{row, ChildOf(folder, row.name), std::nullopt};
+        // Only the root holds the link entry; asking is cheap for every other row.
+        if (IsRoot(folder) && !row.IsFolder()) item.linkTarget = LinkTarget(plugin, item.virtualPath);
+        listed.push_back(std::move(item));
+    }
+    std::stable_sort(listed.begin(), listed.end(), [](const ListedRow& a, const ListedRow& b) {
+        if (a.row.IsFolder() != b.row.IsFolder()) return a.row.IsFolder();
+        return platform::CompareLogical(a.row.name, b.row.name) < 0;
+    });
+    return listed;
+}
+
+std::string FormatText(const std::vector<ListedRow>& rows) {
+    std::vector<std::string> sizes;
+    std::size_t width = 1;
+    for (const ListedRow& listed : rows) {
+        sizes.push_back(Type(listed) == '-' ? std::to_string(listed.row.size) : "-");
+        width = std::max(width, sizes.back().size());
+    }
+    const std::u16string separator = VirtualPathFromUser(u"");
+    std::string out;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ListedRow& listed = rows[i];
+        out += Type(listed);
+        out += ' ' + Attributes(listed.row.attributes);
+        out += "  " + std::string(width - sizes[i].size(), ' ') + sizes[i];
+        out += "  " + FormatLocalTime(listed.row.lastWrite);
+        out += "  " + ToUtf8(listed.row.name);
+        if (listed.row.IsFolder()) out += ToUtf8(separator);
+        if (listed.linkTarget) out += " -> " + ToUtf8(*listed.linkTarget);
+        out += "\n";
+    }
+    return out;
+}
+
+std::string JsonString(std::u16string_view text) {
+    std::string out = "\"";
+    for (unsigned char c : ToUtf8(text)) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                    out += escaped;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+std::string FormatJson(const ListedRow& listed) {
+    const char type = Type(listed);
+    std::string time = FormatLocalTime(listed.row.lastWrite);
+    if (time.size() > 10) time[10] = 'T';
+    std::string out = "{\"name\": " + JsonString(listed.row.name) + ", \"path\": " + JsonString(listed.virtualPath) +
+                      ", \"type\": \"" + (type == 'l' ? "link" : type == 'd' ? "folder" : "file") + "\"";
+    if (type == '-') out += ", \"size\": " + std::to_string(listed.row.size);
+    out += ", \"modified\": " + (time == "-" ? std::string("null") : "\"" + time + "\"");
+    out += ", \"attributes\": \"" + Attributes(listed.row.attributes) + "\"";
+    if (listed.linkTarget) out += ", \"target\": " + JsonString(*listed.linkTarget);
+    return out + "}";
+}
+
+class Lister {
+public:
+    Lister(const PluginExports& plugin, bool json) : plugin_(plugin), json_(json) {}
+
+    // One folder's rows, and with `recursive` every sub-folder's after them, depth first.
+    int List(const std::u16string& folder, const std::vector<Row>& rows, bool recursive, int depth) {
+        const std::vector<ListedRow> sorted = ReadSorted(plugin_, folder, rows);
+        if (json_) {
+            for (const ListedRow& listed : sorted) json_rows_.push_back(FormatJson(listed));
+        } else {
+            Out((recursive ? ToUtf8(folder) + ":\n" : std::string()) + FormatText(sorted));
+        }
+        if (!recursive) return kExitSuccess;
+        int status = kExitSuccess;
+        for (const ListedRow& listed : sorted) {
+            if (!listed.row.IsFolder()) continue;
+            if (!json_) Out(std::string_view("\n"));
+            if (depth + 1 >= kMaxListDepth) {
+                Err("seedcraft: '" + ToUtf8(listed.virtualPath) + "': nested too deep; not listed\n");
+                continue;
+            }
+            const std::optional<std::vector<Row>> childRows = ListRows(plugin_, listed.virtualPath);
+            if (!childRows) {
+                Err("seedcraft: '" + ToUtf8(listed.virtualPath) + "' cannot be listed\n");
+                status = kExitNotFound;
+                continue;
+            }
+            const int childStatus = List(listed.virtualPath, *childRows, true, depth + 1);
+            if (childStatus != kExitSuccess) status = childStatus;
+        }
+        return status;
+    }
+
+    void FinishJson() const {
+        std::string out = "[";
+        for (std::size_t i = 0; i < json_rows_.size(); ++i) out += (i == 0 ? "\n  " : ",\n  ") + json_rows_[i];
+        Out(out + (json_rows_.empty() ? "]\n" : "\n]\n"));
+    }
+
+private:
+    const PluginExports& plugin_;
+    bool json_;
+    std::vector<std::string> json_rows_;
+};
+
+}  // namespace
+
+int RunList(const PluginExports& plugin, const Invocation& invocation) {
+    const Lookup lookup = LocateEntry(plugin, invocation.entry.value_or(u""));
+    if (!lookup.entry) return ReportLookupFailure(plugin, lookup);
+    const LocatedEntry& entry = *lookup.entry;
+    for (const std::string& note : entry.notes) Err("seedcraft: note: " + note + "\n");
+    if (!entry.row.IsFolder()) {
+        Err("seedcraft: '" + ToUtf8(entry.virtualPath) + "' is a file, not a folder\n");
+        return kExitNotFound;
+    }
+    const std::optional<std::vector<Row>> rows = ListRows(plugin, entry.virtualPath);
+    if (!rows) {
+        if (entry.isRoot) return ReportLookupFailure(plugin, {std::nullopt, LookupFailure::RootUnreadable, {}, {}});
+        Err("seedcraft: '" + ToUtf8(entry.virtualPath) + "' cannot be listed\n");
+        return kExitNotFound;
+    }
+    Lister lister(plugin, invocation.json);
+    const int status = lister.List(entry.virtualPath, *rows, invocation.recursive, 0);
+    if (invocation.json) lister.FinishJson();
+    return status;
+}
+
+}  // namespace seedcraft

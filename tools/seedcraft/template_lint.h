@@ -1,0 +1,44 @@
+// The lint of templates: names whose display differs from what their author
+// likely meant, and content templates that will not be expanded as hoped.
+// It works from what the listing showed, never from a second guess at it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "finding.h"
+
+namespace seedcraft {
+
+// One template as the listing showed it.
+struct ListedTemplate {
+    std::u16string path;       // on disk
+    std::u16string shownName;  // its display name
+    bool folder = false;
+};
+
+struct NameRules {
+    bool replaceVariables = true;  // ReplaceFilenameVariables
+    bool hideDigits = true;        // HideStartingDigits
+};
+
+// The traps of one template's name.
+Findings LintName(const ListedTemplate& entry, const NameRules& rules);
+
+// Templates of one folder that collide on one display name: each that got a
+// " (N)" because another came first.
+Findings LintCollisions(const std::vector<ListedTemplate>& folder);
+
+// A content template's text: not UTF-8 (then it is copied unchanged), or a
+// token running into a word. Nothing when it cannot be read (the copy says so).
+Findings LintContent(const std::u16string& path);
+
+// The longest file name the file system takes: 255 UTF-16 units on Windows,
+// 255 bytes of UTF-8 natively. The length of `name` in those units.
+inline constexpr std::size_t kLongestFileName = 255;
+std::size_t FileNameLength(const std::u16string& name);
+
+// The last component of an on-disk path.
+std::u16string BaseName(const std::u16string& path);
+
+}  // namespace seedcraft

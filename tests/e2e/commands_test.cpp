@@ -50,7 +50,9 @@ std::u16string ShowProperties(const Sandbox& box, const std::u16string& virtualP
     std::wstring seen;
     std::atomic<bool> done{false};
     std::thread watcher([&] {
-        for (int i = 0; i < 400 && !done; ++i) {
+        // A loaded machine may take many seconds to show the first window; the
+        // box blocks until someone closes it, so keep looking as long as it may come.
+        for (int i = 0; i < 4800 && !done; ++i) {
             if (HWND box = FindWindowW(nullptr, L"Seedcraft")) {
                 wchar_t text[8192] = {};
                 GetDlgItemTextW(box, 0xFFFF, text, 8192);

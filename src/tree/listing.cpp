@@ -17,21 +17,6 @@ namespace {
 
 constexpr std::u16string_view kRoot = kVirtualRoot;
 constexpr std::uint64_t kOneSecond = 10000000;
-// The record's name field holds 260 code units with the terminator.
-constexpr std::size_t kMaxNameUnits = kMaxPath - 1;
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// The host's name field holds 259 units; a surrogate pair that would straddle
-// the cut goes whole, so the host never sees half a character.
-std::u16string_view CutForRecord(std::u16string_view name) {
-    if (name.size() <= kMaxNameUnits) return name;
-    std::size_t length = kMaxNameUnits;
-    if (IsHighSurrogate(name[length - 1]) && IsLowSurrogate(name[length])) --length;
-    return name.substr(0, length);
-}
-
 void SetName(FindDataW& record, std::u16string_view name) {
     char16_t* field = WideName(record);
     std::memcpy(field, name.data(), name.size() * sizeof(char16_t));

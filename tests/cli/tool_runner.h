@@ -22,6 +22,9 @@ struct RunOptions {
     // signal mask, as if the user pressed it the moment it started.
     bool pendingInterrupt = false;
     int timeoutSeconds = 60;  // then the child is killed (status 128 + SIGKILL)
+    // Run as the unprivileged user "nobody" when the tests run as root, so
+    // that permissions are enforced on the tool as on any user.
+    bool withoutPrivileges = false;
 };
 
 ToolResult RunProgram(const std::vector<std::string>& args, const std::filesystem::path& workingDir,

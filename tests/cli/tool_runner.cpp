@@ -19,7 +19,7 @@ ToolResult RunProgram(const std::vector<std::string>& args, const std::filesyste
     const std::string outPath = (capture / "out").string();
     const std::string errPath = (capture / "err").string();
     std::vector<char*> argv;
-    std::string program = SEEDCRAFT_TOOL_PATH;
+    std::string program = options.program.empty() ? SEEDCRAFT_TOOL_PATH : options.program.string();
     argv.push_back(program.data());
     std::vector<std::string> copies = args;
     for (std::string& arg : copies) argv.push_back(arg.data());

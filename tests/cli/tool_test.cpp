@@ -518,6 +518,8 @@ TEST_F(ToolTest, NewTellsATemplateItMayNotReadFromAMissingOne) {
     fs::permissions(install.work(), fs::perms::all);
     cli::RunOptions unprivileged;
     unprivileged.withoutPrivileges = true;
+    unprivileged.program = install.root() / "seedcraft";
+    fs::copy_file(SEEDCRAFT_TOOL_PATH, unprivileged.program);
     const std::string templates = install.templates().string();
 
     for (const char* name : {"Secret.md", "Secret.bin"}) {

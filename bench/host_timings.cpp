@@ -407,19 +407,35 @@ double PeakExtraInFreshProcess(const fs::path& plugin, const char* warmUp, const
 
 // ---- The measurements ------------------------------------------------------
 
+// An installation whose .txt templates take the content path, in its own
+// folder below the scratch folder; copies go to the shared "out".
+struct CopyInstallation {
+    std::unique_ptr<Plugin> plugin;
+    fs::path templates;
+    fs::path out;
+};
+
+CopyInstallation InstallForCopies(const Scratch& scratch, const char* name) {
+    CopyInstallation made;
+    made.plugin = Install(scratch / name, "[FileContents]\nReplaceContentVariables=txt\n");
+    made.templates = scratch / name / "Templates";
+    made.out = scratch / "out";
+    fs::create_directories(made.out);
+    return made;
+}
+
 void ContentPathAndCopies(const Scratch& scratch, int rounds) {
     Note("writing the copy templates");
+    const CopyInstallation copy = InstallForCopies(scratch, "copy");
+    const Plugin* plugin = copy.plugin.get();
     const fs::path folder = scratch / "copy";
-    const std::unique_ptr<Plugin> plugin = Install(folder, "[FileContents]\nReplaceContentVariables=txt\n");
-    const fs::path templates = folder / "Templates";
-    const fs::path out = scratch / "out";
-    fs::create_directories(out);
+    const fs::path& templates = copy.templates;
+    const fs::path& out = copy.out;
     WriteRandomBytes(templates / "big.bin", kPlainSize);
     WriteLetter(templates / "letter.txt", kContentSize);
     fs::copy_file(templates / "letter.txt", templates / "letter.bin");
     WriteLetter(templates / "note.txt", kNoteSize);
-    fs::copy_file(templates / "note.txt", templates / "note.bin");
-    if (plugin->List(kRoot) != 5) Fail("the copy folder does not list");
+    if (plugin->List(kRoot) != 4) Fail("the copy folder does not list");
 
     Note("content path: peak memory on 64 MiB and on 1 GiB");
     const fs::path installed = folder / BuiltPlugin().filename();
@@ -511,36 +527,6 @@ void ContentPathAndCopies(const Scratch& scratch, int rounds) {
     Report("content_plain_ms", plainMs);
     Report("content_vs_plain", contentMs / plainMs);
 
-    // A typical template, where each call's own work (settings, resolution,
-    // the temporary file) weighs more than the bytes.
-    Note("content path on 4 KiB against the plain copy, per call");
-    std::vector<double> noteContent, notePlain;
-    for (int round = -1; round < rounds; ++round) {
-        const auto copies = [&](const std::u16string& entry, const char* target) {
-            return Milliseconds([&] {
-                for (int i = 0; i < kNoteCopies; ++i) {
-                    if (plugin->Copy(entry, out / target) != FS_FILE_OK) Fail("4 KiB copy");
-                }
-            }) * 1000 / kNoteCopies;
-        };
-        double a = 0, b = 0;
-        if (round % 2 == 0) {
-            a = copies(kNoteTxt, "note.txt");
-            b = copies(kNoteBin, "note.bin");
-        } else {
-            b = copies(kNoteBin, "note.bin");
-            a = copies(kNoteTxt, "note.txt");
-        }
-        if (round < 0) continue;
-        noteContent.push_back(a);
-        notePlain.push_back(b);
-    }
-    Remove(out / "note.txt");
-    Remove(out / "note.bin");
-    Report("note_content_us", Median(noteContent));
-    Report("note_plain_us", Median(notePlain));
-    Report("note_content_vs_plain", Median(noteContent) / Median(notePlain));
-
     // The floors of any path that holds the whole text in memory: fresh
     // memory costs its first touch, and the bytes cross into the process and
     // back out, where the plain copy may leave them in the kernel.
@@ -583,6 +569,47 @@ void ContentPathAndCopies(const Scratch& scratch, int rounds) {
     Report("whole_read_write_vs_plain", Median(readWrite) / plainMs);
     Report("chunked_read_write_ms", Median(chunked));
     Report("chunked_read_write_vs_plain", Median(chunked) / plainMs);
+}
+
+// A typical template, where each call's own work (settings, resolution, the
+// temporary file and its move, the buffers) weighs more than the bytes.
+void SmallContentCopies(const Scratch& scratch, int rounds) {
+    const CopyInstallation copy = InstallForCopies(scratch, "note");
+    const Plugin* plugin = copy.plugin.get();
+    const fs::path& templates = copy.templates;
+    const fs::path& out = copy.out;
+    WriteLetter(templates / "note.txt", kNoteSize);
+    fs::copy_file(templates / "note.txt", templates / "note.bin");
+    if (plugin->List(kRoot) != 2) Fail("the note folder does not list");
+
+    Note("content path on 4 KiB against the plain copy, per call");
+    std::vector<double> noteContent, notePlain;
+    for (int round = -1; round < rounds; ++round) {
+        const auto copies = [&](const std::u16string& entry, const char* target) {
+            return Milliseconds([&] {
+                for (int i = 0; i < kNoteCopies; ++i) {
+                    if (plugin->Copy(entry, out / target) != FS_FILE_OK) Fail("4 KiB copy");
+                }
+            }) * 1000 / kNoteCopies;
+        };
+        double a = 0, b = 0;
+        if (round % 2 == 0) {
+            a = copies(kNoteTxt, "note.txt");
+            b = copies(kNoteBin, "note.bin");
+        } else {
+            b = copies(kNoteBin, "note.bin");
+            a = copies(kNoteTxt, "note.txt");
+        }
+        if (round < 0) continue;
+        noteContent.push_back(a);
+        notePlain.push_back(b);
+    }
+    Remove(out / "note.txt");
+    Remove(out / "note.bin");
+    Report("note_content_us", Median(noteContent));
+    Report("note_plain_us", Median(notePlain));
+    Report("note_content_vs_plain", Median(noteContent) / Median(notePlain));
+
 }
 
 void Listing(const Scratch& scratch, int rounds) {
@@ -813,7 +840,11 @@ int main(int argc, char** argv) {
 #else
     Report("platform_windows", 0);
 #endif
-    ContentPathAndCopies(scratch, rounds);
+    // A third argument "small" times only the 4 KiB copies, for quick turns.
+    const bool smallOnly = argc > 3 && std::string(argv[3]) == "small";
+    if (!smallOnly) ContentPathAndCopies(scratch, rounds);
+    SmallContentCopies(scratch, rounds);
+    if (smallOnly) return 0;
     Listing(scratch, rounds);
     ExpandAndSettings(scratch, rounds);
     return 0;

@@ -40,9 +40,12 @@ const SnapshotRef& Environment() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    // The first two bytes choose how the text is cut and the parent folder name.
+    // The first two bytes choose how the text is cut, the parent folder name
+    // and the output buffer (a small template's, or a chunk).
     const unsigned cutting = data[0];
     const std::u16string_view parent = (data[1] & 1) != 0 ? u"Par/ent:$YYYY%A%\xD83D"sv : u""sv;
+    const std::size_t outputBuffer =
+        (data[1] & 2) != 0 ? StreamingExpander::kSmallestOutputBuffer : StreamingExpander::kOutputBuffer;
     const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
     std::uint32_t state = cutting * 2654435761u + 1;
     const auto nextSize = [&state, cutting] {
@@ -63,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         [&streamed](std::string_view bytes) {
             streamed.append(bytes);
             return true;
-        });
+        },
+        outputBuffer);
     for (std::size_t at = 0; at < text.size();) {
         const std::string_view piece = text.substr(at, std::min(nextSize(), text.size() - at));
         wellFormed = checker.Feed(piece) && wellFormed;

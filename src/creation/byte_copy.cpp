@@ -3,12 +3,9 @@
 #include <memory>
 
 #include "abi/result_codes.h"
+#include "creation/chunk_size.h"
 #include "creation/report_progress.h"
 #include "creation/staged_target.h"
-
-namespace {
-constexpr std::size_t kChunk = 262144;
-}  // namespace
 
 int PercentDone(std::uint64_t copied, std::uint64_t size) {
     if (size == 0) return 100;
@@ -31,11 +28,12 @@ int CopyTemplateBytes(const std::u16string& templatePath, const std::u16string& 
     StagedTarget target(targetPath, &source);
     if (!target.IsOpen()) return FS_FILE_WRITEERROR;
 
-    const std::unique_ptr<char[]> buffer(new char[kChunk]);
+    const std::size_t room = CopyBufferFor(size);
+    const std::unique_ptr<char[]> buffer(new char[room]);
     std::uint64_t copied = 0;
     for (;;) {
         std::size_t got = 0;
-        const platform::File::ChunkResult chunk = source.CopyTo(target.file(), buffer.get(), kChunk, got);
+        const platform::File::ChunkResult chunk = source.CopyTo(target.file(), buffer.get(), room, got);
         if (chunk == platform::File::ChunkResult::ReadFailed) return FS_FILE_READERROR;
         if (chunk == platform::File::ChunkResult::WriteFailed) return FS_FILE_WRITEERROR;
         if (chunk == platform::File::ChunkResult::EndOfFile) break;

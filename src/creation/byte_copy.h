@@ -8,8 +8,9 @@
 #include "creation/report_progress.h"
 #include "platform/platform.h"
 
-// The copy in 256 KiB chunks with a progress report after each one and a
-// final 100. Result: FS_FILE_OK to FS_FILE_USERABORT.
+// The copy in chunks of 256 KiB (a smaller template in one) with a progress
+// report after each one and a final 100. Result: FS_FILE_OK to
+// FS_FILE_USERABORT.
 int CopyTemplateBytes(const std::u16string& templatePath, const std::u16string& targetPath, bool overwrite,
                       const platform::FileTimes& times, CopyProgress& progress);
 

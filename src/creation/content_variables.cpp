@@ -1,5 +1,6 @@
 #include "creation/content_variables.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -7,28 +8,28 @@
 
 #include "abi/result_codes.h"
 #include "creation/byte_copy.h"
+#include "creation/chunk_size.h"
 #include "creation/staged_target.h"
 #include "creation/utf8_checker.h"
 #include "variables/expand_stream.h"
 
 namespace {
 
-constexpr std::size_t kChunk = 262144;
-
 // Answers the expander's rare question whether a "%" lies ahead by reading on
 // in the open template, from where the question points, without moving the
 // position the chunks are read from.
 class PercentLookahead {
 public:
-    explicit PercentLookahead(platform::File& source) : source_(source) {}
+    // `block`: how much is read at a time.
+    PercentLookahead(platform::File& source, std::size_t block) : source_(source), block_(block) {}
 
     bool From(std::uint64_t offset) {
         if (percentAt_ && *percentAt_ >= offset) return true;
         if (noneFrom_ && *noneFrom_ <= offset) return false;
-        if (!buffer_) buffer_.reset(new char[kBlock]);
+        if (!buffer_) buffer_.reset(new char[block_]);
         for (std::uint64_t at = offset;;) {
             std::size_t got = 0;
-            if (!source_.ReadAt(at, buffer_.get(), kBlock, got)) {
+            if (!source_.ReadAt(at, buffer_.get(), block_, got)) {
                 failed_ = true;
                 return false;
             }
@@ -47,8 +48,8 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    static constexpr std::size_t kBlock = 65536;
     platform::File& source_;
+    std::size_t block_;
     std::unique_ptr<char[]> buffer_;
     std::optional<std::uint64_t> percentAt_;
     std::optional<std::uint64_t> noneFrom_;
@@ -69,19 +70,21 @@ int CopyWithContentVariables(const std::u16string& templatePath, const std::u16s
 
     StagedTarget target(targetPath, &source);
     if (!target.IsOpen()) return FS_FILE_WRITEERROR;
-    PercentLookahead lookahead(source);
+    // Buffers the size of a small template, not of a chunk.
+    const std::size_t chunk = CopyBufferFor(size);
+    PercentLookahead lookahead(source, std::min<std::size_t>(chunk, 65536));
     StreamingExpander expander(
         snapshot->localTime, parentFolderName, MakeVariableResolver(snapshot),
         LongestVariableNameBytes(*snapshot->environment),
         [&lookahead](std::uint64_t offset) { return lookahead.From(offset); },
-        [&target](std::string_view bytes) { return target.file().Write(bytes.data(), bytes.size()); });
+        [&target](std::string_view bytes) { return target.file().Write(bytes.data(), bytes.size()); }, chunk);
     Utf8Checker checker;
 
-    const std::unique_ptr<char[]> buffer(new char[kChunk]);
+    const std::unique_ptr<char[]> buffer(new char[chunk]);
     std::uint64_t read = 0;
     for (;;) {
         std::size_t got = 0;
-        if (!source.Read(buffer.get(), kChunk, got)) return FS_FILE_READERROR;
+        if (!source.Read(buffer.get(), chunk, got)) return FS_FILE_READERROR;
         if (got == 0) break;
         const std::string_view chunk(buffer.get(), got);
         if (!checker.Feed(chunk)) return kContentDeclined;

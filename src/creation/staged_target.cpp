@@ -4,12 +4,12 @@
 #include <optional>
 
 #include "abi/result_codes.h"
+#include "creation/chunk_size.h"
 #include "creation/temporary_files.h"
 
 namespace {
 
 constexpr int kAttempts = 16;
-constexpr std::size_t kChunk = 262144;
 
 // Creates a file that did not exist beside `target` under a fresh temporary
 // name of the given kind; its path, or empty when none could be made.
@@ -33,10 +33,11 @@ std::u16string CreateBeside(const std::u16string& target, TemporaryKind kind, st
 
 // Everything from `from`'s position on to `to`'s.
 bool CopyRest(platform::File& from, platform::File& to) {
-    const std::unique_ptr<char[]> buffer(new char[kChunk]);
+    const std::size_t room = CopyBufferFor(from.Size().value_or(0));
+    const std::unique_ptr<char[]> buffer(new char[room]);
     for (;;) {
         std::size_t got = 0;
-        const platform::File::ChunkResult chunk = from.CopyTo(to, buffer.get(), kChunk, got);
+        const platform::File::ChunkResult chunk = from.CopyTo(to, buffer.get(), room, got);
         if (chunk == platform::File::ChunkResult::EndOfFile) return true;
         if (chunk != platform::File::ChunkResult::Copied) return false;
     }

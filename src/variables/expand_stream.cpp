@@ -69,7 +69,7 @@ std::size_t LongestVariableNameBytes(const EnvironmentMap& environment) {
 
 StreamingExpander::StreamingExpander(const SystemTime& localTime, std::u16string_view parentFolderName,
                                      VariableResolver resolver, std::size_t longestName, PercentAhead percentAhead,
-                                     Sink sink)
+                                     Sink sink, std::size_t outputBuffer)
     : localTime_(localTime),
       parentFolderName_(Prepare(std::u16string(parentFolderName))),
       hasParentFolderName_(!parentFolderName.empty()),
@@ -82,7 +82,9 @@ StreamingExpander::StreamingExpander(const SystemTime& localTime, std::u16string
       percentAhead_(std::move(percentAhead)),
       sink_(std::move(sink)),
       tokens_(kDollarTokenCount),
-      out_(new char[kOutputBuffer]) {
+      outSize_(std::max(outputBuffer, kSmallestOutputBuffer)),
+      directWrite_(std::min(kDirectWrite, outSize_)),
+      out_(new char[outSize_]) {
     held_.reserve(2 * lookahead_);
     names_.reserve(kKnownNames);
 }
@@ -241,7 +243,7 @@ const StreamingExpander::Insertion& StreamingExpander::TokenValue(std::size_t in
 void StreamingExpander::EmitBytes(const char* data, std::size_t size) {
     if (size == 0) return;
     EmitHeldSurrogate();
-    if (size >= kDirectWrite) {
+    if (size >= directWrite_) {
         Flush();
         if (!failed_ && !sink_(std::string_view(data, size))) failed_ = true;
         return;
@@ -285,7 +287,7 @@ void StreamingExpander::EmitValue(std::u16string_view value) {
 void StreamingExpander::EncodeValue(std::u16string_view value) {
     // In pieces that fit the buffer, never splitting a surrogate pair.
     while (!value.empty()) {
-        std::size_t take = std::min(value.size(), kOutputBuffer / 4);
+        std::size_t take = std::min(value.size(), outSize_ / 4);
         if (take < value.size() && IsHighSurrogate(value[take - 1])) --take;
         const std::u16string_view piece = value.substr(0, take);
         value.remove_prefix(take);
@@ -310,7 +312,7 @@ void StreamingExpander::EmitHeldSurrogate() {
 }
 
 char* StreamingExpander::Room(std::size_t size) {
-    if (kOutputBuffer - used_ < size) Flush();
+    if (outSize_ - used_ < size) Flush();
     return out_.get() + used_;
 }
 

@@ -21,7 +21,7 @@ std::size_t LongestVariableNameBytes(const EnvironmentMap& environment);
 
 class StreamingExpander {
 public:
-    // Takes the output, in pieces of up to kOutputBuffer bytes as a rule;
+    // Takes the output, in pieces of up to the output buffer's size as a rule;
     // false when it could not be written.
     using Sink = std::function<bool(std::string_view bytes)>;
     // Whether the text holds a "%" at this byte offset or later. Asked only
@@ -32,13 +32,17 @@ public:
     using PercentAhead = std::function<bool(std::uint64_t offset)>;
 
     static constexpr std::size_t kOutputBuffer = 262144;
+    static constexpr std::size_t kSmallestOutputBuffer = 4096;
 
     // `longestName`: no name of more bytes resolves (LongestVariableNameBytes
     // for a resolver made from a snapshot). The resolver is asked once per
     // name: it must answer a name the same way throughout the text, as one
-    // made from a snapshot does.
+    // made from a snapshot does. `outputBuffer`: the bytes gathered before
+    // they go to the sink (at least kSmallestOutputBuffer), which a small
+    // text needs no more of than its own size.
     StreamingExpander(const SystemTime& localTime, std::u16string_view parentFolderName, VariableResolver resolver,
-                      std::size_t longestName, PercentAhead percentAhead, Sink sink);
+                      std::size_t longestName, PercentAhead percentAhead, Sink sink,
+                      std::size_t outputBuffer = kOutputBuffer);
     StreamingExpander(const StreamingExpander&) = delete;
     StreamingExpander& operator=(const StreamingExpander&) = delete;
 
@@ -108,6 +112,9 @@ private:
     std::vector<KnownName> names_;
     std::size_t nextName_ = 0;
 
+    std::size_t outSize_;
+    // Runs at least this long go to the sink straight from the text.
+    std::size_t directWrite_;
     std::unique_ptr<char[]> out_;
     std::size_t used_ = 0;
     bool failed_ = false;

@@ -42,7 +42,7 @@ struct Streamed {
 
 // Fed in pieces of the given sizes, taken in turn.
 Streamed ExpandInPieces(std::string_view bytes, const std::vector<std::size_t>& sizes, const SnapshotRef& snapshot,
-                        std::u16string_view parent) {
+                        std::u16string_view parent, std::size_t outputBuffer = StreamingExpander::kOutputBuffer) {
     Streamed result;
     StreamingExpander expander(
         snapshot->localTime, parent, MakeVariableResolver(snapshot), LongestVariableNameBytes(*snapshot->environment),
@@ -51,7 +51,8 @@ Streamed ExpandInPieces(std::string_view bytes, const std::vector<std::size_t>& 
             result.output.append(piece);
             result.largestWrite = std::max(result.largestWrite, piece.size());
             return true;
-        });
+        },
+        outputBuffer);
     for (std::size_t at = 0, turn = 0; at < bytes.size(); ++turn) {
         const std::size_t size = std::min(sizes[turn % sizes.size()], bytes.size() - at);
         EXPECT_TRUE(expander.Feed(bytes.substr(at, size)));
@@ -170,6 +171,27 @@ TEST_F(ExpandStream, WritesThroughItsBufferAndPassesLongRunsStraightOn) {
         const Streamed got = ExpandInPieces(*input, {65536}, snapshot, u"");
         EXPECT_EQ(got.output, *test::ExpandWholeText(*input, snapshot, u""));
         EXPECT_LE(got.largestWrite, StreamingExpander::kOutputBuffer);
+    }
+}
+
+TEST_F(ExpandStream, ASmallOutputBufferGivesTheSameBytes) {
+    // Values and plain runs longer than the buffer, a pair at its edges, and
+    // a request below the smallest buffer, which gets the smallest.
+    const std::string mixed = "%BIG%|" + std::string(70000, 'a') + "%PAIR%%HI%%LO%" + std::string(5000, 'b') +
+                              "$YYYY %USERNAME%\r\n" + std::string(4094, 'c') + "%EURO%";
+    const std::string sparse = [] {
+        std::string letter;
+        while (letter.size() < 20000) letter += "Dear %USERNAME%, on $DD.$MM.$YYYY \xE2\x82\xAC\r\n";
+        return letter;
+    }();
+    for (const std::string* input : {&mixed, &sparse}) {
+        const std::string expected = *test::ExpandWholeText(*input, snapshot, u"");
+        for (const std::size_t buffer : {std::size_t{1}, StreamingExpander::kSmallestOutputBuffer, std::size_t{4097}}) {
+            for (const std::vector<std::size_t>& sizes : kPieceSizes) {
+                const Streamed got = ExpandInPieces(*input, sizes, snapshot, u"", buffer);
+                ASSERT_EQ(got.output == expected, true) << "buffer " << buffer << ": " << Difference(got.output, expected);
+            }
+        }
     }
 }
 

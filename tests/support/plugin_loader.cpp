@@ -32,8 +32,7 @@ LoadedPlugin::LoadedPlugin(const std::filesystem::path& path) {
 #endif
 }
 
-LoadedPlugin LoadedPlugin::CopyInto(const std::filesystem::path& folder) {
-    const std::filesystem::path source = BuiltPluginPath();
+LoadedPlugin LoadedPlugin::CopyInto(const std::filesystem::path& folder, const std::filesystem::path& source) {
     const std::filesystem::path target = folder / source.filename();
     std::error_code error;
     std::filesystem::create_directories(folder, error);

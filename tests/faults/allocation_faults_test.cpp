@@ -303,6 +303,12 @@ TEST_F(AllocationFaults, ListingFailsWithNotEnoughMemoryAndTheRecordUntouched) {
         EXPECT_EQ(run.result, kInvalidResult);
         EXPECT_EQ(run.lastError, kErrorNotEnoughMemory);
     };
+    auto nextGives = [&](std::intptr_t expected) {
+        return [&, expected](const Outcome& run) {
+            EXPECT_EQ(run.result, expected);
+            closeOpen();
+        };
+    };
     // The names of the root as the host would page through them.
     auto rootListed = [&](const Outcome& run) {
         ASSERT_NE(run.result, kInvalidResult);
@@ -336,28 +342,12 @@ TEST_F(AllocationFaults, ListingFailsWithNotEnoughMemoryAndTheRecordUntouched) {
              closeOpen();
              open = box.plugin().findFirstW()(W(test::VPath(u"/")), &wide);
          },
-         [&] { return std::intptr_t{box.plugin().findNextW()(open, &wide)}; },
-         [&](const Outcome& run) {
-             EXPECT_EQ(run.result, 0);
-             closeOpen();
-         },
-         [&](const Outcome& run) {
-             EXPECT_EQ(run.result, 1);
-             closeOpen();
-         }},
+         [&] { return std::intptr_t{box.plugin().findNextW()(open, &wide)}; }, nextGives(0), nextGives(1)},
         {"FsFindNext", [&] {
              resetAnsi();
              open = box.plugin().findFirst()(test::VPath(std::string_view("/")).c_str(), &ansi);
          },
-         [&] { return std::intptr_t{box.plugin().findNext()(open, &ansi)}; },
-         [&](const Outcome& run) {
-             EXPECT_EQ(run.result, 0);
-             closeOpen();
-         },
-         [&](const Outcome& run) {
-             EXPECT_EQ(run.result, 1);
-             closeOpen();
-         }},
+         [&] { return std::intptr_t{box.plugin().findNext()(open, &ansi)}; }, nextGives(0), nextGives(1)},
     });
     closeOpen();
     EXPECT_EQ(escapes, 0);

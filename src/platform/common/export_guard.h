@@ -28,9 +28,10 @@ Result GuardExport(Result failure, std::uint32_t lastError, Work&& work) noexcep
     try {
         return work();
     } catch (...) {
-        SetLastErrorCode(lastError);
-        return failure;
     }
+    // Set once the exception is gone, so that freeing it cannot change the code.
+    SetLastErrorCode(lastError);
+    return failure;
 }
 
 // For the exports that return nothing: an exception just ends the call.

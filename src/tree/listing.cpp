@@ -19,6 +19,10 @@ namespace {
 
 constexpr std::u16string_view kRoot = kVirtualRoot;
 constexpr std::uint64_t kOneSecond = 10000000;
+// A listed entry's attributes go into the host's record as the platform gives them.
+static_assert(platform::kAttributeReadOnly == kAttrReadOnly && platform::kAttributeHidden == kAttrHidden &&
+              platform::kAttributeDirectory == kAttrDirectory && platform::kAttributeNormal == kAttrNormal);
+
 // The record's name field holds 260 code units with the terminator.
 constexpr std::size_t kMaxNameUnits = kMaxPath - 1;
 

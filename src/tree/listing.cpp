@@ -9,7 +9,6 @@
 #include "abi/result_codes.h"
 #include "platform/file_name_chars.h"
 #include "platform/platform.h"
-#include "platform/surrogates.h"
 #include "tree/display_names.h"
 #include "tree/path_registry.h"
 #include "tree/virtual_path.h"
@@ -22,18 +21,6 @@ constexpr std::uint64_t kOneSecond = 10000000;
 // A listed entry's attributes go into the host's record as the platform gives them.
 static_assert(platform::kAttributeReadOnly == kAttrReadOnly && platform::kAttributeHidden == kAttrHidden &&
               platform::kAttributeDirectory == kAttrDirectory && platform::kAttributeNormal == kAttrNormal);
-
-// The record's name field holds 260 code units with the terminator.
-constexpr std::size_t kMaxNameUnits = kMaxPath - 1;
-
-// The host's name field holds 259 units; a surrogate pair that would straddle
-// the cut goes whole, so the host never sees half a character.
-std::u16string_view CutForRecord(std::u16string_view name) {
-    if (name.size() <= kMaxNameUnits) return name;
-    std::size_t length = kMaxNameUnits;
-    if (platform::IsHighSurrogate(name[length - 1]) && platform::IsLowSurrogate(name[length])) --length;
-    return name.substr(0, length);
-}
 
 void SetName(FindDataW& record, std::u16string_view name) {
     char16_t* field = WideName(record);

@@ -1,11 +1,12 @@
 // Loads the built plug-in the way a file manager does and finds its exports by
-// name: LoadLibraryW/GetProcAddress on Windows, dlopen/dlsym natively.
+// name, through the programs' platform::Library.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
 #include "abi/exports.h"
+#include "platform/program.h"
 
 namespace test {
 
@@ -22,13 +23,8 @@ public:
     static LoadedPlugin CopyInto(const std::filesystem::path& folder,
                                  const std::filesystem::path& source = BuiltPluginPath());
 
-    LoadedPlugin(LoadedPlugin&& other) noexcept;
-    LoadedPlugin(const LoadedPlugin&) = delete;
-    LoadedPlugin& operator=(const LoadedPlugin&) = delete;
-    ~LoadedPlugin();
-
-    bool ok() const { return module_ != nullptr; }
-    void* Symbol(const char* name) const;
+    bool ok() const { return library_.IsLoaded(); }
+    void* Symbol(const char* name) const { return library_.Symbol(name); }
 
     template <typename F>
     F Get(const char* name) const {
@@ -57,7 +53,7 @@ public:
 
 private:
     LoadedPlugin() = default;
-    void* module_ = nullptr;
+    platform::Library library_;
 };
 
 }  // namespace test

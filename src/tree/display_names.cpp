@@ -3,15 +3,13 @@
 #include <string>
 
 #include "abi/records.h"
+#include "platform/surrogates.h"
 #include "variables/expand.h"
 
 namespace {
 
 // The record's name field holds 260 code units with the terminator.
 constexpr std::size_t kMaxNameUnits = kMaxPath - 1;
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 bool IsOrderingPrefixUnit(char16_t c) { return (c >= u'0' && c <= u'9') || c == u' ' || c == u'.'; }
 
@@ -85,6 +83,6 @@ std::u16string MakeUniqueName(const std::u16string& displayName, bool isFolder, 
 std::u16string_view CutForRecord(std::u16string_view name) {
     if (name.size() <= kMaxNameUnits) return name;
     std::size_t length = kMaxNameUnits;
-    if (IsHighSurrogate(name[length - 1]) && IsLowSurrogate(name[length])) --length;
+    if (platform::IsHighSurrogate(name[length - 1]) && platform::IsLowSurrogate(name[length])) --length;
     return name.substr(0, length);
 }

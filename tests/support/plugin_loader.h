@@ -1,11 +1,12 @@
 // Loads the built plug-in the way a file manager does and finds its exports by
-// name: LoadLibraryW/GetProcAddress on Windows, dlopen/dlsym natively.
+// name, through the programs' platform::Library.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
 #include "abi/exports.h"
+#include "platform/program.h"
 
 namespace test {
 
@@ -16,17 +17,14 @@ class LoadedPlugin {
 public:
     // Loads the library at `path`; check ok() before use.
     explicit LoadedPlugin(const std::filesystem::path& path);
-    // Copies the built plug-in into `folder` and loads the copy, so the copy
-    // finds its configuration and templates beside it and has a registry of its own.
-    static LoadedPlugin CopyInto(const std::filesystem::path& folder);
+    // Copies the built plug-in (or another build of it, `source`) into
+    // `folder` and loads the copy, so the copy finds its configuration and
+    // templates beside it and has a registry of its own.
+    static LoadedPlugin CopyInto(const std::filesystem::path& folder,
+                                 const std::filesystem::path& source = BuiltPluginPath());
 
-    LoadedPlugin(LoadedPlugin&& other) noexcept;
-    LoadedPlugin(const LoadedPlugin&) = delete;
-    LoadedPlugin& operator=(const LoadedPlugin&) = delete;
-    ~LoadedPlugin();
-
-    bool ok() const { return module_ != nullptr; }
-    void* Symbol(const char* name) const;
+    bool ok() const { return library_.IsLoaded(); }
+    void* Symbol(const char* name) const { return library_.Symbol(name); }
 
     template <typename F>
     F Get(const char* name) const {
@@ -55,7 +53,7 @@ public:
 
 private:
     LoadedPlugin() = default;
-    void* module_ = nullptr;
+    platform::Library library_;
 };
 
 }  // namespace test

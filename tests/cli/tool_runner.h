@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace cli {
@@ -46,6 +47,7 @@ public:
 
 private:
     test::TempDir dir_;
+    test::ScopedEnv env_;
 };
 
 }  // namespace cli

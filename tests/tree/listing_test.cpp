@@ -1,6 +1,7 @@
 // ListFolder and ResolveTemplatePath against real folders. The registry is
 // process-wide, so each test keeps its virtual paths below a top folder
 // named after its own temporary folder.
+#include "support/scoped_env.h"
 #include "tree/listing.h"
 
 #include <gtest/gtest.h>
@@ -123,8 +124,9 @@ TEST_F(ListingTest, TheLinkEntryIsRecordedApartAndResolvesToNothing) {
 TEST_F(ListingTest, LongNamesAreCutWholeAndRecordedUnderTheCut) {
     // Names on disk cannot be this long; expansion makes them so.
     const std::u16string x300(300, u'x'), y258(258, u'y');
-    test::SetEnv("SC_TREE_X300", std::string(x300.begin(), x300.end()).c_str());
-    test::SetEnv("SC_TREE_Y258", std::string(y258.begin(), y258.end()).c_str());
+    test::ScopedEnv env;
+    env.Set("SC_TREE_X300", std::string(x300.begin(), x300.end()));
+    env.Set("SC_TREE_Y258", std::string(y258.begin(), y258.end()));
     dir.MakeDir(InTop("%SC_TREE_X300%a"));
     dir.MakeDir(InTop("%SC_TREE_X300%b"));
     dir.Write(InTop(std::filesystem::path(u"%SC_TREE_Y258%\U0001F600.txt")), "");
@@ -147,8 +149,6 @@ TEST_F(ListingTest, LongNamesAreCutWholeAndRecordedUnderTheCut) {
     // Distinct before the cut, one key after it: the later row wins.
     ASSERT_EQ(longX.size(), 2u);
     EXPECT_EQ(LookupTemplatePath(Virtual(test::VPath(u"/") + x259)), longX[1]->templatePath);
-    test::SetEnv("SC_TREE_X300", nullptr);
-    test::SetEnv("SC_TREE_Y258", nullptr);
 }
 
 TEST_F(ListingTest, RowsKeepDiskFactsButNotReadOnly) {

@@ -1,7 +1,6 @@
 // ListFolder and ResolveTemplatePath against real folders. The registry is
 // process-wide, so each test keeps its virtual paths below a top folder
 // named after its own temporary folder.
-#include "support/scoped_env.h"
 #include "tree/listing.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 
 #include "abi/result_codes.h"
 #include "platform/platform.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/virtual_path.h"
 #include "tree/path_registry.h"
@@ -182,21 +182,25 @@ TEST_F(ListingTest, RowsKeepDiskFactsButNotReadOnly) {
 }
 
 // Many rows, in whatever order the folder gives them: the order is the
-// natural order of the names on disk, and names the natural order finds equal
-// keep the folder's order among themselves.
+// natural order of the names on disk.
 TEST_F(ListingTest, OrderingIsAStableNaturalSortOfTheFoldersOrder) {
     for (int i = 1; i <= 60; ++i) {
         dir.Write(InTop("item " + std::to_string(i) + ".txt"), "");
         // Equal but for case: a second file natively, the same one under Windows.
         if (i % 10 == 0) dir.Write(InTop("Item " + std::to_string(i) + ".txt"), "");
     }
+    // By number, not by text ("item 10" after "item 9", where text would put
+    // it before "item 2"). Natively names equal but for case still tie and
+    // fall back to their code units: the capital first.
     std::vector<std::u16string> expected;
-    platform::EnumerateDirectory(OnDisk(u""), [&expected](const platform::DirEntry& entry) {
-        if (entry.name != u"." && entry.name != u"..") expected.push_back(entry.name);
-    });
-    std::stable_sort(expected.begin(), expected.end(), [](const std::u16string& a, const std::u16string& b) {
-        return platform::CompareLogical(a, b) < 0;
-    });
+    for (int i = 1; i <= 60; ++i) {
+        const std::string number = std::to_string(i);
+        const std::u16string name = u"tem " + std::u16string(number.begin(), number.end()) + u".txt";
+#ifndef _WIN32
+        if (i % 10 == 0) expected.push_back(u"I" + name);
+#endif
+        expected.push_back(u"i" + name);
+    }
     settings.UseTimestampsToIndicateOrdering = true;
     std::vector<TemplateEntry> rows;
     ASSERT_TRUE(ListFolder(Virtual(u""), settings, rows));

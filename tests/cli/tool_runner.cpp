@@ -1,6 +1,7 @@
 #include "tool_runner.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,7 +19,7 @@ ToolResult RunProgram(const std::vector<std::string>& args, const std::filesyste
     const std::string outPath = (capture / "out").string();
     const std::string errPath = (capture / "err").string();
     std::vector<char*> argv;
-    std::string program = SEEDCRAFT_TOOL_PATH;
+    std::string program = options.program.empty() ? SEEDCRAFT_TOOL_PATH : options.program.string();
     argv.push_back(program.data());
     std::vector<std::string> copies = args;
     for (std::string& arg : copies) argv.push_back(arg.data());
@@ -40,6 +41,10 @@ ToolResult RunProgram(const std::vector<std::string>& args, const std::filesyste
             sigaddset(&interrupt, SIGINT);
             sigprocmask(SIG_BLOCK, &interrupt, nullptr);
             raise(SIGINT);
+        }
+        if (options.withoutPrivileges && geteuid() == 0) {
+            constexpr uid_t kNobody = 65534;
+            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(125);
         }
         execv(argv[0], argv.data());
         _exit(127);

@@ -23,6 +23,12 @@ struct RunOptions {
     // signal mask, as if the user pressed it the moment it started.
     bool pendingInterrupt = false;
     int timeoutSeconds = 60;  // then the child is killed (status 128 + SIGKILL)
+    // Run as the unprivileged user "nobody" when the tests run as root, so
+    // that permissions are enforced on the tool as on any user. The built
+    // tool may lie in a folder that user cannot enter (a clone in root's
+    // home), so such a test runs a copy of it.
+    bool withoutPrivileges = false;
+    std::filesystem::path program;  // default: the built tool
 };
 
 ToolResult RunProgram(const std::vector<std::string>& args, const std::filesystem::path& workingDir,

@@ -463,6 +463,7 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
     env_.Set("SEEDCRAFT_CLI_LONG", std::string(300, 'a').c_str());
     // Opens, but every read fails.
     fs::create_symlink("/proc/self/mem", install.templates() / "Unreadable.bin");
+    fs::create_symlink("/proc/self/mem", install.templates() / "Unreadable.md");
     fs::create_directory(install.work() / "Taken.txt");
     const std::string templates = install.templates().string();
     const std::string work = install.work().string();
@@ -478,6 +479,8 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
         {{"new", "Nope/Deeper.txt"}, 1, "seedcraft: no entry 'Nope' in '" + kSep + "'\n"},
         {{"new", "Unreadable.bin"}, 5,
          "seedcraft: cannot read the template '" + templates + "/Unreadable.bin' (the system reports a read error)\n"},
+        {{"new", "Unreadable.md"}, 5,
+         "seedcraft: cannot read the template '" + templates + "/Unreadable.md' (the system reports a read error)\n"},
         {{"new", "Folder/Inside.txt", "/nonexistent-folder/x.txt"}, 6,
          "seedcraft: the folder '/nonexistent-folder' does not exist\n"},
         {{"new", "Folder/Inside.txt", "/nonexistent-folder/"}, 6,
@@ -501,6 +504,33 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
         EXPECT_EQ(r.out, "");
     }
     EXPECT_EQ(WorkFiles(), std::vector<std::string>{"Taken.txt"}) << "a failed new leaves nothing behind";
+}
+
+// A template the user may not read is reported as such, on the content path
+// as on the byte copy, and not as a missing entry.
+TEST_F(ToolTest, NewTellsATemplateItMayNotReadFromAMissingOne) {
+    install.WriteIni("[FileContents]\nReplaceContentVariables=md\n");
+    for (const char* name : {"Secret.md", "Secret.bin"}) {
+        fs::permissions(install.AddTemplate(name, "$YYYY"), fs::perms::none);
+    }
+    // Readable by everyone but the templates, so that only they are refused.
+    for (const fs::path& folder : {install.root(), install.templates()}) {
+        fs::permissions(folder, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    }
+    fs::permissions(install.work(), fs::perms::all);
+    cli::RunOptions unprivileged;
+    unprivileged.withoutPrivileges = true;
+    unprivileged.program = install.root() / "seedcraft";
+    fs::copy_file(SEEDCRAFT_TOOL_PATH, unprivileged.program);
+    const std::string templates = install.templates().string();
+
+    for (const char* name : {"Secret.md", "Secret.bin"}) {
+        const ToolResult r = install.Run({"new", name}, {}, unprivileged);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(r.status, 5) << Describe(r);
+        EXPECT_EQ(r.err, "seedcraft: cannot read the template '" + templates + "/" + name + "' (permission denied)\n");
+    }
+    EXPECT_TRUE(WorkFiles().empty());
 }
 
 // Ctrl+C before the new file is in place: exit 7, and the old target as it was.

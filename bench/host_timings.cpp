@@ -38,6 +38,7 @@
 #include "config/settings.h"
 #include "config/settings_loader.h"
 #include "platform/platform.h"
+#include "support/plugin_loader.h"
 #include "support/virtual_path.h"
 #include "tree/listing.h"
 #include "variables/expand.h"
@@ -48,7 +49,6 @@
 #include <psapi.h>
 #else
 #include <dirent.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -134,18 +134,6 @@ void Note(const char* text) {
 
 // ---- The platform on its own ---------------------------------------------
 
-fs::path BuiltPlugin() {
-    std::string path = SEEDCRAFT_PLUGIN_PATH;
-#ifdef _WIN32
-    // The build runs on Linux; Wine shows its file system as drive Z:.
-    if (!path.empty() && path[0] == '/') {
-        std::replace(path.begin(), path.end(), '/', '\\');
-        path = "Z:" + path;
-    }
-#endif
-    return fs::path(path);
-}
-
 void SetVariable(const char* name, const fs::path& value) {
 #ifdef _WIN32
     SetEnvironmentVariableW(fs::path(name).wstring().c_str(), value.wstring().c_str());
@@ -157,27 +145,13 @@ void SetVariable(const char* name, const fs::path& value) {
 // A plug-in library loaded as a host loads it, with its exports.
 class Plugin {
 public:
-    explicit Plugin(const fs::path& file) {
-#ifdef _WIN32
-        module_ = reinterpret_cast<void*>(LoadLibraryW(file.wstring().c_str()));
-#else
-        module_ = dlopen(file.string().c_str(), RTLD_NOW | RTLD_LOCAL);
-#endif
-        if (module_ == nullptr) Fail("cannot load " + file.string());
+    explicit Plugin(const fs::path& file) : library_(file) {
+        if (!library_.ok()) Fail("cannot load " + file.string());
         findFirst = Get<decltype(&FsFindFirstW)>("FsFindFirstW");
         findNext = Get<decltype(&FsFindNextW)>("FsFindNextW");
         findClose = Get<decltype(&FsFindClose)>("FsFindClose");
         getFile = Get<decltype(&FsGetFileW)>("FsGetFileW");
         Get<decltype(&FsInitW)>("FsInitW")(1, &GoOn, nullptr, nullptr);
-    }
-    Plugin(const Plugin&) = delete;
-    Plugin& operator=(const Plugin&) = delete;
-    ~Plugin() {
-#ifdef _WIN32
-        FreeLibrary(reinterpret_cast<HMODULE>(module_));
-#else
-        dlclose(module_);
-#endif
     }
 
     // Rows handed out for one listing of `folder`; 0 when it failed.
@@ -202,16 +176,12 @@ private:
 
     template <typename F>
     F Get(const char* name) const {
-#ifdef _WIN32
-        void* symbol = reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(module_), name));
-#else
-        void* symbol = dlsym(module_, name);
-#endif
+        void* symbol = library_.Symbol(name);
         if (symbol == nullptr) Fail(std::string("no export ") + name);
         return reinterpret_cast<F>(symbol);
     }
 
-    void* module_ = nullptr;
+    test::LoadedPlugin library_;
     decltype(&FsFindFirstW) findFirst = nullptr;
     decltype(&FsFindNextW) findNext = nullptr;
     decltype(&FsFindClose) findClose = nullptr;
@@ -385,8 +355,8 @@ void WriteLetter(const fs::path& path, std::size_t size) {
 std::unique_ptr<Plugin> Install(const fs::path& folder, const std::string& ini) {
     fs::create_directories(folder / "Templates");
     WriteFile(folder / "Seedcraft.ini", ini);
-    const fs::path plugin = folder / BuiltPlugin().filename();
-    fs::copy_file(BuiltPlugin(), plugin, fs::copy_options::overwrite_existing);
+    const fs::path plugin = folder / test::BuiltPluginPath().filename();
+    fs::copy_file(test::BuiltPluginPath(), plugin, fs::copy_options::overwrite_existing);
     return std::make_unique<Plugin>(plugin);
 }
 
@@ -454,7 +424,7 @@ void ContentPathAndCopies(const Scratch& scratch, int rounds) {
     if (plugin->List(kRoot) != 5) Fail("the copy folder does not list");
 
     Note("content path: peak memory on 64 MiB and on 1 GiB");
-    const fs::path installed = folder / BuiltPlugin().filename();
+    const fs::path installed = folder / test::BuiltPluginPath().filename();
     const double peak = PeakExtraInFreshProcess(installed, "/note.txt", "/letter.txt", out);
     Report("content_peak_mib", peak / kMiB);
     Report("content_peak_x", peak / kContentSize);

@@ -3,8 +3,8 @@
 # test: native under AddressSanitizer and UBSan, the concurrency tests under
 # ThreadSanitizer, the 64-bit DLL under Wine, the 32-bit DLL under 32-bit Wine,
 # and the static checks of both DLLs, then the demo and the native plug-in in
-# Double Commander. Prints one summary at the end, a line for each
-# configuration.
+# Double Commander, then every fuzz target briefly. Prints one summary at the
+# end, a line for each configuration.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -97,6 +97,22 @@ if bash scripts/doublecmd-test.sh; then
 else
   failed=$((failed + 1)); failures+=("doublecmd")
 fi
+
+# Every fuzz target for a short while (clang, libFuzzer), so that a change
+# that makes one crash fails here; scripts/fuzz.sh alone is for long runs.
+echo "=== fuzz"
+out=$(mktemp)
+bash scripts/fuzz.sh "${SEEDCRAFT_FUZZ_SECONDS:-20}" 2>&1 | tee "$out"
+clean=$(grep -c '^fuzz .*: clean' "$out" || true)
+broken=$(grep -c '^fuzz .*: FAILED' "$out" || true)
+if ((clean + broken == 0)); then
+  failed=$((failed + 1)); failures+=("fuzz: build")
+else
+  passed=$((passed + clean)); failed=$((failed + broken))
+  results+=("fuzz: $clean targets clean, $broken failed")
+  while read -r line; do failures+=("$line"); done < <(grep '^fuzz .*: FAILED' "$out" || true)
+fi
+rm -f "$out"
 
 echo
 echo "=== Summary"

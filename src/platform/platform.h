@@ -162,11 +162,16 @@ struct FileTimes {
     std::uint64_t lastWrite = 0;
 };
 
+// Attribute bits, the Windows ones on every platform.
+inline constexpr std::uint32_t kAttributeReadOnly = 0x1;
+inline constexpr std::uint32_t kAttributeHidden = 0x2;
+inline constexpr std::uint32_t kAttributeDirectory = 0x10;
+inline constexpr std::uint32_t kAttributeNormal = 0x80;
 inline constexpr std::uint32_t kInvalidAttributes = 0xFFFFFFFFu;
 
 // Attributes of a path (a file or a folder); kInvalidAttributes when it does
-// not exist or cannot be asked. Natively: directory 0x10, read-only 0x1 when
-// not writable, hidden 0x2 for names starting with a dot, normal 0x80 else.
+// not exist or cannot be asked. Natively: directory, read-only when not
+// writable, hidden for names starting with a dot, normal when none of these.
 std::uint32_t FileAttributes(std::u16string_view path);
 
 // The times of a file or folder (GetFileAttributesExW).

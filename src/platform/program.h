@@ -37,6 +37,9 @@ public:
     void* Symbol(const char* name) const;
 
 private:
+    // Unloads a module this class loaded (FreeLibrary, dlclose).
+    static void Unload(void* module);
+
     void* module_ = nullptr;
 };
 

@@ -2,9 +2,14 @@
 
 #include <string>
 
+#include "abi/records.h"
+#include "platform/surrogates.h"
 #include "variables/expand.h"
 
 namespace {
+
+// The record's name field holds 260 code units with the terminator.
+constexpr std::size_t kMaxNameUnits = kMaxPath - 1;
 
 bool IsOrderingPrefixUnit(char16_t c) { return (c >= u'0' && c <= u'9') || c == u' ' || c == u'.'; }
 
@@ -73,4 +78,11 @@ std::u16string MakeUniqueName(const std::u16string& displayName, bool isFolder, 
             return candidate;
         }
     }
+}
+
+std::u16string_view CutForRecord(std::u16string_view name) {
+    if (name.size() <= kMaxNameUnits) return name;
+    std::size_t length = kMaxNameUnits;
+    if (platform::IsHighSurrogate(name[length - 1]) && platform::IsLowSurrogate(name[length])) --length;
+    return name.substr(0, length);
 }

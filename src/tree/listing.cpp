@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "abi/result_codes.h"
+#include "platform/file_name_chars.h"
 #include "platform/platform.h"
 #include "tree/display_names.h"
 #include "tree/path_registry.h"
@@ -17,20 +18,9 @@ namespace {
 
 constexpr std::u16string_view kRoot = kVirtualRoot;
 constexpr std::uint64_t kOneSecond = 10000000;
-// The record's name field holds 260 code units with the terminator.
-constexpr std::size_t kMaxNameUnits = kMaxPath - 1;
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// The host's name field holds 259 units; a surrogate pair that would straddle
-// the cut goes whole, so the host never sees half a character.
-std::u16string_view CutForRecord(std::u16string_view name) {
-    if (name.size() <= kMaxNameUnits) return name;
-    std::size_t length = kMaxNameUnits;
-    if (IsHighSurrogate(name[length - 1]) && IsLowSurrogate(name[length])) --length;
-    return name.substr(0, length);
-}
+// A listed entry's attributes go into the host's record as the platform gives them.
+static_assert(platform::kAttributeReadOnly == kAttrReadOnly && platform::kAttributeHidden == kAttrHidden &&
+              platform::kAttributeDirectory == kAttrDirectory && platform::kAttributeNormal == kAttrNormal);
 
 void SetName(FindDataW& record, std::u16string_view name) {
     char16_t* field = WideName(record);
@@ -65,14 +55,10 @@ FindDataW RecordOf(const platform::DirEntry& entry) {
     return record;
 }
 
-bool IsForbiddenInName(char16_t c) {
-    return c < 0x20 || std::u16string_view(u"\"*/:<>?\\|").find(c) != std::u16string_view::npos;
-}
-
 // The configured link text is the user's, not a name from disk, so it may
 // hold what no file name can; such a link is left out.
 bool IsUsableLinkName(std::u16string_view name) {
-    return !name.empty() && std::none_of(name.begin(), name.end(), IsForbiddenInName);
+    return !name.empty() && std::none_of(name.begin(), name.end(), platform::IsForbiddenInFileName);
 }
 
 struct ListingContext {

@@ -1,18 +1,11 @@
 #include "variables/expand.h"
 
+#include "platform/file_name_chars.h"
 #include "variables/tokens.h"
 
 namespace {
 
-constexpr bool IsForbiddenInFileName(char16_t c) {
-    switch (c) {
-        case u'"': case u'*': case u'/': case u':': case u'<':
-        case u'>': case u'?': case u'\\': case u'|':
-            return true;
-        default:
-            return c < 0x20;
-    }
-}
+using platform::IsForbiddenInFileName;
 
 void SanitizeInPlace(std::u16string& text, std::size_t from) {
     for (std::size_t i = from; i < text.size(); ++i) {

@@ -5,17 +5,18 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/surrogates.h"
 #include "variables/tokens.h"
 
 namespace {
+
+using platform::IsHighSurrogate;
+using platform::IsLowSurrogate;
 
 // Literal runs this long skip the output buffer: a template with few
 // variables then goes out much as it came in.
 constexpr std::size_t kDirectWrite = 65536;
 constexpr std::size_t kKnownNames = 16;
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The position of the next "$" or "%" at or after `i`, or `size`. "$" and
 // "%" (0x24, 0x25) differ only in their lowest bit, so eight bytes are tested

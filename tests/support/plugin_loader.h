@@ -1,11 +1,12 @@
 // Loads the built plug-in the way a file manager does and finds its exports by
-// name: LoadLibraryW/GetProcAddress on Windows, dlopen/dlsym natively.
+// name, through the programs' platform::Library.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
 #include "abi/exports.h"
+#include "platform/program.h"
 
 namespace test {
 
@@ -20,13 +21,8 @@ public:
     // finds its configuration and templates beside it and has a registry of its own.
     static LoadedPlugin CopyInto(const std::filesystem::path& folder);
 
-    LoadedPlugin(LoadedPlugin&& other) noexcept;
-    LoadedPlugin(const LoadedPlugin&) = delete;
-    LoadedPlugin& operator=(const LoadedPlugin&) = delete;
-    ~LoadedPlugin();
-
-    bool ok() const { return module_ != nullptr; }
-    void* Symbol(const char* name) const;
+    bool ok() const { return library_.IsLoaded(); }
+    void* Symbol(const char* name) const { return library_.Symbol(name); }
 
     template <typename F>
     F Get(const char* name) const {
@@ -55,7 +51,7 @@ public:
 
 private:
     LoadedPlugin() = default;
-    void* module_ = nullptr;
+    platform::Library library_;
 };
 
 }  // namespace test

@@ -2,6 +2,7 @@
 
 #include "console.h"
 #include "platform/program.h"
+#include "platform/surrogates.h"
 
 namespace seedcraft {
 namespace {
@@ -30,7 +31,7 @@ std::string ProgressLine(int percent, const std::u16string& label) {
     std::u16string shown = label;
     if (shown.size() > kLabelWidth) {
         std::size_t cut = kLabelWidth - 1;
-        if (shown[cut] >= 0xDC00 && shown[cut] <= 0xDFFF) --cut;  // not inside a surrogate pair
+        if (platform::IsLowSurrogate(shown[cut])) --cut;  // not inside a surrogate pair
         shown = shown.substr(0, cut) + u"\u2026";
     }
     line += " [" + std::string(static_cast<std::size_t>(filled), '#') +

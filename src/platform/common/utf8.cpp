@@ -4,13 +4,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/surrogates.h"
+
 namespace platform::utf8 {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Eight bytes, or four code units, all below 0x80: the fast path of plain text.
 bool AsciiBytes(const char* p) {

@@ -9,12 +9,10 @@
 #include <type_traits>
 
 #include "platform/platform.h"
+#include "platform/posix/file_facts.h"
 
 namespace platform {
 namespace {
-
-// Seconds from 1601-01-01 to 1970-01-01.
-constexpr std::uint64_t kEpochDifference = 11644473600ull;
 
 timespec Now() {
     timespec now{};
@@ -91,15 +89,14 @@ LocalTime LocalTimeNow() {
 
 std::uint64_t UtcNowFileTime() {
     const timespec now = Now();
-    return (static_cast<std::uint64_t>(now.tv_sec) + kEpochDifference) * 10000000ull +
-           static_cast<std::uint64_t>(now.tv_nsec) / 100u;
+    return posix::FromTimespec(now);
 }
 
 std::uint64_t FindRecordTime(std::uint64_t utc) {
     if (utc == 0) return 0;
-    constexpr std::uint64_t kUnitsPerSecond = 10000000ull;
+    constexpr std::uint64_t kUnitsPerSecond = posix::kFileTimeUnitsPerSecond;
     const time_t seconds = static_cast<time_t>(static_cast<std::int64_t>(utc / kUnitsPerSecond) -
-                                               static_cast<std::int64_t>(kEpochDifference));
+                                               static_cast<std::int64_t>(posix::kUnixEpochSeconds));
     tm local{};
     if (localtime_r(&seconds, &local) == nullptr) return utc;
     const std::int64_t shift = static_cast<std::int64_t>(local.tm_gmtoff) * static_cast<std::int64_t>(kUnitsPerSecond);

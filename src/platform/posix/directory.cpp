@@ -6,30 +6,14 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "platform/posix/file_facts.h"
 
 namespace platform {
 namespace {
 
-constexpr std::uint64_t kUnixEpochAsFileTime = 116444736000000000ull;
-
-std::uint64_t FromStatxTime(const struct statx_timestamp& t) {
-    return kUnixEpochAsFileTime + static_cast<std::uint64_t>(t.tv_sec) * 10000000ull +
-           static_cast<std::uint64_t>(t.tv_nsec) / 100;
-}
-
 struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
-
-// Attributes as FileAttributes gives them: directory, read-only when the owner
-// may not write, hidden for dot-names, normal when nothing else applies.
-std::uint32_t AttributesOf(const char* name, std::uint32_t mode) {
-    std::uint32_t attributes = 0;
-    if (S_ISDIR(mode)) attributes |= 0x10;
-    if ((mode & S_IWUSR) == 0) attributes |= 0x1;
-    if (name[0] == '.') attributes |= 0x2;
-    return attributes == 0 ? 0x80 : attributes;
-}
 
 }  // namespace
 
@@ -61,10 +45,9 @@ EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::functi
             continue;  // gone since readdir named it
         }
         entry.name = Utf8ToWideLenient(found->d_name);
-        entry.attributes = AttributesOf(found->d_name, sx.stx_mode);
-        entry.times.lastAccess = FromStatxTime(sx.stx_atime);
-        entry.times.lastWrite = FromStatxTime(sx.stx_mtime);
-        entry.times.creation = (sx.stx_mask & STATX_BTIME) != 0 ? FromStatxTime(sx.stx_btime) : entry.times.lastWrite;
+        // Attributes as FileAttributes gives them.
+        entry.attributes = posix::AttributesOf(sx.stx_mode, found->d_name[0] == '.');
+        entry.times = posix::TimesOf(sx);
         // Windows gives folders no size.
         entry.size = S_ISDIR(sx.stx_mode) ? 0 : sx.stx_size;
         entry.unixMode = sx.stx_mode;

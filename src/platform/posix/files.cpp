@@ -11,10 +11,16 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/common/file_error.h"
 #include "platform/platform.h"
+#include "platform/posix/file_facts.h"
 
 namespace platform {
 namespace {
+
+using posix::FromTimespec;
+using posix::TimesOf;
+using posix::ToTimespec;
 
 std::string Native(std::u16string_view path) { return WideToUtf8(path); }
 
@@ -49,74 +55,23 @@ FileError FromErrno(int e) {
     }
 }
 
-void Report(FileError* error, FileError value) {
-    if (error != nullptr) *error = value;
-}
-
-constexpr std::uint64_t kUnixEpochAsFileTime = 116444736000000000ull;
-
-timespec ToTimespec(std::uint64_t fileTime) {
-    timespec ts{};
-    const std::int64_t units = static_cast<std::int64_t>(fileTime - kUnixEpochAsFileTime);
-    ts.tv_sec = static_cast<time_t>(units / 10000000);
-    ts.tv_nsec = static_cast<long>((units % 10000000) * 100);
-    if (ts.tv_nsec < 0) {
-        ts.tv_nsec += 1000000000;
-        ts.tv_sec -= 1;
-    }
-    return ts;
-}
-
-std::uint64_t FromTimespec(const timespec& ts) {
-    return kUnixEpochAsFileTime + static_cast<std::uint64_t>(ts.tv_sec) * 10000000ull +
-           static_cast<std::uint64_t>(ts.tv_nsec) / 100;
-}
-
-FileTimes TimesOf(const struct statx& sx) {
-    const auto convert = [](const struct statx_timestamp& t) {
-        return FromTimespec(timespec{static_cast<time_t>(t.tv_sec), static_cast<long>(t.tv_nsec)});
-    };
-    FileTimes times;
-    times.lastAccess = convert(sx.stx_atime);
-    times.lastWrite = convert(sx.stx_mtime);
-    times.creation = (sx.stx_mask & STATX_BTIME) != 0 ? convert(sx.stx_btime) : times.lastWrite;
-    return times;
-}
-
-}  // namespace
-
-File::File(File&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        Close();
-        handle_ = other.handle_;
-        other.handle_ = -1;
-    }
-    return *this;
-}
-
-File::~File() { Close(); }
-
-namespace {
-
 // An existing regular file's descriptor, or -1. O_NONBLOCK keeps a FIFO from
 // hanging the open; only regular files qualify, as a Windows open of a folder
 // or device would fail too.
 int OpenRegular(std::u16string_view path, int access, FileError* error) {
     const int fd = ::open(Native(path).c_str(), access | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        Report(error, FromErrno(errno));
+        ReportError(error, FromErrno(errno));
         return -1;
     }
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        Report(error, FileError::AccessDenied);
+        ReportError(error, FileError::AccessDenied);
         return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    Report(error, FileError::None);
+    ReportError(error, FileError::None);
     return fd;
 }
 
@@ -133,11 +88,11 @@ File File::CreateNew(std::u16string_view path, FileError* error, std::uint32_t p
     const int fd =
         ::open(Native(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(posixMode & 0777));
     if (fd < 0) {
-        Report(error, FromErrno(errno));
+        ReportError(error, FromErrno(errno));
         return file;
     }
     file.handle_ = fd;
-    Report(error, FileError::None);
+    ReportError(error, FileError::None);
     return file;
 }
 
@@ -161,8 +116,6 @@ File File::OpenInPlace(std::u16string_view path, FileError* error) {
     file.handle_ = OpenRegular(path, O_RDWR, error);
     return file;
 }
-
-bool File::IsOpen() const { return handle_ >= 0; }
 
 std::optional<std::uint64_t> File::Size() const {
     struct stat st{};
@@ -377,13 +330,9 @@ std::optional<std::u16string> FinalPathOf(std::u16string_view path) {
 std::uint32_t FileAttributes(std::u16string_view path) {
     struct stat st{};
     if (::stat(Native(path).c_str(), &st) != 0) return kInvalidAttributes;
-    std::uint32_t attributes = 0;
-    if (S_ISDIR(st.st_mode)) attributes |= 0x10;
-    if ((st.st_mode & S_IWUSR) == 0) attributes |= 0x1;
     const std::size_t slash = path.find_last_of(u'/');
     const std::u16string_view name = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
-    if (!name.empty() && name[0] == u'.') attributes |= 0x2;
-    return attributes == 0 ? 0x80 : attributes;
+    return posix::AttributesOf(st.st_mode, !name.empty() && name[0] == u'.');
 }
 
 std::optional<FileTimes> GetFileTimes(std::u16string_view path) {

@@ -66,7 +66,7 @@ void ShowInformationBox(void*, std::u16string_view text, std::u16string_view cap
 void* FileIcon(std::u16string_view path, bool smallIcon) {
     const std::uint32_t attributes = FileAttributes(path);
     if (attributes == kInvalidAttributes) return nullptr;
-    return MakeIcon((attributes & 0x10) != 0 ? "folder" : IconNameFor(path), smallIcon);
+    return MakeIcon((attributes & kAttributeDirectory) != 0 ? "folder" : IconNameFor(path), smallIcon);
 }
 
 void* GenericFolderIcon(bool smallIcon) { return MakeIcon("folder", smallIcon); }

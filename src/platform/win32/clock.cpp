@@ -1,4 +1,5 @@
 #include "platform/platform.h"
+#include "platform/win32/file_time.h"
 #include "platform/win32/windows_includes.h"
 
 namespace platform {
@@ -12,7 +13,7 @@ LocalTime LocalTimeNow() {
 std::uint64_t UtcNowFileTime() {
     FILETIME ft{};
     ::GetSystemTimeAsFileTime(&ft);
-    return (static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+    return win32::FromFileTime(ft);
 }
 
 std::uint64_t FindRecordTime(std::uint64_t utc) { return utc; }

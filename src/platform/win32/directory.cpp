@@ -1,4 +1,5 @@
 #include "platform/platform.h"
+#include "platform/win32/file_time.h"
 #include "platform/win32/windows_includes.h"
 
 #include <cstring>
@@ -7,14 +8,12 @@
 namespace platform {
 namespace {
 
+using win32::FromFileTime;
+
 struct FindCloser {
     HANDLE handle;
     ~FindCloser() { FindClose(handle); }
 };
-
-std::uint64_t FromFileTime(const FILETIME& t) {
-    return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-}
 
 }  // namespace
 

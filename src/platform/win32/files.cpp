@@ -1,4 +1,6 @@
+#include "platform/common/file_error.h"
 #include "platform/platform.h"
+#include "platform/win32/file_time.h"
 #include "platform/win32/windows_includes.h"
 
 namespace platform {
@@ -22,44 +24,24 @@ FileError FromWin32(DWORD e) {
     }
 }
 
-void Report(FileError* error, FileError value) {
-    if (error != nullptr) *error = value;
-}
-
 HANDLE AsHandle(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 std::intptr_t FromHandle(HANDLE h) { return h == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<std::intptr_t>(h); }
 
-FILETIME ToFileTime(std::uint64_t v) {
-    FILETIME t;
-    t.dwLowDateTime = static_cast<DWORD>(v);
-    t.dwHighDateTime = static_cast<DWORD>(v >> 32);
-    return t;
-}
-std::uint64_t FromFileTime(const FILETIME& t) {
-    return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-}
+using win32::FromFileTime;
+using win32::ToFileTime;
+
+static_assert(kAttributeReadOnly == FILE_ATTRIBUTE_READONLY && kAttributeHidden == FILE_ATTRIBUTE_HIDDEN &&
+              kAttributeDirectory == FILE_ATTRIBUTE_DIRECTORY && kAttributeNormal == FILE_ATTRIBUTE_NORMAL &&
+              kInvalidAttributes == INVALID_FILE_ATTRIBUTES);
 
 }  // namespace
-
-File::File(File&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        Close();
-        handle_ = other.handle_;
-        other.handle_ = -1;
-    }
-    return *this;
-}
-
-File::~File() { Close(); }
 
 File File::OpenRead(std::u16string_view path, Share share, FileError* error) {
     File file;
     const DWORD shareMode = share == Share::ReadWrite ? (FILE_SHARE_READ | FILE_SHARE_WRITE) : FILE_SHARE_READ;
     const HANDLE h = CreateFileW(win32::FilePath(path).c_str(), GENERIC_READ, shareMode, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-    Report(error, h == INVALID_HANDLE_VALUE ? FromWin32(GetLastError()) : FileError::None);
+    ReportError(error, h == INVALID_HANDLE_VALUE ? FromWin32(GetLastError()) : FileError::None);
     file.handle_ = FromHandle(h);
     return file;
 }
@@ -68,7 +50,7 @@ File File::CreateNew(std::u16string_view path, FileError* error, std::uint32_t) 
     File file;
     const HANDLE h = CreateFileW(win32::FilePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-    Report(error, h == INVALID_HANDLE_VALUE ? FromWin32(GetLastError()) : FileError::None);
+    ReportError(error, h == INVALID_HANDLE_VALUE ? FromWin32(GetLastError()) : FileError::None);
     file.handle_ = FromHandle(h);
     return file;
 }
@@ -90,16 +72,14 @@ File File::OpenInPlace(std::u16string_view path, FileError* error) {
     File file;
     const HANDLE h = CreateFileW(win32::FilePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    Report(error, h == INVALID_HANDLE_VALUE ? FromWin32(GetLastError()) : FileError::None);
+    ReportError(error, h == INVALID_HANDLE_VALUE ? FromWin32(GetLastError()) : FileError::None);
     file.handle_ = FromHandle(h);
     if (h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_DISK) {
         file.Close();
-        Report(error, FileError::AccessDenied);
+        ReportError(error, FileError::AccessDenied);
     }
     return file;
 }
-
-bool File::IsOpen() const { return handle_ != -1; }
 
 std::optional<std::uint64_t> File::Size() const {
     LARGE_INTEGER size;

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/surrogates.h"
 #include "platform/win32/windows_includes.h"
 
 namespace platform {
@@ -48,12 +49,11 @@ std::size_t WideToAnsi(std::u16string_view text, char* buffer, std::size_t size)
     // Every character takes at least one byte, so more than twice the room in
     // code units can never fit.
     std::size_t take = text.size() < 2 * size ? text.size() : 2 * size;
-    if (take > 0 && take < text.size() && text[take] >= 0xDC00 && text[take] <= 0xDFFF) --take;
+    if (take > 0 && take < text.size() && IsLowSurrogate(text[take])) --take;
     std::string bytes = Encode(CP_ACP, text.substr(0, take));
     while (bytes.size() > size - 1 && take > 0) {
         --take;
-        if (take > 0 && text[take] >= 0xDC00 && text[take] <= 0xDFFF && text[take - 1] >= 0xD800 &&
-            text[take - 1] <= 0xDBFF) {
+        if (take > 0 && IsLowSurrogate(text[take]) && IsHighSurrogate(text[take - 1])) {
             --take;
         }
         bytes = Encode(CP_ACP, text.substr(0, take));
@@ -85,7 +85,7 @@ constexpr std::size_t kPiece = std::size_t{1} << 28;
 
 std::size_t NextPiece(std::u16string_view text) {
     std::size_t take = text.size() < kPiece ? text.size() : kPiece;
-    if (take < text.size() && text[take - 1] >= 0xD800 && text[take - 1] <= 0xDBFF) --take;
+    if (take < text.size() && IsHighSurrogate(text[take - 1])) --take;
     return take;
 }
 

@@ -1,25 +1,12 @@
 #include <dlfcn.h>
 
 #include <system_error>
-#include <utility>
 
 #include "platform/program.h"
 
 namespace platform {
 
-Library::Library(Library&& other) noexcept : module_(std::exchange(other.module_, nullptr)) {}
-
-Library& Library::operator=(Library&& other) noexcept {
-    if (this != &other) {
-        if (module_ != nullptr) dlclose(module_);
-        module_ = std::exchange(other.module_, nullptr);
-    }
-    return *this;
-}
-
-Library::~Library() {
-    if (module_ != nullptr) dlclose(module_);
-}
+void Library::Unload(void* module) { dlclose(module); }
 
 Library Library::Load(const std::filesystem::path& file, std::string* error) {
     Library library;

@@ -1,13 +1,14 @@
 #include <time.h>
 
+#include "platform/posix/file_facts.h"
 #include "platform/program.h"
 
 namespace platform {
 
 std::optional<LocalTime> ShownTimeOf(std::uint64_t recordTime) {
-    constexpr std::uint64_t kUnixEpoch = 116444736000000000ull;
-    if (recordTime < kUnixEpoch) return std::nullopt;
-    const time_t seconds = static_cast<time_t>((recordTime - kUnixEpoch) / 10000000ull);
+    using posix::kUnixEpochAsFileTime;
+    if (recordTime < kUnixEpochAsFileTime) return std::nullopt;
+    const time_t seconds = static_cast<time_t>((recordTime - kUnixEpochAsFileTime) / posix::kFileTimeUnitsPerSecond);
     tm t{};
     // Already local: broken down without a zone.
     if (gmtime_r(&seconds, &t) == nullptr) return std::nullopt;

@@ -1,5 +1,4 @@
 #include <string>
-#include <utility>
 
 #include "platform/common/utf8.h"
 #include "platform/program.h"
@@ -25,19 +24,7 @@ std::string DescribeError(DWORD code) {
 
 }  // namespace
 
-Library::Library(Library&& other) noexcept : module_(std::exchange(other.module_, nullptr)) {}
-
-Library& Library::operator=(Library&& other) noexcept {
-    if (this != &other) {
-        if (module_ != nullptr) FreeLibrary(static_cast<HMODULE>(module_));
-        module_ = std::exchange(other.module_, nullptr);
-    }
-    return *this;
-}
-
-Library::~Library() {
-    if (module_ != nullptr) FreeLibrary(static_cast<HMODULE>(module_));
-}
+void Library::Unload(void* module) { FreeLibrary(static_cast<HMODULE>(module)); }
 
 Library Library::Load(const std::filesystem::path& file, std::string* error) {
     Library library;

@@ -1,10 +1,11 @@
 #include "platform/program.h"
+#include "platform/win32/file_time.h"
 #include "platform/win32/windows_includes.h"
 
 namespace platform {
 
 std::optional<LocalTime> ShownTimeOf(std::uint64_t recordTime) {
-    const FILETIME utc{static_cast<DWORD>(recordTime), static_cast<DWORD>(recordTime >> 32)};
+    const FILETIME utc = win32::ToFileTime(recordTime);
     FILETIME local;
     SYSTEMTIME t;
     if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &t)) return std::nullopt;

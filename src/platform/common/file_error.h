@@ -1,0 +1,12 @@
+// How the file functions hand back what went wrong: only to a caller that asked.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace platform {
+
+inline void ReportError(FileError* error, FileError value) {
+    if (error != nullptr) *error = value;
+}
+
+}  // namespace platform

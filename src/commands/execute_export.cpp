@@ -7,6 +7,7 @@
 #include "commands/properties_text.h"
 #include "config/settings.h"
 #include "platform/ascii_case.h"
+#include "platform/common/export_guard.h"
 #include "platform/platform.h"
 #include "tree/listing.h"
 #include "tree/path_registry.h"
@@ -48,8 +49,13 @@ int Properties(HostWindow mainWin, const HostWideChar* remoteName) {
 }  // namespace
 
 SC_EXPORT int SC_CALL FsExecuteFileW(HostWindow mainWin, HostWideChar* remoteName, const HostWideChar* verb) {
-    const std::u16string_view verbText = verb != nullptr ? std::u16string_view(AsChar16(verb)) : std::u16string_view();
-    if (platform::EqualsAsciiNoCase(verbText, u"open")) return Open(remoteName);
-    if (platform::EqualsAsciiNoCase(verbText, u"properties")) return Properties(mainWin, remoteName);
-    return FS_EXEC_ERROR;
+    // "open" writes the host's buffer only after its last allocation, so a
+    // failure leaves the buffer as it was.
+    return platform::GuardExport(FS_EXEC_ERROR, [&] {
+        const std::u16string_view verbText =
+            verb != nullptr ? std::u16string_view(AsChar16(verb)) : std::u16string_view();
+        if (platform::EqualsAsciiNoCase(verbText, u"open")) return Open(remoteName);
+        if (platform::EqualsAsciiNoCase(verbText, u"properties")) return Properties(mainWin, remoteName);
+        return FS_EXEC_ERROR;
+    });
 }

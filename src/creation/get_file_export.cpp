@@ -5,6 +5,7 @@
 #include "creation/create_from_template.h"
 #include "creation/extension_of.h"
 #include "creation/report_progress.h"
+#include "platform/common/export_guard.h"
 #include "tree/listing.h"
 #include "tree/path_registry.h"
 #include "tree/virtual_path.h"
@@ -49,12 +50,10 @@ int GetFile(const HostWideChar* remoteName, const HostWideChar* localName, int c
 
 SC_EXPORT int SC_CALL FsGetFileW(const HostWideChar* remoteName, const HostWideChar* localName, int copyFlags,
                                  RemoteInfo*) {
-    if ((copyFlags & (FS_COPYFLAGS_RESUME | FS_COPYFLAGS_MOVE)) != 0) return FS_FILE_NOTSUPPORTED;
-    // Nothing may escape into the host. Every file this call made is owned by
-    // an object that removes it while the exception unwinds.
-    try {
+    // Every file this call makes is owned by an object that removes it while
+    // an exception unwinds, so a failed copy leaves the old file or the new one.
+    return platform::GuardExport(FS_FILE_WRITEERROR, [&] {
+        if ((copyFlags & (FS_COPYFLAGS_RESUME | FS_COPYFLAGS_MOVE)) != 0) return FS_FILE_NOTSUPPORTED;
         return GetFile(remoteName, localName, copyFlags);
-    } catch (...) {
-        return FS_FILE_WRITEERROR;
-    }
+    });
 }

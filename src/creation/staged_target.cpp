@@ -20,7 +20,8 @@ std::u16string CreateBeside(const std::u16string& target, TemporaryKind kind, st
     // short name in the same folder is tried.
     bool shortName = false;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const std::u16string path = TemporaryName(target, kind, shortName);
+        // Moved out, not copied: once the file exists nothing here may fail.
+        std::u16string path = TemporaryName(target, kind, shortName);
         platform::FileError error = platform::FileError::None;
         file = platform::File::CreateNew(path, &error, posixMode);
         if (file.IsOpen()) return path;
@@ -31,12 +32,11 @@ std::u16string CreateBeside(const std::u16string& target, TemporaryKind kind, st
     return {};
 }
 
-// Everything from `from`'s position on to `to`'s.
-bool CopyRest(platform::File& from, platform::File& to) {
-    const std::unique_ptr<char[]> buffer(new char[kChunk]);
+// Everything from `from`'s position on to `to`'s, through `buffer` of kChunk bytes.
+bool CopyRest(platform::File& from, platform::File& to, char* buffer) {
     for (;;) {
         std::size_t got = 0;
-        const platform::File::ChunkResult chunk = from.CopyTo(to, buffer.get(), kChunk, got);
+        const platform::File::ChunkResult chunk = from.CopyTo(to, buffer, kChunk, got);
         if (chunk == platform::File::ChunkResult::EndOfFile) return true;
         if (chunk != platform::File::ChunkResult::Copied) return false;
     }
@@ -90,6 +90,9 @@ void StagedTarget::OpenInPlace() {
     const std::optional<platform::FileTimes> times = target.Times();
     if (!times) return;
     oldTimes_ = *times;
+    // Taken before anything is made, so that keeping the old contents aside
+    // and putting them back need no memory that could run out half-way.
+    buffer_.reset(new char[kChunk]);
     // Only the owner may read what is kept aside: the file's own permissions
     // are not known to be any wider. Beside the file it outlives a crash;
     // where nothing can be made beside it, it is kept where the system keeps
@@ -97,7 +100,7 @@ void StagedTarget::OpenInPlace() {
     temporary_ = CreateBeside(target_, TemporaryKind::OldContents, 0600, oldContents_);
     if (temporary_.empty()) oldContents_ = platform::File::CreateUnnamed();
     if (!oldContents_.IsOpen()) return;
-    if (!CopyRest(target, oldContents_) || !target.Seek(0) || !target.TruncateHere()) {
+    if (!CopyRest(target, oldContents_, buffer_.get()) || !target.Seek(0) || !target.TruncateHere()) {
         // The file itself may have been read, never changed.
         target.SetTimes(oldTimes_);
         oldContents_.Close();
@@ -111,31 +114,54 @@ void StagedTarget::OpenInPlace() {
 
 bool StagedTarget::PutOldContentsBack() {
     if (!file_.IsOpen()) file_ = platform::File::OpenInPlace(target_);
-    bool restored = file_.IsOpen() && file_.Seek(0) && oldContents_.Seek(0) && CopyRest(oldContents_, file_) &&
-                    file_.TruncateHere();
+    bool restored = file_.IsOpen() && file_.Seek(0) && oldContents_.Seek(0) &&
+                    CopyRest(oldContents_, file_, buffer_.get()) && file_.TruncateHere();
     if (restored) file_.SetTimes(oldTimes_);
     restored = file_.Close() && restored;
     oldContents_.Close();
     // Contents that could not be put back stay beside their file, where the
     // user finds them under its name.
-    if (restored && !temporary_.empty()) platform::RemoveFile(temporary_);
+    if (restored && !temporary_.empty()) ForgetKeptContents();
+    done_ = true;
     return restored;
 }
 
 StagedTarget::~StagedTarget() {
     if (done_) return;
-    if (inPlace_) {
-        PutOldContentsBack();
-        return;
+    // Cleaning up may need memory (a path in the system's form); when even
+    // that runs out, what is left stays as after a crash, and the caller
+    // still gets its answer instead of the process ending here.
+    try {
+        if (inPlace_) {
+            PutOldContentsBack();
+            return;
+        }
+        if (temporary_.empty()) return;
+        file_.Close();
+        platform::RemoveFile(temporary_);
+    } catch (...) {
     }
-    if (temporary_.empty()) return;
-    file_.Close();
+}
+
+void StagedTarget::ForgetKeptContents() {
+    // The file is settled; if the removal throws, the destructor only tries it again.
+    inPlace_ = false;
     platform::RemoveFile(temporary_);
 }
 
-int StagedTarget::Commit(bool overwrite) {
+int StagedTarget::Discard(int result) {
+    platform::RemoveFile(temporary_);
     done_ = true;
-    if (!file_.IsOpen()) return FS_FILE_WRITEERROR;
+    return result;
+}
+
+// Until the outcome is settled the destructor undoes the copy, so whatever
+// throws on the way leaves the old file, or none, and nothing beside it.
+int StagedTarget::Commit(bool overwrite) {
+    if (!file_.IsOpen()) {
+        done_ = true;
+        return FS_FILE_WRITEERROR;
+    }
     if (inPlace_) {
         if (!overwrite) {
             PutOldContentsBack();
@@ -147,15 +173,13 @@ int StagedTarget::Commit(bool overwrite) {
             return FS_FILE_WRITEERROR;
         }
         oldContents_.Close();
-        if (!temporary_.empty()) platform::RemoveFile(temporary_);
+        if (!temporary_.empty()) ForgetKeptContents();
+        done_ = true;
         RemoveStaleLeftovers(target_);
         return FS_FILE_OK;
     }
 
-    if (!file_.Close()) {
-        platform::RemoveFile(temporary_);
-        return FS_FILE_WRITEERROR;
-    }
+    if (!file_.Close()) return Discard(FS_FILE_WRITEERROR);
     if (overwrite) {
         // What became read-only, or other than a file, while the copy ran is
         // left as it is, like what was so before.
@@ -163,17 +187,15 @@ int StagedTarget::Commit(bool overwrite) {
         const bool replaceable = facts.kind == platform::FileKind::Missing ||
                                  facts.kind == platform::FileKind::Directory ||
                                  (facts.kind == platform::FileKind::Regular && !facts.readOnly);
-        if (!replaceable) {
-            platform::RemoveFile(temporary_);
-            return FS_FILE_WRITEERROR;
-        }
+        if (!replaceable) return Discard(FS_FILE_WRITEERROR);
     }
-    const platform::FileError error =
-        platform::PlaceFile(temporary_, target_, overwrite, TemporaryNameOfKind(temporary_, TemporaryKind::OldContents));
-    if (error == platform::FileError::None) {
-        RemoveStaleLeftovers(target_);
-        return FS_FILE_OK;
+    const std::u16string backup = TemporaryNameOfKind(temporary_, TemporaryKind::OldContents);
+    const platform::FileError error = platform::PlaceFile(temporary_, target_, overwrite, backup);
+    if (error != platform::FileError::None) {
+        return Discard(error == platform::FileError::AlreadyExists && !overwrite ? FS_FILE_EXISTS
+                                                                                  : FS_FILE_WRITEERROR);
     }
-    platform::RemoveFile(temporary_);
-    return error == platform::FileError::AlreadyExists && !overwrite ? FS_FILE_EXISTS : FS_FILE_WRITEERROR;
+    done_ = true;
+    RemoveStaleLeftovers(target_);
+    return FS_FILE_OK;
 }

@@ -2,6 +2,7 @@
 // survives every failure and, once replaced, keeps what made it the user's.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/platform.h"
@@ -41,11 +42,16 @@ private:
     void StageBeside(const platform::File* model);
     void OpenInPlace();
     bool PutOldContentsBack();
+    // Removes the old contents kept aside once the file is settled.
+    void ForgetKeptContents();
+    // Removes the staged file and answers `result`.
+    int Discard(int result);
 
     std::u16string target_;     // at the end of any chain of symbolic links
     std::u16string temporary_;  // the new file staged, or the old contents kept aside (empty: unnamed)
     platform::File file_;
     platform::File oldContents_;
+    std::unique_ptr<char[]> buffer_;  // for the old contents, both ways
     platform::FileTimes oldTimes_;
     bool inPlace_ = false;
     bool done_ = false;

@@ -4,6 +4,7 @@
 
 #include "abi/exports.h"
 #include "abi/plugin_state.h"
+#include "platform/common/export_guard.h"
 #include "platform/platform.h"
 
 namespace {
@@ -31,41 +32,56 @@ __attribute__((constructor)) static void RecordLoadedModule() {
 }
 #endif
 
+// None of these allocate today; they keep the guard so that nothing added
+// later can throw into the host.
+
 SC_EXPORT int SC_CALL FsInit(int pluginNr, ProgressProc progress, UnusedCallback, UnusedCallback) {
-    PluginState& state = GetPluginState();
-    state.pluginNumber.store(pluginNr, std::memory_order_relaxed);
-    state.ansiProgress.store(progress, std::memory_order_relaxed);
+    platform::GuardExport([&] {
+        PluginState& state = GetPluginState();
+        state.pluginNumber.store(pluginNr, std::memory_order_relaxed);
+        state.ansiProgress.store(progress, std::memory_order_relaxed);
+    });
     return 0;
 }
 
 SC_EXPORT int SC_CALL FsInitW(int pluginNr, ProgressProcW progress, UnusedCallback, UnusedCallback) {
-    PluginState& state = GetPluginState();
-    state.pluginNumber.store(pluginNr, std::memory_order_relaxed);
-    state.wideProgress.store(progress, std::memory_order_relaxed);
+    platform::GuardExport([&] {
+        PluginState& state = GetPluginState();
+        state.pluginNumber.store(pluginNr, std::memory_order_relaxed);
+        state.wideProgress.store(progress, std::memory_order_relaxed);
+    });
     return 0;
 }
 
 SC_EXPORT void SC_CALL FsGetDefRootName(char* defRootName, int maxLen) {
-    // As lstrcpynA: at most maxLen - 1 characters, then a terminator.
-    if (defRootName == nullptr || maxLen <= 0) return;
-    const std::size_t room = static_cast<std::size_t>(maxLen) - 1;
-    const std::size_t count = std::min(room, std::strlen(kRootName));
-    std::memcpy(defRootName, kRootName, count);
-    defRootName[count] = '\0';
+    platform::GuardExport([&] {
+        // As lstrcpynA: at most maxLen - 1 characters, then a terminator.
+        if (defRootName == nullptr || maxLen <= 0) return;
+        const std::size_t room = static_cast<std::size_t>(maxLen) - 1;
+        const std::size_t count = std::min(room, std::strlen(kRootName));
+        std::memcpy(defRootName, kRootName, count);
+        defRootName[count] = '\0';
+    });
 }
 
-SC_EXPORT void SC_CALL FsSetDefaultParams(DefaultParams*) {}
+SC_EXPORT void SC_CALL FsSetDefaultParams(DefaultParams*) {
+    platform::GuardExport([] {});
+}
 
 #ifndef _WIN32
 // A record shorter than the one declared here comes from a host that does not
 // offer these dialogs; its fields are not read.
 SC_EXPORT void ExtensionInitialize(HostStartupInfo* startupInfo) {
-    HostMessageBox messageBox = nullptr;
-    if (startupInfo != nullptr && startupInfo->StructSize >= sizeof(HostStartupInfo)) {
-        messageBox = startupInfo->MessageBox;
-    }
-    GetPluginState().messageBox.store(messageBox, std::memory_order_relaxed);
+    platform::GuardExport([&] {
+        HostMessageBox messageBox = nullptr;
+        if (startupInfo != nullptr && startupInfo->StructSize >= sizeof(HostStartupInfo)) {
+            messageBox = startupInfo->MessageBox;
+        }
+        GetPluginState().messageBox.store(messageBox, std::memory_order_relaxed);
+    });
 }
 
-SC_EXPORT void ExtensionFinalize(void*) { GetPluginState().messageBox.store(nullptr, std::memory_order_relaxed); }
+SC_EXPORT void ExtensionFinalize(void*) {
+    platform::GuardExport([] { GetPluginState().messageBox.store(nullptr, std::memory_order_relaxed); });
+}
 #endif

@@ -4,6 +4,7 @@
 #include "abi/exports.h"
 #include "abi/plugin_state.h"
 #include "config/settings.h"
+#include "platform/common/export_guard.h"
 #include "platform/platform.h"
 #include "tree/listing.h"
 #include "tree/virtual_path.h"
@@ -26,7 +27,9 @@ void HandOut(const FindDataW& row, FindDataW& record) {
 }  // namespace
 
 SC_EXPORT HostHandle SC_CALL FsFindFirstW(const HostWideChar* path, FindDataW* findData) {
-    try {
+    // Memory running out or a registry lock that cannot be had leaves the
+    // folder unlistable, and the host reads why from the last error.
+    return platform::GuardExport(kInvalidHostHandle, kErrorNotEnoughMemory, [&] {
         const std::u16string virtualPath = NormalizeVirtualPath(AsChar16(path));
         const Settings settings = LoadSettings(LoadedModule());
         auto handle = std::make_unique<ListingHandle>();
@@ -41,23 +44,20 @@ SC_EXPORT HostHandle SC_CALL FsFindFirstW(const HostWideChar* path, FindDataW* f
         if (findData != nullptr) HandOut(handle->entries.front().find, *findData);
         handle->cursor = 1;
         return static_cast<HostHandle>(static_cast<void*>(handle.release()));
-    } catch (...) {
-        // Memory ran out or the registry lock could not be had: nothing may
-        // escape into the host, so the folder reads as unlistable.
-        platform::SetLastErrorCode(kErrorNotEnoughMemory);
-        return kInvalidHostHandle;
-    }
+    });
 }
 
 SC_EXPORT int SC_CALL FsFindNextW(HostHandle handle, FindDataW* findData) {
-    ListingHandle* listing = FromHostHandle(handle);
-    if (listing == nullptr || findData == nullptr || listing->cursor >= listing->entries.size()) return 0;
-    HandOut(listing->entries[listing->cursor].find, *findData);
-    ++listing->cursor;
-    return 1;
+    return platform::GuardExport(0, [&] {
+        ListingHandle* listing = FromHostHandle(handle);
+        if (listing == nullptr || findData == nullptr || listing->cursor >= listing->entries.size()) return 0;
+        HandOut(listing->entries[listing->cursor].find, *findData);
+        ++listing->cursor;
+        return 1;
+    });
 }
 
 SC_EXPORT int SC_CALL FsFindClose(HostHandle handle) {
-    delete FromHostHandle(handle);
+    platform::GuardExport([&] { delete FromHostHandle(handle); });
     return 0;
 }

@@ -20,8 +20,7 @@ std::filesystem::path BuiltPluginPath() {
 
 LoadedPlugin::LoadedPlugin(const std::filesystem::path& path) : library_(platform::Library::Load(path)) {}
 
-LoadedPlugin LoadedPlugin::CopyInto(const std::filesystem::path& folder) {
-    const std::filesystem::path source = BuiltPluginPath();
+LoadedPlugin LoadedPlugin::CopyInto(const std::filesystem::path& folder, const std::filesystem::path& source) {
     const std::filesystem::path target = folder / source.filename();
     std::error_code error;
     std::filesystem::create_directories(folder, error);

@@ -17,9 +17,11 @@ class LoadedPlugin {
 public:
     // Loads the library at `path`; check ok() before use.
     explicit LoadedPlugin(const std::filesystem::path& path);
-    // Copies the built plug-in into `folder` and loads the copy, so the copy
-    // finds its configuration and templates beside it and has a registry of its own.
-    static LoadedPlugin CopyInto(const std::filesystem::path& folder);
+    // Copies the built plug-in (or another build of it, `source`) into
+    // `folder` and loads the copy, so the copy finds its configuration and
+    // templates beside it and has a registry of its own.
+    static LoadedPlugin CopyInto(const std::filesystem::path& folder,
+                                 const std::filesystem::path& source = BuiltPluginPath());
 
     bool ok() const { return library_.IsLoaded(); }
     void* Symbol(const char* name) const { return library_.Symbol(name); }

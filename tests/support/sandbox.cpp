@@ -9,7 +9,7 @@
 
 namespace test {
 
-Sandbox::Sandbox() : plugin_(LoadedPlugin::CopyInto(dir_ / "plugin")) {
+Sandbox::Sandbox(const std::filesystem::path& plugin) : plugin_(LoadedPlugin::CopyInto(dir_ / "plugin", plugin)) {
     std::filesystem::create_directories(templates());
     std::filesystem::create_directories(dir_ / "appdata");
     env_.Set("APPDATA", ToNarrow(dir_ / "appdata"));

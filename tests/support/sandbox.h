@@ -17,7 +17,8 @@ namespace test {
 
 class Sandbox {
 public:
-    Sandbox();
+    // `plugin`: the build of the plug-in to install, the shipped one by default.
+    explicit Sandbox(const std::filesystem::path& plugin = BuiltPluginPath());
     ~Sandbox();
 
     std::filesystem::path pluginDir() const { return dir_ / "plugin"; }

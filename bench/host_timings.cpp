@@ -19,6 +19,7 @@
 // by side. Files go to a fresh folder below the one given (default: the
 // system's temporary folder) and are removed at the end.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -49,6 +50,7 @@
 #else
 #include <dirent.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -91,6 +93,28 @@ double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t mid = values.size() / 2;
     return values.size() % 2 != 0 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// Times each side once a round, after a warm-up round that is not kept, and
+// returns each side's times. Alternating, the sides take turns at going first
+// (the order reverses every other round), so none always meets the write-back
+// of another; otherwise they keep their order.
+enum class Order { Fixed, Alternating };
+
+std::vector<std::vector<double>> TimedRounds(int rounds, Order order,
+                                             const std::vector<std::function<double()>>& sides) {
+    std::vector<std::vector<double>> times(sides.size());
+    for (int round = -1; round < rounds; ++round) {
+        std::vector<double> now(sides.size());
+        const bool reversed = order == Order::Alternating && round % 2 != 0;
+        for (std::size_t i = 0; i < sides.size(); ++i) {
+            const std::size_t side = reversed ? sides.size() - 1 - i : i;
+            now[side] = sides[side]();
+        }
+        if (round < 0) continue;
+        for (std::size_t side = 0; side < sides.size(); ++side) times[side].push_back(now[side]);
+    }
+    return times;
 }
 
 void Report(const char* name, double value) {
@@ -186,13 +210,29 @@ std::size_t BareEnumeration(const fs::path& folder) {
     return count;
 }
 
+#ifndef _WIN32
+// Starts `program` (looked up on PATH unless it holds a slash) with `args`,
+// no shell between, and waits for it; true when it exited with status 0.
+bool RunAndWait(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+#endif
+
 // The platform's own whole-file copy.
 bool PlatformCopy(const fs::path& from, const fs::path& to) {
 #ifdef _WIN32
     return CopyFileW(from.wstring().c_str(), to.wstring().c_str(), TRUE) != 0;
 #else
-    const std::string command = "cp '" + from.string() + "' '" + to.string() + "'";
-    return std::system(command.c_str()) == 0;
+    return RunAndWait("cp", {from.string(), to.string()});
 #endif
 }
 
@@ -357,16 +397,8 @@ double PeakExtraInFreshProcess(const fs::path& plugin, const char* warmUp, const
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
 #else
-    const pid_t child = fork();
-    if (child == 0) {
-        std::vector<char*> argv{const_cast<char*>("host_timings")};
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv("/proc/self/exe", argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
+    // Its status says nothing the result file does not.
+    RunAndWait("/proc/self/exe", args);
 #endif
     std::ifstream in(result);
     double bytes = -1;
@@ -430,69 +462,45 @@ void ContentPathAndCopies(const Scratch& scratch, int rounds) {
     }
     start = Median(starts);
 #endif
-    std::vector<double> ours, theirs;
-    for (int round = -1; round < rounds; ++round) {
+    const auto ourCopy = [&] {
         Remove(out / "ours.bin");
+        int result = 0;
+        const double ms = Milliseconds([&] { result = plugin->Copy(kBigBin, out / "ours.bin"); });
+        if (result != FS_FILE_OK) Fail("plain copy");
+        return ms;
+    };
+    const auto platformCopy = [&] {
         Remove(out / "theirs.bin");
-        const auto runOurs = [&] {
-            int result = 0;
-            const double ms = Milliseconds([&] { result = plugin->Copy(kBigBin, out / "ours.bin"); });
-            if (result != FS_FILE_OK) Fail("plain copy");
-            return ms;
-        };
-        const auto runTheirs = [&] {
-            bool copied = false;
-            const double ms = Milliseconds([&] { copied = PlatformCopy(templates / "big.bin", out / "theirs.bin"); });
-            if (!copied) Fail("platform copy");
-            return ms;
-        };
-        // Alternate who goes first, so neither always meets the other's write-back.
-        double a = 0, b = 0;
-        if (round % 2 == 0) {
-            a = runOurs();
-            b = runTheirs();
-        } else {
-            b = runTheirs();
-            a = runOurs();
-        }
-        if (round < 0) continue;  // warm-up
-        ours.push_back(a);
-        theirs.push_back(b);
-    }
+        bool copied = false;
+        const double ms = Milliseconds([&] { copied = PlatformCopy(templates / "big.bin", out / "theirs.bin"); });
+        if (!copied) Fail("platform copy");
+        return ms;
+    };
+    const auto copies = TimedRounds(rounds, Order::Alternating, {ourCopy, platformCopy});
     Remove(out / "ours.bin");
     Remove(out / "theirs.bin");
-    const double oursMs = Median(ours), theirsMs = Median(theirs);
+    const double oursMs = Median(copies[0]), theirsMs = Median(copies[1]);
     Report("copy_ours_ms", oursMs);
     Report("copy_platform_ms", theirsMs);
     Report("copy_platform_start_ms", start);
     Report("copy_speed_vs_platform", (theirsMs - start) / oursMs);
 
     Note("content path on 64 MiB against the plain copy");
-    std::vector<double> content, plain;
-    for (int round = -1; round < rounds; ++round) {
-        Remove(out / "content.txt");
-        Remove(out / "plain.bin");
-        double a = 0, b = 0;
-        int resultA = 0, resultB = 0;
-        const auto runContent = [&] {
-            a = Milliseconds([&] { resultA = plugin->Copy(kLetterTxt, out / "content.txt"); });
+    // One copy of `entry` to `target` through the plug-in, timed.
+    const auto timedCopy = [&](const std::u16string& entry, const char* target) {
+        return [&plugin, &out, &entry, target] {
+            Remove(out / target);
+            int result = 0;
+            const double ms = Milliseconds([&] { result = plugin->Copy(entry, out / target); });
+            if (result != FS_FILE_OK) Fail(std::string("copy to ") + target);
+            return ms;
         };
-        const auto runPlain = [&] { b = Milliseconds([&] { resultB = plugin->Copy(kLetterBin, out / "plain.bin"); }); };
-        if (round % 2 == 0) {
-            runContent();
-            runPlain();
-        } else {
-            runPlain();
-            runContent();
-        }
-        if (resultA != FS_FILE_OK || resultB != FS_FILE_OK) Fail("content or plain copy");
-        if (round < 0) continue;
-        content.push_back(a);
-        plain.push_back(b);
-    }
+    };
+    const auto contentAndPlain = TimedRounds(
+        rounds, Order::Alternating, {timedCopy(kLetterTxt, "content.txt"), timedCopy(kLetterBin, "plain.bin")});
     Remove(out / "content.txt");
     Remove(out / "plain.bin");
-    const double contentMs = Median(content), plainMs = Median(plain);
+    const double contentMs = Median(contentAndPlain[0]), plainMs = Median(contentAndPlain[1]);
     Report("content_ms", contentMs);
     Report("content_plain_ms", plainMs);
     Report("content_vs_plain", contentMs / plainMs);
@@ -553,33 +561,23 @@ void SmallContentCopies(const Scratch& scratch, int rounds) {
     if (plugin->List(kRoot) != 2) Fail("the note folder does not list");
 
     Note("content path on 4 KiB against the plain copy, per call");
-    std::vector<double> noteContent, notePlain;
-    for (int round = -1; round < rounds; ++round) {
-        const auto copies = [&](const std::u16string& entry, const char* target) {
+    const auto noteCopies = [&](const std::u16string& entry, const char* target) {
+        return [plugin, &out, &entry, target] {
             return Milliseconds([&] {
-                for (int i = 0; i < kNoteCopies; ++i) {
-                    if (plugin->Copy(entry, out / target) != FS_FILE_OK) Fail("4 KiB copy");
-                }
-            }) * 1000 / kNoteCopies;
+                       for (int i = 0; i < kNoteCopies; ++i) {
+                           if (plugin->Copy(entry, out / target) != FS_FILE_OK) Fail("4 KiB copy");
+                       }
+                   }) *
+                   1000 / kNoteCopies;
         };
-        double a = 0, b = 0;
-        if (round % 2 == 0) {
-            a = copies(kNoteTxt, "note.txt");
-            b = copies(kNoteBin, "note.bin");
-        } else {
-            b = copies(kNoteBin, "note.bin");
-            a = copies(kNoteTxt, "note.txt");
-        }
-        if (round < 0) continue;
-        noteContent.push_back(a);
-        notePlain.push_back(b);
-    }
+    };
+    const auto notes =
+        TimedRounds(rounds, Order::Alternating, {noteCopies(kNoteTxt, "note.txt"), noteCopies(kNoteBin, "note.bin")});
     Remove(out / "note.txt");
     Remove(out / "note.bin");
-    Report("note_content_us", Median(noteContent));
-    Report("note_plain_us", Median(notePlain));
-    Report("note_content_vs_plain", Median(noteContent) / Median(notePlain));
-
+    Report("note_content_us", Median(notes[0]));
+    Report("note_plain_us", Median(notes[1]));
+    Report("note_content_vs_plain", Median(notes[0]) / Median(notes[1]));
 }
 
 void Listing(const Scratch& scratch, int rounds) {
@@ -591,28 +589,37 @@ void Listing(const Scratch& scratch, int rounds) {
     for (int i = 0; i < kListingTemplates; ++i) WriteFile(templates / bench::ListingTemplateName(i), "x");
 
     Note("listing 10,000 templates against the bare enumeration");
-    std::vector<double> bare, ours, ordered;
-    for (int round = -1; round < rounds; ++round) {
-        std::size_t count = 0;
-        const double b = Milliseconds([&] { count = BareEnumeration(templates); });
-        // "." and ".." on both platforms.
-        if (count != kListingTemplates + 2) Fail("bare enumeration saw " + std::to_string(count));
-        WriteFile(folder / "Seedcraft.ini", ini + "0\n");
-        const double o = Milliseconds([&] { count = plugin->List(kRoot); });
-        if (count != kListingTemplates + 1) Fail("listing handed out " + std::to_string(count));
-        WriteFile(folder / "Seedcraft.ini", ini + "1\n");
-        const double s = Milliseconds([&] { count = plugin->List(kRoot); });
-        if (count != kListingTemplates + 1) Fail("ordered listing handed out " + std::to_string(count));
-        if (round < 0) continue;
-        bare.push_back(b);
-        ours.push_back(o);
-        ordered.push_back(s);
-    }
-    Report("listing_bare_ms", Median(bare));
-    Report("listing_ms", Median(ours));
-    Report("listing_vs_bare", Median(ours) / Median(bare));
-    Report("listing_ordered_ms", Median(ordered));
-    Report("listing_ordered_vs_bare", Median(ordered) / Median(bare));
+    // "." and ".." on both platforms.
+    const auto bareListing = [](const fs::path& where) {
+        return [where] {
+            std::size_t count = 0;
+            const double ms = Milliseconds([&] { count = BareEnumeration(where); });
+            if (count != kListingTemplates + 2) Fail("bare enumeration saw " + std::to_string(count));
+            return ms;
+        };
+    };
+    // A listing through the plug-in that hands out `rows`, with `config` in force.
+    const auto ourListing = [](const Plugin& through, const fs::path& iniPath, const std::string& config,
+                               std::size_t rows) {
+        return [&through, iniPath, config, rows] {
+            if (!config.empty()) WriteFile(iniPath, config);
+            std::size_t count = 0;
+            const double ms = Milliseconds([&] { count = through.List(kRoot); });
+            if (count != rows) Fail("listing handed out " + std::to_string(count));
+            return ms;
+        };
+    };
+    const fs::path iniPath = folder / "Seedcraft.ini";
+    const auto listings =
+        TimedRounds(rounds, Order::Fixed,
+                    {bareListing(templates), ourListing(*plugin, iniPath, ini + "0\n", kListingTemplates + 1),
+                     ourListing(*plugin, iniPath, ini + "1\n", kListingTemplates + 1)});
+    const double bareMs = Median(listings[0]);
+    Report("listing_bare_ms", bareMs);
+    Report("listing_ms", Median(listings[1]));
+    Report("listing_vs_bare", Median(listings[1]) / bareMs);
+    Report("listing_ordered_ms", Median(listings[2]));
+    Report("listing_ordered_vs_bare", Median(listings[2]) / bareMs);
 
     // "1 Note.txt", "2 Note.txt", ...: with the digits hidden every one shows
     // as "Note.txt" and is numbered " (2)", " (3)", ...
@@ -620,20 +627,11 @@ void Listing(const Scratch& scratch, int rounds) {
     const fs::path same = scratch / "same";
     const std::unique_ptr<Plugin> samePlugin = Install(same, "[Templates]\n");
     for (int i = 0; i < kListingTemplates; ++i) WriteFile(same / "Templates" / bench::SameNameTemplateName(i), "x");
-    std::vector<double> sameBare, sameOurs;
-    for (int round = -1; round < rounds; ++round) {
-        std::size_t count = 0;
-        const double b = Milliseconds([&] { count = BareEnumeration(same / "Templates"); });
-        if (count != kListingTemplates + 2) Fail("bare enumeration saw " + std::to_string(count));
-        const double o = Milliseconds([&] { count = samePlugin->List(kRoot); });
-        if (count != kListingTemplates) Fail("same-name listing handed out " + std::to_string(count));
-        if (round < 0) continue;
-        sameBare.push_back(b);
-        sameOurs.push_back(o);
-    }
-    Report("listing_same_bare_ms", Median(sameBare));
-    Report("listing_same_ms", Median(sameOurs));
-    Report("listing_same_vs_bare", Median(sameOurs) / Median(sameBare));
+    const auto sameListings = TimedRounds(
+        rounds, Order::Fixed, {bareListing(same / "Templates"), ourListing(*samePlugin, {}, "", kListingTemplates)});
+    Report("listing_same_bare_ms", Median(sameListings[0]));
+    Report("listing_same_ms", Median(sameListings[1]));
+    Report("listing_same_vs_bare", Median(sameListings[1]) / Median(sameListings[0]));
 
     // Resolution is internal, so it is timed through the linked code, with a
     // registry that already holds this folder's 10,000 entries.
@@ -719,18 +717,17 @@ void ExpandAndSettings(const Scratch& scratch, int rounds) {
     // memory: this is the engine's own speed, not that of fresh memory.
     const std::u16string text = bench::Repeat(bench::kSparseText, 32u << 10);
     constexpr int kExpansions = 200;
-    std::vector<double> times;
-    for (int round = -1; round < rounds; ++round) {
+    const auto expandAll = [&] {
         std::size_t size = 0;
-        const double ms = Milliseconds([&] {
+        const double total = Milliseconds([&] {
             for (int i = 0; i < kExpansions; ++i) {
                 size += ExpandVariables(text, snapshot->localTime, u"Invoices", resolver, false).size();
             }
         });
         if (size == 0) Fail("expansion");
-        if (round >= 0) times.push_back(ms / kExpansions);
-    }
-    const double ms = Median(times);
+        return total / kExpansions;
+    };
+    const double ms = Median(TimedRounds(rounds, Order::Fixed, {expandAll})[0]);
     Report("expand_mib_per_s", static_cast<double>(text.size() * sizeof(char16_t)) / kMiB / (ms / 1000));
     Report("expand_ns_per_char", ms * 1e6 / static_cast<double>(text.size()));
 
@@ -739,24 +736,23 @@ void ExpandAndSettings(const Scratch& scratch, int rounds) {
     // listing does it, and what one comparison costs.
     std::vector<std::u16string> names;
     for (int i = 0; i < kListingTemplates; ++i) names.push_back(fs::path(bench::ListingTemplateName(i)).u16string());
-    std::vector<double> sorts, compares;
-    for (int round = -1; round < rounds; ++round) {
+    // The same shuffle every round, so every sort makes the same comparisons.
+    long comparisons = 0;
+    const auto sortAll = [&] {
         std::vector<std::u16string> shuffled = names;
         // The order a directory gives is no order at all on some file systems.
         for (std::size_t i = shuffled.size(); i > 1; --i) std::swap(shuffled[i - 1], shuffled[(i * 7919u) % i]);
-        long comparisons = 0;
-        const double sortMs = Milliseconds([&] {
+        comparisons = 0;
+        return Milliseconds([&] {
             std::stable_sort(shuffled.begin(), shuffled.end(), [&comparisons](const auto& a, const auto& b) {
                 ++comparisons;
                 return platform::CompareLogical(a, b) < 0;
             });
         });
-        if (round < 0) continue;
-        sorts.push_back(sortMs);
-        compares.push_back(sortMs * 1e6 / static_cast<double>(comparisons));
-    }
-    Report("natural_sort_ms", Median(sorts));
-    Report("compare_logical_ns", Median(compares));
+    };
+    const double sortMs = Median(TimedRounds(rounds, Order::Fixed, {sortAll})[0]);
+    Report("natural_sort_ms", sortMs);
+    Report("compare_logical_ns", sortMs * 1e6 / static_cast<double>(comparisons));
 
     const fs::path user = scratch / "settings-user";
     WriteFile(user / "QUORLAN" / "Seedcraft.ini", bench::TypicalIni());
@@ -764,16 +760,15 @@ void ExpandAndSettings(const Scratch& scratch, int rounds) {
     const std::u16string pluginFolder = (scratch / "settings-plugin").u16string();
     SetVariable("APPDATA", user);
     constexpr int kLoads = 2000;
-    std::vector<double> loads;
-    for (int round = -1; round < rounds; ++round) {
-        const double total = Milliseconds([&] {
-            for (int i = 0; i < kLoads; ++i) {
-                if (!LoadSettingsFor(pluginFolder).ConfigFileExists) Fail("settings file not found");
-            }
-        });
-        if (round >= 0) loads.push_back(total * 1000 / kLoads);
-    }
-    Report("load_settings_us", Median(loads));
+    const auto loadAll = [&] {
+        return Milliseconds([&] {
+                   for (int i = 0; i < kLoads; ++i) {
+                       if (!LoadSettingsFor(pluginFolder).ConfigFileExists) Fail("settings file not found");
+                   }
+               }) *
+               1000 / kLoads;
+    };
+    Report("load_settings_us", Median(TimedRounds(rounds, Order::Fixed, {loadAll})[0]));
     SetVariable("APPDATA", scratch / "appdata");
 }
 

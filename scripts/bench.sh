@@ -8,10 +8,12 @@
 #
 # SEEDCRAFT_BENCH_ROUNDS (default 5) rounds per side-by-side figure (medians);
 # SEEDCRAFT_SOAK_LISTINGS (default 100000) listings in the memory soak.
-# Large files go to /tmp and are removed afterwards.
+# Large files (over 1 GiB at once) go to a fresh folder below $TMPDIR (else
+# /tmp), removed afterwards however the run ends.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
+bash scripts/setup.sh
 rounds=${SEEDCRAFT_BENCH_ROUNDS:-5}
 listings=${SEEDCRAFT_SOAK_LISTINGS:-100000}
 jobs=${SEEDCRAFT_JOBS:-$(nproc)}
@@ -32,15 +34,19 @@ source scripts/wine-env.sh
 "$SEEDCRAFT_WINESERVER" -p 2>/dev/null || true
 "$SEEDCRAFT_WINE" wineboot </dev/null >/dev/null 2>&1 || true
 
-results=$(mktemp -d /tmp/seedcraft-bench.XXXXXX)
-trap 'rm -rf "$results"' EXIT
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/seedcraft-bench.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+results="$scratch/results"
+mkdir "$results"
+# Wine shows the Linux file system as drive Z:.
+wine_scratch="Z:${scratch//\//\\}"
 native=build/native-release/bench
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 echo "=== Side by side, native"
-"$native/host_timings" /tmp "$rounds" | tee "$results/native.txt"
+"$native/host_timings" "$scratch" "$rounds" | tee "$results/native.txt"
 echo "=== Side by side, under Wine"
-scripts/wine-run build/win64-release/bench/host_timings.exe 'Z:\tmp' "$rounds" | tr -d '\r' | tee "$results/wine.txt"
+scripts/wine-run build/win64-release/bench/host_timings.exe "$wine_scratch" "$rounds" | tr -d '\r' | tee "$results/wine.txt"
 echo "=== Memory soak: $listings listings"
 "$native/memory_soak" "$listings" | tee "$results/soak.txt"
 # The Google Benchmark programs, by their sources (a build folder may hold stale ones).

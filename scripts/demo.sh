@@ -4,18 +4,21 @@
 # Seedcraft.ini and the sample templates), then browses the virtual folder and
 # creates two files from it into demo-output/created/.
 #
-# The Windows build runs under Wine, as the product does; without Wine the
-# native Linux build stands in for it.
+# The Windows build runs under Wine, as the product does. Where setup could
+# not make Wine ready (not installed, or its prefix could not be prepared),
+# the native Linux build stands in for it, and the demo says so.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
-bash scripts/setup.sh
+setup_ok=1
+bash scripts/setup.sh || setup_ok=0
 source scripts/wine-env.sh
 
-if [ -x "$SEEDCRAFT_WINE" ]; then
+if ((setup_ok)) && [ -x "$SEEDCRAFT_WINE" ] && [ -f "$WINEPREFIX/.seedcraft-ready" ]; then
   preset=win64 plugin=Seedcraft.wfx64 tool=build/win64/seedcraft.exe
   run() { "$SEEDCRAFT_WINE" "$tool" --plugin "demo-output/$plugin" "$@" </dev/null; }
 else
+  echo "demo: Wine is not ready (see setup's message above); showing the native Linux build instead"
   preset=native plugin=Seedcraft.so tool=build/native/seedcraft
   run() { "$tool" --plugin "demo-output/$plugin" "$@" </dev/null; }
 fi

@@ -40,7 +40,11 @@ for cc in x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix; do
 done
 
 source "$here/wine-env.sh"
-seedcraft_prepare_prefix || { echo "setup: Wine does not start in $WINEPREFIX" >&2; exit 1; }
+if ! seedcraft_prepare_prefix; then
+  echo "setup: stopped: the Wine prefix $WINEPREFIX is not ready, and the Windows DLL's tests and tools need it" >&2
+  echo "setup: once the cause above is fixed, run scripts/setup.sh again (it keeps what is done)" >&2
+  exit 1
+fi
 
 # 32-bit Wine for Seedcraft.wfx's tests: not every machine allows it, and the
 # rest works without it.

@@ -34,9 +34,10 @@ jobs=$(nproc)
 passed=0 failed=0 skipped=0 failures=() results=()
 
 # Who may include whom (scripts/layering.rules) and the check of that check;
-# the release zip's reproducibility.
+# the release zip's reproducibility; what setup says when Wine is not ready.
 echo "=== scripts"
-for check in scripts/check-layering.sh tests/scripts/check_layering_test.sh tests/scripts/make_zip_test.sh; do
+for check in scripts/check-layering.sh tests/scripts/check_layering_test.sh tests/scripts/make_zip_test.sh \
+  tests/scripts/wine_prefix_test.sh; do
   if bash "$check"; then
     passed=$((passed + 1)); results+=("$check: passed")
   else

@@ -18,14 +18,30 @@ seedcraft_wine_arch() {
 }
 
 # Creates the selected prefix once, headless: the null graphics driver gives
-# real windows (message boxes) without a display.
+# real windows (message boxes) without a display. When the prefix cannot be
+# prepared it says which step failed, shows Wine's last words and returns 1;
+# the prefix is then not marked ready, so the next run tries again.
 seedcraft_prepare_prefix() {
   [ -f "$WINEPREFIX/system.reg" ] && [ -f "$WINEPREFIX/.seedcraft-ready" ] && return 0
+  if [ ! -x "$SEEDCRAFT_WINE" ]; then
+    echo "setup: $SEEDCRAFT_WINE is missing: Wine is not installed" >&2
+    return 1
+  fi
   echo "setup: preparing the headless $WINEARCH Wine prefix in $WINEPREFIX"
-  mkdir -p "$WINEPREFIX"
-  "$SEEDCRAFT_WINE" wineboot -i >/dev/null 2>&1 || true
-  "$SEEDCRAFT_WINE" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 || return 1
-  "$SEEDCRAFT_WINESERVER" -w
+  mkdir -p "$WINEPREFIX" || { echo "setup: cannot create $WINEPREFIX" >&2; return 1; }
+  local log="$WINEPREFIX/.seedcraft-prepare.log"
+  # A first start under an emulator takes minutes; one that never ends is stuck.
+  if ! timeout 900 "$SEEDCRAFT_WINE" wineboot -i >"$log" 2>&1 || [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "setup: wineboot could not prepare the Wine prefix $WINEPREFIX; its last words:" >&2
+    tail -n 15 "$log" | sed 's/^/  /' >&2
+    return 1
+  fi
+  if ! timeout 300 "$SEEDCRAFT_WINE" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >>"$log" 2>&1; then
+    echo "setup: Wine starts in $WINEPREFIX but cannot set its null graphics driver; its last words:" >&2
+    tail -n 15 "$log" | sed 's/^/  /' >&2
+    return 1
+  fi
+  timeout 300 "$SEEDCRAFT_WINESERVER" -w || true
   touch "$WINEPREFIX/.seedcraft-ready"
 }
 

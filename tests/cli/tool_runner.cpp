@@ -71,7 +71,7 @@ Installation::Installation() {
     dir_.MakeDir("Templates");
     dir_.MakeDir("work");
     // No per-user configuration: the one beside the copy is the one in force.
-    test::SetEnv("APPDATA", dir_.MakeDir("appdata").c_str());
+    env_.Set("APPDATA", dir_.MakeDir("appdata").string());
 }
 
 std::filesystem::path Installation::AddTemplate(const std::filesystem::path& relative, std::string_view bytes) const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace cli {
@@ -52,6 +53,7 @@ public:
 
 private:
     test::TempDir dir_;
+    test::ScopedEnv env_;
 };
 
 }  // namespace cli

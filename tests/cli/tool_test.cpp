@@ -12,6 +12,7 @@
 #include <functional>
 #include <sstream>
 
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "tool_runner.h"
 
@@ -120,7 +121,7 @@ TEST(ToolPlugin, UnusableFilesGiveExitStatus3) {
 
 class ToolTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::SetEnv("TZ", "UTC"); }
+    void SetUp() override { env_.Set("TZ", "UTC"); }
 
     // Every file and folder in the work folder, by name: what `new` left behind.
     std::vector<std::string> WorkFiles() const {
@@ -130,6 +131,7 @@ protected:
         return names;
     }
 
+    test::ScopedEnv env_;
     Installation install;
 };
 
@@ -166,7 +168,7 @@ TEST_F(ToolTest, ListShowsRowsLikeALongListing) {
 TEST_F(ToolTest, ListShowsLocalTimeOutsideUtc) {
     install.AddTemplate("Summer.txt", "s");
     SetFixedTime(install.templates() / "Summer.txt");
-    test::SetEnv("TZ", "Europe/Berlin");
+    env_.Set("TZ", "Europe/Berlin");
     const ToolResult r = install.Run({"list"});
     ASSERT_EQ(r.status, 0) << Describe(r);
     EXPECT_EQ(r.out, "- ----  1  2021-06-01 14:00:00  Summer.txt\n");
@@ -290,7 +292,7 @@ TEST_F(ToolTest, MissingTemplatesFolderIsNamedWithHowToStart) {
 // unless the environment sets it.
 TEST_F(ToolTest, FitsLinux) {
     install.AddTemplate("To-do for %USERNAME%.txt", "");
-    test::SetEnv("HOME", install.root().c_str());
+    env_.Set("HOME", install.root().c_str());
     install.WriteIni("[Templates]\nTemplatesPath=~/Templates/\n");
     struct Case {
         const char* username;
@@ -302,8 +304,8 @@ TEST_F(ToolTest, FitsLinux) {
         {"bob", "ann", "To-do for bob.txt"},
     };
     for (const Case& c : cases) {
-        test::SetEnv("USERNAME", c.username);
-        test::SetEnv("USER", c.user);
+        env_.Set("USERNAME", c.username);
+        env_.Set("USER", c.user);
         const ToolResult r = install.Run({"list"});
         EXPECT_EQ(r.status, 0) << Describe(r);
         EXPECT_TRUE(Contains(r.out, "  " + c.shown + "\n")) << r.out;
@@ -408,7 +410,7 @@ TEST_F(ToolTest, NewFindsTemplatesByWhatTheyAre) {
 
 // When the name typed is shown by one entry and is the name on disk of another, the shown one wins, and the tool says so.
 TEST_F(ToolTest, NewSaysWhichNameMatched) {
-    test::SetEnv("SEEDCRAFT_CLI_NUMBER", "01");
+    env_.Set("SEEDCRAFT_CLI_NUMBER", "01");
     install.AddTemplate("%SEEDCRAFT_CLI_NUMBER% Memo.txt", "shown");  // shows as "01 Memo.txt"
     install.AddTemplate("01 Memo.txt", "on disk");                     // shows as "Memo.txt"
     const ToolResult r = install.Run({"new", "01 Memo.txt"});
@@ -458,7 +460,7 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
     install.AddTemplate("Folder/Inside.txt", "i");
     install.AddTemplate("Taken.txt", "t");
     install.AddTemplate("%SEEDCRAFT_CLI_LONG%.txt", "l");
-    test::SetEnv("SEEDCRAFT_CLI_LONG", std::string(300, 'a').c_str());
+    env_.Set("SEEDCRAFT_CLI_LONG", std::string(300, 'a').c_str());
     // Opens, but every read fails.
     fs::create_symlink("/proc/self/mem", install.templates() / "Unreadable.bin");
     fs::create_symlink("/proc/self/mem", install.templates() / "Unreadable.md");
@@ -595,7 +597,7 @@ TEST_F(ToolTest, CheckFindsNothingInTheSamples) {
     fs::copy(samples / "Templates", install.templates(), fs::copy_options::recursive);
     fs::copy_file(samples / "Seedcraft.ini", install.root() / "Seedcraft.ini");
     for (const char* username : {"ann", static_cast<const char*>(nullptr)}) {
-        test::SetEnv("USERNAME", username);
+        env_.Set("USERNAME", username);
         const ToolResult r = install.Run({"check"});
         EXPECT_EQ(r.status, 0) << Describe(r);
         EXPECT_EQ(r.out, "configuration file: " + (install.root() / "Seedcraft.ini").string() +
@@ -606,8 +608,8 @@ TEST_F(ToolTest, CheckFindsNothingInTheSamples) {
 
 // Each trap once, with its file and, where it has one, its line.
 TEST_F(ToolTest, CheckReportsEachTrapOnce) {
-    test::SetEnv("SEEDCRAFT_CLI_UNSET", nullptr);
-    test::SetEnv("SEEDCRAFT_CLI_LONG", std::string(300, 'a').c_str());
+    env_.Set("SEEDCRAFT_CLI_UNSET", nullptr);
+    env_.Set("SEEDCRAFT_CLI_LONG", std::string(300, 'a').c_str());
     const std::string ini = (install.root() / "Seedcraft.ini").string();
     install.WriteIni(
         "[Templates]\n"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/sandbox.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/virtual_path.h"
 
@@ -76,7 +77,7 @@ protected:
 };
 
 TEST_F(PluginSoak, EveryExportFromManyThreadsAtOnce) {
-    test::SetEnv("SOAK_USER", "ann");
+    const test::ScopedEnv user("SOAK_USER", "ann");
     // The link entry is known once the root was listed.
     ASSERT_EQ(test::ListNames(sandbox.plugin(), test::VPath(u"/")).size(), 5u);
     const auto deadline = Clock::now() + std::chrono::duration<double>(SoakSeconds());
@@ -144,7 +145,6 @@ TEST_F(PluginSoak, EveryExportFromManyThreadsAtOnce) {
     EXPECT_NE(letter.find(" for ann in $PARENT_FOLDER_NAME\r\n"), std::string::npos) << letter;
     EXPECT_EQ(test::ReadFileBytes(sandbox.dir() / "out" / "f.txt"), "deep in Mid");
     EXPECT_EQ(test::ReadFileBytes(sandbox.dir() / "out" / "big.bin"), std::string(600000, 'b'));
-    test::SetEnv("SOAK_USER", nullptr);
 }
 
 }  // namespace

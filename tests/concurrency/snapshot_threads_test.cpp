@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/temp_dir.h"
+#include "support/scoped_env.h"
 #include "variables/environment_cache.h"
 #include "variables/expand.h"
 #include "variables/snapshot.h"
@@ -15,7 +15,7 @@ using namespace std::string_view_literals;
 // Captures race on the shared environment map; resolvers and their copies
 // move between threads while others expand with them.
 TEST(SnapshotThreads, CaptureResolveAndReleaseConcurrently) {
-    test::SetEnv("SEEDCRAFT_THREADS_TEST", "shared");
+    const test::ScopedEnv shared("SEEDCRAFT_THREADS_TEST", "shared");
     const VariableResolver first = MakeVariableResolver(CaptureSnapshot());
 
     constexpr int kThreads = 4;
@@ -38,7 +38,6 @@ TEST(SnapshotThreads, CaptureResolveAndReleaseConcurrently) {
     }
     for (std::thread& thread : threads) thread.join();
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(failures[t], 0) << "thread " << t;
-    test::SetEnv("SEEDCRAFT_THREADS_TEST", nullptr);
 }
 
 // Environments that keep changing: each thread flips between two blocks, so

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "env_guard.h"
 #include "platform/platform.h"
-#include "support/temp_dir.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -15,10 +14,10 @@ std::string Printable(std::u16string_view text) { return platform::WideToUtf8(te
 
 class Environment : public testing::Test {
 protected:
-    test::EnvGuard env_{"SEEDCRAFT_A", "SEEDCRAFT_EMPTY", "SEEDCRAFT_LONG", "SEEDCRAFT_UNSET"};
+    test::ScopedEnv env_;
     void SetUp() override {
-        test::SetEnv("SEEDCRAFT_A", "alpha beta");
-        test::SetEnv("SEEDCRAFT_UNSET", nullptr);
+        env_.Set("SEEDCRAFT_A", "alpha beta");
+        env_.Set("SEEDCRAFT_UNSET", nullptr);
     }
 };
 
@@ -43,7 +42,7 @@ TEST_F(Environment, VariablesAreFoundIgnoringAsciiCase) {
 
 TEST_F(Environment, LongValuesAreReadWhole) {
     const std::string value(5000, 'v');
-    test::SetEnv("SEEDCRAFT_LONG", value.c_str());
+    env_.Set("SEEDCRAFT_LONG", value.c_str());
     EXPECT_EQ(platform::ReadEnvironmentVariable(u"SEEDCRAFT_LONG"), std::u16string(5000, u'v'));
 }
 
@@ -72,7 +71,7 @@ TEST_F(Environment, ExpansionReplacesDefinedReferencesOnly) {
 }
 
 TEST_F(Environment, ExpansionFailsWhenTheResultAndItsTerminatorExceedTheLimit) {
-    test::SetEnv("SEEDCRAFT_LONG", std::string(4090, 'v').c_str());
+    env_.Set("SEEDCRAFT_LONG", std::string(4090, 'v').c_str());
     struct Case {
         std::u16string text;
         std::size_t expandedLength;  // 0: the expansion fails
@@ -94,19 +93,18 @@ TEST_F(Environment, FallbackConfigRoot) {
 #ifdef _WIN32
     EXPECT_EQ(platform::FallbackUserConfigRoot(), std::nullopt);
 #else
-    test::EnvGuard guard{"XDG_CONFIG_HOME", "HOME"};
-    test::SetEnv("HOME", "/home/someone");
+    env_.Set("HOME", "/home/someone");
     struct Case {
         const char* xdg;
         std::optional<std::u16string> root;
     };
     for (const Case& c : {Case{"/x/config", u"/x/config"}, Case{nullptr, u"/home/someone/.config"},
                           Case{"", u"/home/someone/.config"}, Case{"rel", u"/home/someone/.config"}}) {
-        test::SetEnv("XDG_CONFIG_HOME", c.xdg);
+        env_.Set("XDG_CONFIG_HOME", c.xdg);
         EXPECT_EQ(platform::FallbackUserConfigRoot(), c.root) << (c.xdg ? c.xdg : "(unset)");
     }
-    test::SetEnv("XDG_CONFIG_HOME", nullptr);
-    test::SetEnv("HOME", nullptr);
+    env_.Set("XDG_CONFIG_HOME", nullptr);
+    env_.Set("HOME", nullptr);
     EXPECT_EQ(platform::FallbackUserConfigRoot(), std::nullopt);
 #endif
 }
@@ -117,24 +115,23 @@ TEST_F(Environment, UserNameNatively) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows sets USERNAME itself";
 #else
-    test::EnvGuard guard{"USERNAME", "USER", "LOGNAME"};
     const auto blockHas = [](std::u16string_view variable) {
         const std::optional<std::u16string> block = platform::EnvironmentBlock();
         return block && block->find(u'\0' + std::u16string(variable) + u'\0') != std::u16string::npos;
     };
-    test::SetEnv("USERNAME", nullptr);
-    test::SetEnv("USER", "ann");
+    env_.Set("USERNAME", nullptr);
+    env_.Set("USER", "ann");
     EXPECT_EQ(platform::ReadEnvironmentVariable(u"USERNAME"), u"ann");
     EXPECT_EQ(platform::ReadEnvironmentVariable(u"username"), u"ann");
     EXPECT_TRUE(blockHas(u"USERNAME=ann"));
     EXPECT_EQ(platform::ExpandEnvironmentReferences(u"%USERNAME%\\x"), u"ann\\x");
 
-    test::SetEnv("USER", nullptr);
-    test::SetEnv("LOGNAME", "bob");
+    env_.Set("USER", nullptr);
+    env_.Set("LOGNAME", "bob");
     EXPECT_EQ(platform::ReadEnvironmentVariable(u"USERNAME"), u"bob");
 
     // Set, it is taken as it is, once.
-    test::SetEnv("USERNAME", "carol");
+    env_.Set("USERNAME", "carol");
     EXPECT_EQ(platform::ReadEnvironmentVariable(u"USERNAME"), u"carol");
     EXPECT_TRUE(blockHas(u"USERNAME=carol"));
     EXPECT_FALSE(blockHas(u"USERNAME=bob"));

@@ -235,9 +235,13 @@ TEST(IniHostile, GarbageNeverBreaksLookups) {
             std::string bytes = prefix;
             for (std::size_t i = 0; i < size; ++i) bytes += next();
             const IniDocument ini = IniDocument::FromBytes(bytes);
-            std::u16string value;
-            ini.GetString(u"Templates", u"TemplatesPath", value);
-            ini.GetBool(u"FileNames", u"HideStartingDigits", true);
+            const std::string label = std::to_string(size) + " bytes after a mark of " + std::to_string(prefix.size());
+            // No byte decodes to more than one code unit.
+            EXPECT_LE(ini.text().size(), bytes.size()) << label;
+            // Noise holds none of the keys, so every lookup finds nothing.
+            EXPECT_EQ(Lookup(ini, u"Templates", u"TemplatesPath"), std::nullopt) << label;
+            EXPECT_TRUE(ini.GetBool(u"FileNames", u"HideStartingDigits", true)) << label;
+            EXPECT_FALSE(ini.GetBool(u"FileNames", u"HideStartingDigits", false)) << label;
         }
     }
     // Garbage in front of a sound section does not hide it.

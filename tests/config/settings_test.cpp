@@ -9,8 +9,8 @@
 
 #include "config/ini_document.h"
 #include "config/settings_loader.h"
-#include "env_guard.h"
 #include "platform/platform.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -79,9 +79,9 @@ protected:
         dir_.MakeDir("plugin");
         dir_.MakeDir("user");
         dir_.MakeDir("xdg");
-        test::SetEnv("APPDATA", (dir_ / "user").string().c_str());
-        test::SetEnv("XDG_CONFIG_HOME", (dir_ / "xdg").string().c_str());
-        test::SetEnv("HOME", (dir_ / "xdg").string().c_str());
+        env_.Set("APPDATA", (dir_ / "user").string().c_str());
+        env_.Set("XDG_CONFIG_HOME", (dir_ / "xdg").string().c_str());
+        env_.Set("HOME", (dir_ / "xdg").string().c_str());
     }
 
     std::u16string PluginFolder() const { return test::ToU16(dir_ / "plugin"); }
@@ -101,7 +101,7 @@ protected:
         EXPECT_FALSE(s.UseTimestampsToIndicateOrdering);
     }
 
-    test::EnvGuard env_{"APPDATA", "XDG_CONFIG_HOME", "HOME", "SEEDCRAFT_TPL", "SEEDCRAFT_BIG"};
+    test::ScopedEnv env_;
     test::TempDir dir_;
 };
 
@@ -206,7 +206,7 @@ TEST_F(SettingsLoad, AnUnusableAppDataLeavesOnlyTheFileBesideThePlugin) {
         {"plain", user, true},
     };
     for (const Case& c : cases) {
-        test::SetEnv("APPDATA", c.appData ? c.appData->c_str() : nullptr);
+        env_.Set("APPDATA", c.appData ? c.appData->c_str() : nullptr);
         const Settings s = Load();
         if (c.perUser) {
             EXPECT_NE(s.ConfigFilePath, BesidePath()) << c.name;
@@ -223,12 +223,12 @@ TEST_F(SettingsLoad, AnUnusableAppDataLeavesOnlyTheFileBesideThePlugin) {
 #ifndef _WIN32
 // Natively a missing APPDATA falls back to the XDG configuration folder.
 TEST_F(SettingsLoad, NativeFallbackRoots) {
-    test::SetEnv("APPDATA", nullptr);
+    env_.Set("APPDATA", nullptr);
     dir_.Write("xdg/QUORLAN/Seedcraft.ini", "[FileNames]\nHideStartingDigits=0\n");
     dir_.Write("home/.config/QUORLAN/Seedcraft.ini", "[FileNames]\nReplaceFilenameVariables=0\n");
     const std::u16string xdgFile = test::ToU16(dir_ / "xdg") + u"/QUORLAN/Seedcraft.ini";
     const std::u16string homeFile = test::ToU16(dir_ / "home") + u"/.config/QUORLAN/Seedcraft.ini";
-    test::SetEnv("HOME", (dir_ / "home").string().c_str());
+    env_.Set("HOME", (dir_ / "home").string().c_str());
     struct Case {
         const char* xdg;  // nullptr: unset
         std::u16string chosen;
@@ -236,24 +236,24 @@ TEST_F(SettingsLoad, NativeFallbackRoots) {
     const std::string xdg = (dir_ / "xdg").string();
     for (const Case& c : {Case{xdg.c_str(), xdgFile}, Case{nullptr, homeFile}, Case{"", homeFile},
                           Case{"relative/xdg", homeFile}}) {
-        test::SetEnv("XDG_CONFIG_HOME", c.xdg);
+        env_.Set("XDG_CONFIG_HOME", c.xdg);
         EXPECT_EQ(Load().ConfigFilePath, c.chosen) << (c.xdg ? c.xdg : "(unset)");
     }
     // APPDATA, when usable, comes first.
-    test::SetEnv("APPDATA", (dir_ / "user").string().c_str());
+    env_.Set("APPDATA", (dir_ / "user").string().c_str());
     WritePerUser("");
     EXPECT_EQ(Load().ConfigFilePath, PerUserPath());
     // Without any root, only the file beside the plug-in is left.
-    test::SetEnv("APPDATA", nullptr);
-    test::SetEnv("XDG_CONFIG_HOME", nullptr);
-    test::SetEnv("HOME", nullptr);
+    env_.Set("APPDATA", nullptr);
+    env_.Set("XDG_CONFIG_HOME", nullptr);
+    env_.Set("HOME", nullptr);
     EXPECT_EQ(Load().ConfigFilePath, BesidePath());
 }
 #endif
 
 TEST_F(SettingsLoad, TemplatesPathIsExpandedAndLosesTrailingSeparators) {
-    test::SetEnv("SEEDCRAFT_TPL", "X:\\Base");
-    test::SetEnv("SEEDCRAFT_BIG", std::string(5000, 'b').c_str());
+    env_.Set("SEEDCRAFT_TPL", "X:\\Base");
+    env_.Set("SEEDCRAFT_BIG", std::string(5000, 'b').c_str());
     const std::u16string fallback = PluginFolder() + kSep + u"Templates";
     struct Case {
         const char* value;  // nullptr: the key is missing
@@ -288,7 +288,7 @@ TEST_F(SettingsLoad, TemplatesPathIsExpandedAndLosesTrailingSeparators) {
 
 // Natively "~" starts a path in the home folder, as in a shell; Windows has no such rule.
 TEST_F(SettingsLoad, TemplatesPathTildeIsTheHomeFolderNatively) {
-    test::SetEnv("HOME", "/home/ann");
+    env_.Set("HOME", "/home/ann");
     struct Case {
         const char* value;
         std::u16string native;

@@ -6,13 +6,7 @@
 
 #include "creation/byte_copy.h"
 #include "creation_fixture.h"
-
-#ifndef _WIN32
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
+#include "support/child_process.h"
 
 namespace creation_test {
 namespace {
@@ -157,26 +151,11 @@ TEST_F(ByteCopy, ReadThatFailsLeavesNothing) {
     EXPECT_TRUE(Listing().empty());
 }
 
-// Runs `copy` in a child process whose files cannot grow past `limit` bytes;
-// returns the child's result.
-int WithFileSizeLimit(rlim_t limit, const std::function<int()>& copy) {
-    const pid_t child = fork();
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit small{limit, limit};
-        setrlimit(RLIMIT_FSIZE, &small);
-        _exit(copy());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -100;
-}
-
 TEST_F(ByteCopy, WriteThatFailsPartWayKeepsTheOldFileAndLeavesNoPartialOne) {
     const std::u16string source = Write("t.bin", std::string(600000, 'n'));
     dir.Write("old.bin", "old contents");
     for (const char* target : {"old.bin", "new.bin"}) {
-        EXPECT_EQ(WithFileSizeLimit(300000, [&] { return Copy(source, target, true); }), FS_FILE_WRITEERROR) << target;
+        EXPECT_EQ(test::RunWithFileSizeLimit(300000, [&] { return Copy(source, target, true); }), FS_FILE_WRITEERROR) << target;
     }
     EXPECT_EQ(Read("old.bin"), "old contents");
     EXPECT_EQ(Listing(), (std::vector<std::string>{"old.bin", "t.bin"}));

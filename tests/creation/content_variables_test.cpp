@@ -7,14 +7,8 @@
 #include "creation/content_variables.h"
 #include "creation/create_from_template.h"
 #include "creation_fixture.h"
+#include "support/child_process.h"
 #include "support/whole_text_expansion.h"
-
-#ifndef _WIN32
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 namespace creation_test {
 namespace {
@@ -51,8 +45,11 @@ protected:
     int Copy(const std::string& contents, const std::u16string& parent = u"Invoices") {
         return Run(Job(Write("template.txt", contents), Path("out.txt"), parent));
     }
-    SnapshotRef snapshot = MakeSnapshot(
-        {{u"USERNAME", u"ann"}, {u"ODD", u"C:\\dir\\a:b\t\x01|*?"}, {u"LONG", std::u16string(100, u'\x20AC')}});
+    SnapshotRef snapshot =
+        test::SnapshotBuilder()
+            .UtcNow(kSnapshotNow)
+            .Environment({{u"USERNAME", u"ann"}, {u"ODD", u"C:\\dir\\a:b\t\x01|*?"}, {u"LONG", std::u16string(100, u'\x20AC')}})
+            .Build();
 };
 
 TEST_F(ContentCopy, WritesTheExpandedTextInItsOwnEncoding) {
@@ -185,17 +182,8 @@ TEST_F(ContentCopy, ReportsEachChunkAndStopsWhenAborted) {
 TEST_F(ContentCopy, WriteThatFailsPartWayKeepsTheOldFile) {
     const std::u16string source = Write("template.txt", std::string(600000, 'a') + "%USERNAME%");
     dir.Write("out.txt", "old contents");
-    const pid_t child = fork();
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit small{300000, 300000};
-        setrlimit(RLIMIT_FSIZE, &small);
-        _exit(Run(Job(source, Path("out.txt"))));
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), FS_FILE_WRITEERROR);
+    EXPECT_EQ(test::RunWithFileSizeLimit(300000, [&] { return Run(Job(source, Path("out.txt"))); }),
+              FS_FILE_WRITEERROR);
     EXPECT_EQ(Read("out.txt"), "old contents");
     EXPECT_EQ(Listing(), (std::vector<std::string>{"out.txt", "template.txt"}));
 }
@@ -210,7 +198,7 @@ protected:
         job.targetPath = Path("out.txt");
         job.expandContents = expand;
         job.times = OldTimes();
-        job.snapshot = MakeSnapshot({{u"USERNAME", u"ann"}});
+        job.snapshot = test::SnapshotBuilder().UtcNow(kSnapshotNow).Environment({{u"USERNAME", u"ann"}}).Build();
         job.sourceName = u"\\template.txt";
         job.targetName = job.targetPath;
         return job;
@@ -253,7 +241,7 @@ TEST(ChooseFileTimes, SnapshotInstantOrTheTemplatesOwnTimes) {
     std::filesystem::last_write_time(file, old);
     const std::optional<FileTimes> own = platform::GetFileTimes(test::ToU16(file));
     ASSERT_TRUE(own);
-    const SnapshotRef snapshot = MakeSnapshot({}, 133500000000000000ull);
+    const SnapshotRef snapshot = test::SnapshotBuilder().UtcNow(133500000000000000ull).Build();
     const FileTimes instant{133500000000000000ull, 133500000000000000ull, 133500000000000000ull};
 
     const auto same = [](const FileTimes& a, const FileTimes& b) {

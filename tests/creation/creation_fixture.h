@@ -14,6 +14,7 @@
 #include "abi/plugin_state.h"
 #include "abi/result_codes.h"
 #include "platform/platform.h"
+#include "support/snapshot_builder.h"
 #include "support/temp_dir.h"
 #include "variables/snapshot.h"
 
@@ -77,13 +78,8 @@ protected:
     ProgressLog progress;
 };
 
-inline SnapshotRef MakeSnapshot(const EnvironmentMap& environment = {}, std::uint64_t utcNow = 133000000000000000ull) {
-    auto snapshot = std::make_shared<Snapshot>();
-    snapshot->localTime = SystemTime{2024, 3, 2, 5, 14, 7, 9, 42};
-    snapshot->utcNow = utcNow;
-    snapshot->environment = std::make_shared<const EnvironmentMap>(environment);
-    return snapshot;
-}
+// The moment the creation tests' snapshots were taken: 2022-06-18 04:26:40 UTC.
+inline constexpr std::uint64_t kSnapshotNow = 133000000000000000ull;
 
 // Times far from now, so that a file that kept its own times shows it.
 inline FileTimes OldTimes() {

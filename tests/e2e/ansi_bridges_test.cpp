@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/sandbox.h"
+#include "support/scoped_env.h"
 #include "support/virtual_path.h"
 
 #ifdef _WIN32
@@ -121,7 +122,7 @@ TEST(AnsiBridges, ANameTooLongForTheAnsiFieldIsCutAtACharacterBoundary) {
     // No file system takes such a name, so it comes from the environment.
     std::string longValue;
     for (int i = 0; i < 200; ++i) longValue += "\xC3\xA9";
-    test::SetEnv("SEEDCRAFT_LONG_NAME", longValue.c_str());
+    const test::ScopedEnv name("SEEDCRAFT_LONG_NAME", longValue.c_str());
     box.AddTemplate("%SEEDCRAFT_LONG_NAME%");
     FindDataA record = Filled();
     const HostHandle handle = box.plugin().findFirst()(test::VPath("/").c_str(), &record);

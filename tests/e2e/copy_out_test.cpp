@@ -11,17 +11,13 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "support/child_process.h"
 #include "support/plugin_loader.h"
+#include "support/sandbox.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/time_zone.h"
 #include "support/virtual_path.h"
-
-#ifndef _WIN32
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -53,26 +49,12 @@ protected:
     // Natively the listed times are local wall-clock times; in UTC they equal the files' own.
     test::TimeZone utc{"UTC"};
     void SetUp() override {
-        dir.MakeDir("appdata");
-        test::SetEnv("APPDATA", (dir / "appdata").string().c_str());
-#ifndef _WIN32
-        test::SetEnv("XDG_CONFIG_HOME", (dir / "appdata").string().c_str());
-#endif
-        dir.MakeDir("plugin/Templates");
         dir.MakeDir("out");
-        plugin.emplace(test::LoadedPlugin::CopyInto(dir / "plugin"));
         ASSERT_TRUE(plugin->ok());
         activeLog = &progress;
         plugin->initW()(3, &Record, nullptr, nullptr);
     }
-    void TearDown() override {
-        activeLog = nullptr;
-        plugin.reset();
-        test::SetEnv("APPDATA", nullptr);
-#ifndef _WIN32
-        test::SetEnv("XDG_CONFIG_HOME", nullptr);
-#endif
-    }
+    void TearDown() override { activeLog = nullptr; }
 
     void Ini(const std::string& text) { dir.Write("plugin/Seedcraft.ini", text); }
     fs::path Template(const fs::path& relative, std::string_view bytes) {
@@ -109,8 +91,9 @@ protected:
         return names;
     }
 
-    test::TempDir dir;
-    std::optional<test::LoadedPlugin> plugin;
+    test::Sandbox box;
+    const test::TempDir& dir = box.dir();
+    const test::LoadedPlugin* plugin = &box.plugin();
     ProgressLog progress;
 };
 
@@ -271,9 +254,10 @@ TEST_F(CopyOut, OtherwiseTheTemplatesOwnTimes) {
 }
 
 TEST_F(CopyOut, ContentVariables) {
-    test::SetEnv("SC_ODD", "C:\\dir\\a:b\x01");
-    test::SetEnv("SC_EXT", "txt");
-    test::SetEnv("SC_X", "bin");
+    test::ScopedEnv env;
+    env.Set("SC_ODD", "C:\\dir\\a:b\x01");
+    env.Set("SC_EXT", "txt");
+    env.Set("SC_X", "bin");
     Ini("[FileContents]\nReplaceContentVariables=.txt, .%SC_X%\n");
     const std::string mark = "\xEF\xBB\xBF";
     struct Case {
@@ -300,9 +284,6 @@ TEST_F(CopyOut, ContentVariables) {
         if (const std::size_t at = expected.find("@YEAR"); at != std::string::npos) expected.replace(at, 5, year);
         EXPECT_EQ(ReadOut(c.displayed), expected) << c.displayed;
     }
-    test::SetEnv("SC_ODD", nullptr);
-    test::SetEnv("SC_EXT", nullptr);
-    test::SetEnv("SC_X", nullptr);
 }
 
 TEST_F(CopyOut, ParentFolderNameInContents) {
@@ -482,20 +463,6 @@ TEST_F(CopyOut, TargetFolderRemovedOrMovedWhileCopying) {
     }
 }
 
-// The copy runs in a child whose files cannot grow past 300,000 bytes.
-int InChildWithSmallFiles(const std::function<int()>& copy) {
-    const pid_t child = fork();
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit small{300000, 300000};
-        setrlimit(RLIMIT_FSIZE, &small);
-        _exit(copy());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -100;
-}
-
 TEST_F(CopyOut, WriteFailurePartWayLosesNothing) {
     Ini("[FileContents]\nReplaceContentVariables=.txt\n");
     Template("big.bin", std::string(600000, 'b'));
@@ -517,7 +484,7 @@ TEST_F(CopyOut, WriteFailurePartWayLosesNothing) {
     const std::u16string txt = test::VPath(u"/big.txt");
     for (const Case& c : {Case{"big.bin", bin}, Case{"big.txt", txt}, Case{"fresh.bin", bin}, Case{"linked.bin", bin},
                           Case{"linked.txt", txt}}) {
-        EXPECT_EQ(InChildWithSmallFiles([&] { return Get(c.remote, c.out, FS_COPYFLAGS_OVERWRITE); }),
+        EXPECT_EQ(test::RunWithFileSizeLimit(300000, [&] { return Get(c.remote, c.out, FS_COPYFLAGS_OVERWRITE); }),
                   FS_FILE_WRITEERROR)
             << c.out;
     }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,8 @@
 
 #include "platform/platform.h"
 #include "support/plugin_loader.h"
+#include "support/sandbox.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/time_zone.h"
 #include "support/virtual_path.h"
@@ -62,20 +63,11 @@ FindDataW Garbage() {
 
 class FindCalls : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // No per-user configuration may interfere: the per-user folder is empty.
-        const std::string user = dir.MakeDir("user").string();
-        test::SetEnv("APPDATA", user.c_str());
-#ifndef _WIN32
-        test::SetEnv("XDG_CONFIG_HOME", user.c_str());
-#endif
-        plugin = std::make_unique<test::LoadedPlugin>(test::LoadedPlugin::CopyInto(dir / "plugin"));
-        ASSERT_TRUE(plugin->ok());
-    }
+    void SetUp() override { ASSERT_TRUE(plugin->ok()); }
 
-    std::filesystem::path Templates() const { return dir / "plugin" / "Templates"; }
+    std::filesystem::path Templates() const { return box.templates(); }
     std::filesystem::path Template(const std::filesystem::path& relative) const { return Templates() / relative; }
-    void Ini(const std::string& text) const { dir.Write("plugin/Seedcraft.ini", text); }
+    void Ini(const std::string& text) const { box.WriteConfig(text); }
 
     Listing List(const std::u16string& path) const {
         Listing listing;
@@ -94,8 +86,10 @@ protected:
         return listing;
     }
 
-    test::TempDir dir;
-    std::unique_ptr<test::LoadedPlugin> plugin;
+    // No per-user configuration may interfere: the per-user folder is empty.
+    test::Sandbox box;
+    const test::TempDir& dir = box.dir();
+    const test::LoadedPlugin* plugin = &box.plugin();
     // Natively the listed times are local wall-clock times; in UTC they equal the files' own.
     test::TimeZone utc{"UTC"};
 };
@@ -266,7 +260,7 @@ TEST_F(FindCalls, OrderingSortsNaturallyByNameOnDiskInOneSecondSteps) {
 
 TEST_F(FindCalls, TheLinkEntryIsNamedLikeTemplatesOrLeftOut) {
     dir.MakeDir(Template("01 Templates"));
-    test::SetEnv("SC_E2E_LINKVAR", "x/y:z");
+    const test::ScopedEnv linkVar("SC_E2E_LINKVAR", "x/y:z");
     struct Case {
         std::string link;
         std::u16string expected;  // empty: no link entry
@@ -289,10 +283,10 @@ TEST_F(FindCalls, TheLinkEntryIsNamedLikeTemplatesOrLeftOut) {
             EXPECT_EQ(inside.error, kErrorNoMoreFiles) << c.link;
         }
     }
-    test::SetEnv("SC_E2E_LINKVAR", nullptr);
 }
 
 TEST_F(FindCalls, AMissingTemplatesFolderIsPathNotFoundEvenWithALink) {
+    std::filesystem::remove(Templates());
     Ini("[Templates]\nShowLinkToTemplatesDir=Link\n");
     for (const std::u16string& root : {test::VPath(u"/"), std::u16string(), test::VPath(u"//")}) {
         const Listing listing = List(root);
@@ -368,8 +362,9 @@ TEST_F(FindCalls, AnUnrecordedDeepPathIsFoundByListingEachLevel) {
 
 TEST_F(FindCalls, LongNamesAreCutTo259UnitsWithoutSplittingAPair) {
     const std::string x300(300, 'x'), y258(258, 'y');
-    test::SetEnv("SC_E2E_X300", x300.c_str());
-    test::SetEnv("SC_E2E_Y258", y258.c_str());
+    test::ScopedEnv env;
+    env.Set("SC_E2E_X300", x300);
+    env.Set("SC_E2E_Y258", y258);
     dir.Write(Template("%SC_E2E_X300%/deep.txt"), "");
     dir.Write(Template(std::filesystem::path(u"%SC_E2E_Y258%\U0001F600z")) / "inner.txt", "");
     const std::u16string x259(259, u'x'), y258u(258, u'y');
@@ -383,8 +378,6 @@ TEST_F(FindCalls, LongNamesAreCutTo259UnitsWithoutSplittingAPair) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::u16string>{x259, y258u}));
     for (const FindDataW& row : root.rows) EXPECT_EQ(row.cFileName[259], 0);
-    test::SetEnv("SC_E2E_X300", nullptr);
-    test::SetEnv("SC_E2E_Y258", nullptr);
 }
 
 }  // namespace

@@ -35,6 +35,19 @@ TEST(PluginFrame, RootNameIsCutLikeLstrcpyn) {
     }
 }
 
+// A buffer with no room, not even for the terminator, is left alone.
+TEST(PluginFrame, RootNameLeavesABufferWithoutRoomUntouched) {
+    test::LoadedPlugin plugin(test::BuiltPluginPath());
+    ASSERT_TRUE(plugin.ok());
+    for (const int size : {0, -1, -64}) {
+        char buffer[16];
+        std::memset(buffer, 'x', sizeof buffer);
+        plugin.getDefRootName()(buffer, size);
+        EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(sizeof buffer, 'x')) << "size " << size;
+    }
+    plugin.getDefRootName()(nullptr, 64);
+}
+
 TEST(PluginFrame, InitCallsSucceed) {
     test::LoadedPlugin plugin(test::BuiltPluginPath());
     ASSERT_TRUE(plugin.ok());

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "soak/registry_soak.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -27,9 +28,10 @@ long Listings() {
 TEST(RegistrySoak, NewPathsStayCheapAndSnapshotsShareTheEnvironment) {
     test::TempDir dir;
     soak::Soak soak(dir.path());
-    test::SetEnv("APPDATA", test::ToNarrow(dir / "user").c_str());
-    const soak::Result result = soak.Run(Listings());
-    test::SetEnv("APPDATA", nullptr);
+    const soak::Result result = [&] {
+        const test::ScopedEnv appData("APPDATA", test::ToNarrow(dir / "user").c_str());
+        return soak.Run(Listings());
+    }();
 
     EXPECT_TRUE(result.listedEveryTime);
     // Names change every millisecond; even a slow machine records new ones.

@@ -12,9 +12,9 @@ namespace test {
 Sandbox::Sandbox(const std::filesystem::path& plugin) : plugin_(LoadedPlugin::CopyInto(dir_ / "plugin", plugin)) {
     std::filesystem::create_directories(templates());
     std::filesystem::create_directories(dir_ / "appdata");
-    SetEnv("APPDATA", ToNarrow(dir_ / "appdata").c_str());
+    env_.Set("APPDATA", ToNarrow(dir_ / "appdata"));
 #ifndef _WIN32
-    SetEnv("XDG_CONFIG_HOME", ToNarrow(dir_ / "appdata").c_str());
+    env_.Set("XDG_CONFIG_HOME", ToNarrow(dir_ / "appdata"));
 #endif
 }
 

@@ -1,6 +1,7 @@
 // A private plug-in installation for one end-to-end test: a copy of the built
 // plug-in in its own folder with Templates beside it, and a per-user
 // configuration folder that starts empty, so nothing of the machine leaks in.
+// The per-user folder's variables are put back when it ends.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "support/plugin_loader.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace test {
@@ -35,6 +37,7 @@ public:
     std::u16string Native(const std::filesystem::path& path) const { return ToU16(path); }
 
 private:
+    ScopedEnv env_;
     TempDir dir_;
     LoadedPlugin plugin_;
 };

@@ -2,14 +2,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace test {
 
@@ -72,19 +68,5 @@ std::filesystem::path FromU16(const std::u16string& text) {
 }
 
 std::string ToNarrow(const std::filesystem::path& path) { return path.string(); }
-
-void SetEnv(const char* name, const char* value) {
-#ifdef _WIN32
-    // The plug-in reads the Win32 environment, not the C runtime's copy.
-    SetEnvironmentVariableA(name, value);
-    _putenv_s(name, value != nullptr ? value : "");
-#else
-    if (value != nullptr) {
-        setenv(name, value, 1);
-    } else {
-        unsetenv(name);
-    }
-#endif
-}
 
 }  // namespace test

@@ -34,7 +34,4 @@ std::filesystem::path FromU16(const std::u16string& text);
 // A path as a narrow string for the environment (UTF-8 natively, the ANSI code page on Windows).
 std::string ToNarrow(const std::filesystem::path& path);
 
-// Sets or clears (nullptr) a variable of the process environment.
-void SetEnv(const char* name, const char* value);
-
 }  // namespace test

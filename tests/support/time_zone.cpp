@@ -1,9 +1,6 @@
 #include "support/time_zone.h"
 
-#include <cstdlib>
 #include <ctime>
-
-#include "support/temp_dir.h"
 
 namespace test {
 namespace {
@@ -20,13 +17,12 @@ void ApplyZone() {
 }  // namespace
 
 TimeZone::TimeZone(const char* zone) {
-    if (const char* current = std::getenv("TZ")) saved_ = current;
-    SetEnv("TZ", zone);
+    tz_.emplace("TZ", zone);
     ApplyZone();
 }
 
 TimeZone::~TimeZone() {
-    SetEnv("TZ", saved_ ? saved_->c_str() : nullptr);
+    tz_.reset();
     ApplyZone();
 }
 

@@ -2,7 +2,8 @@
 #pragma once
 
 #include <optional>
-#include <string>
+
+#include "support/scoped_env.h"
 
 namespace test {
 
@@ -14,7 +15,7 @@ public:
     ~TimeZone();
 
 private:
-    std::optional<std::string> saved_;
+    std::optional<ScopedEnv> tz_;
 };
 
 }  // namespace test

@@ -11,6 +11,7 @@
 
 #include "abi/result_codes.h"
 #include "platform/platform.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/virtual_path.h"
 #include "tree/path_registry.h"
@@ -123,8 +124,9 @@ TEST_F(ListingTest, TheLinkEntryIsRecordedApartAndResolvesToNothing) {
 TEST_F(ListingTest, LongNamesAreCutWholeAndRecordedUnderTheCut) {
     // Names on disk cannot be this long; expansion makes them so.
     const std::u16string x300(300, u'x'), y258(258, u'y');
-    test::SetEnv("SC_TREE_X300", std::string(x300.begin(), x300.end()).c_str());
-    test::SetEnv("SC_TREE_Y258", std::string(y258.begin(), y258.end()).c_str());
+    test::ScopedEnv env;
+    env.Set("SC_TREE_X300", std::string(x300.begin(), x300.end()));
+    env.Set("SC_TREE_Y258", std::string(y258.begin(), y258.end()));
     dir.MakeDir(InTop("%SC_TREE_X300%a"));
     dir.MakeDir(InTop("%SC_TREE_X300%b"));
     dir.Write(InTop(std::filesystem::path(u"%SC_TREE_Y258%\U0001F600.txt")), "");
@@ -147,8 +149,6 @@ TEST_F(ListingTest, LongNamesAreCutWholeAndRecordedUnderTheCut) {
     // Distinct before the cut, one key after it: the later row wins.
     ASSERT_EQ(longX.size(), 2u);
     EXPECT_EQ(LookupTemplatePath(Virtual(test::VPath(u"/") + x259)), longX[1]->templatePath);
-    test::SetEnv("SC_TREE_X300", nullptr);
-    test::SetEnv("SC_TREE_Y258", nullptr);
 }
 
 TEST_F(ListingTest, RowsKeepDiskFactsButNotReadOnly) {
@@ -182,21 +182,25 @@ TEST_F(ListingTest, RowsKeepDiskFactsButNotReadOnly) {
 }
 
 // Many rows, in whatever order the folder gives them: the order is the
-// natural order of the names on disk, and names the natural order finds equal
-// keep the folder's order among themselves.
+// natural order of the names on disk.
 TEST_F(ListingTest, OrderingIsAStableNaturalSortOfTheFoldersOrder) {
     for (int i = 1; i <= 60; ++i) {
         dir.Write(InTop("item " + std::to_string(i) + ".txt"), "");
         // Equal but for case: a second file natively, the same one under Windows.
         if (i % 10 == 0) dir.Write(InTop("Item " + std::to_string(i) + ".txt"), "");
     }
+    // By number, not by text ("item 10" after "item 9", where text would put
+    // it before "item 2"). Natively names equal but for case still tie and
+    // fall back to their code units: the capital first.
     std::vector<std::u16string> expected;
-    platform::EnumerateDirectory(OnDisk(u""), [&expected](const platform::DirEntry& entry) {
-        if (entry.name != u"." && entry.name != u"..") expected.push_back(entry.name);
-    });
-    std::stable_sort(expected.begin(), expected.end(), [](const std::u16string& a, const std::u16string& b) {
-        return platform::CompareLogical(a, b) < 0;
-    });
+    for (int i = 1; i <= 60; ++i) {
+        const std::string number = std::to_string(i);
+        const std::u16string name = u"tem " + std::u16string(number.begin(), number.end()) + u".txt";
+#ifndef _WIN32
+        if (i % 10 == 0) expected.push_back(u"I" + name);
+#endif
+        expected.push_back(u"i" + name);
+    }
     settings.UseTimestampsToIndicateOrdering = true;
     std::vector<TemplateEntry> rows;
     ASSERT_TRUE(ListFolder(Virtual(u""), settings, rows));

@@ -5,15 +5,12 @@
 
 #include <memory>
 
+#include "support/snapshot_builder.h"
 #include "support/virtual_path.h"
 
 namespace {
 
-SnapshotRef NewSnapshot(std::uint64_t utcNow) {
-    auto snapshot = std::make_shared<Snapshot>();
-    snapshot->utcNow = utcNow;
-    return snapshot;
-}
+SnapshotRef NewSnapshot(std::uint64_t utcNow) { return test::SnapshotBuilder().UtcNow(utcNow).Build(); }
 
 TEST(PathRegistry, KeysIgnoreOnlyAsciiCase) {
     RecordEntry(test::VPath(u"/RegCase/Ab"), u"/t/Ab", NewSnapshot(1));

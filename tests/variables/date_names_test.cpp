@@ -6,7 +6,7 @@
 
 #include "fixture.h"
 #include "platform/platform.h"
-#include "support/temp_dir.h"
+#include "support/scoped_env.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -56,14 +56,7 @@ TEST(DateNames, AgreeWithThePlatformFormatter) {
 // LC_TIME comes from the environment; pinned to C for known names.
 class DateNames : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (const char* old = std::getenv("LC_ALL")) saved_ = old;
-        test::SetEnv("LC_ALL", "C");
-    }
-    void TearDown() override { test::SetEnv("LC_ALL", saved_ ? saved_->c_str() : nullptr); }
-
-private:
-    std::optional<std::string> saved_;
+    test::ScopedEnv cLocale_{"LC_ALL", "C"};
 };
 
 TEST_F(DateNames, EnglishInTheCLocale) {

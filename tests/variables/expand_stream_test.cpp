@@ -32,7 +32,7 @@ SnapshotRef Environment() {
         block.push_back(u'\0');
     }
     block.push_back(u'\0');
-    return test::SnapshotOf(block);
+    return test::SnapshotBuilder().EnvironmentBlock(block).Build();
 }
 
 struct Streamed {

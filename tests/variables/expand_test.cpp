@@ -35,7 +35,7 @@ protected:
         }
     }
 
-    VariableResolver resolver_ = MakeVariableResolver(test::SnapshotOf(test::kBlock));
+    VariableResolver resolver_ = MakeVariableResolver(test::SnapshotBuilder().EnvironmentBlock(test::kBlock).Build());
 };
 
 TEST_F(Expand, EveryTokenOfTheTable) {

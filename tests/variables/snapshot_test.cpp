@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fixture.h"
-#include "support/temp_dir.h"
+#include "support/scoped_env.h"
 #include "variables/environment_cache.h"
 #include "variables/snapshot.h"
 
@@ -40,7 +40,7 @@ TEST(EnvironmentBlock, ParsedByTheFirstEqualsSignFirstNameWins) {
         u"\u00C4rger=upper\0"
         u"\0"
         u"AFTER=end\0"sv;
-    const SnapshotRef snapshot = test::SnapshotOf(block);
+    const SnapshotRef snapshot = test::SnapshotBuilder().EnvironmentBlock(block).Build();
     EXPECT_EQ(snapshot->environment->size(), 4u);
     ExpectLookups(MakeVariableResolver(snapshot), {
                                                       {u"A", true, u"B=C"},
@@ -75,14 +75,13 @@ TEST(EnvironmentBlock, ShortAndUnterminatedBlocks) {
 }
 
 TEST(Resolver, EmptyEnvironmentKnowsNoName) {
-    auto snapshot = std::make_shared<Snapshot>();
-    snapshot->environment = std::make_shared<const EnvironmentMap>();
+    const SnapshotRef snapshot = test::SnapshotBuilder().Build();
     ExpectLookups(MakeVariableResolver(snapshot), {{u"PATH", false, u""}});
     ExpectLookups(MakeVariableResolver(nullptr), {{u"PATH", false, u""}});
 }
 
 TEST(Resolver, KeepsItsSnapshotAlive) {
-    SnapshotRef snapshot = test::SnapshotOf(test::kBlock);
+    SnapshotRef snapshot = test::SnapshotBuilder().EnvironmentBlock(test::kBlock).Build();
     const std::weak_ptr<const Snapshot> watch = snapshot;
     VariableResolver resolver = MakeVariableResolver(std::move(snapshot));
     VariableResolver copy = resolver;
@@ -109,11 +108,11 @@ TEST(SharedEnvironmentMap, OneMapPerUnchangedBlock) {
 
 class Capture : public ::testing::Test {
 protected:
-    void TearDown() override { test::SetEnv("SEEDCRAFT_SNAPSHOT_TEST", nullptr); }
+    test::ScopedEnv env_;
 };
 
 TEST_F(Capture, TakesTheProcessEnvironmentAndTheClock) {
-    test::SetEnv("SEEDCRAFT_SNAPSHOT_TEST", "one=two");
+    env_.Set("SEEDCRAFT_SNAPSHOT_TEST", "one=two");
     const auto before = std::chrono::system_clock::now();
     const SnapshotRef snapshot = CaptureSnapshot();
     const auto after = std::chrono::system_clock::now();
@@ -138,20 +137,20 @@ TEST_F(Capture, TakesTheProcessEnvironmentAndTheClock) {
 }
 
 TEST_F(Capture, UnchangedEnvironmentSharesOneMap) {
-    test::SetEnv("SEEDCRAFT_SNAPSHOT_TEST", "first");
+    env_.Set("SEEDCRAFT_SNAPSHOT_TEST", "first");
     const SnapshotRef a = CaptureSnapshot();
     const SnapshotRef b = CaptureSnapshot();
     EXPECT_NE(a, b);
     EXPECT_EQ(a->environment, b->environment);
 
-    test::SetEnv("SEEDCRAFT_SNAPSHOT_TEST", "second");
+    env_.Set("SEEDCRAFT_SNAPSHOT_TEST", "second");
     const SnapshotRef c = CaptureSnapshot();
     EXPECT_NE(a->environment, c->environment);
     // The earlier snapshot still answers with what it captured.
     ExpectLookups(MakeVariableResolver(a), {{u"SEEDCRAFT_SNAPSHOT_TEST", true, u"first"}});
     ExpectLookups(MakeVariableResolver(c), {{u"SEEDCRAFT_SNAPSHOT_TEST", true, u"second"}});
 
-    test::SetEnv("SEEDCRAFT_SNAPSHOT_TEST", nullptr);
+    env_.Set("SEEDCRAFT_SNAPSHOT_TEST", nullptr);
     const SnapshotRef d = CaptureSnapshot();
     ExpectLookups(MakeVariableResolver(d), {{u"SEEDCRAFT_SNAPSHOT_TEST", false, u""}});
     EXPECT_EQ(d->environment, CaptureSnapshot()->environment);

@@ -1,0 +1,45 @@
+// A snapshot made to order instead of captured: a fixed moment and the
+// environment a test names. Unset parts stay fixed too: a Tuesday in March
+// 2024, no "now", an empty environment.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "variables/snapshot.h"
+
+namespace test {
+
+// 2024-03-05 14:07:09.042, a Tuesday.
+inline constexpr SystemTime kTuesday{2024, 3, 2, 5, 14, 7, 9, 42};
+
+class SnapshotBuilder {
+public:
+    SnapshotBuilder& LocalTime(const SystemTime& time) {
+        snapshot_.localTime = time;
+        return *this;
+    }
+    SnapshotBuilder& UtcNow(std::uint64_t fileTime) {
+        snapshot_.utcNow = fileTime;
+        return *this;
+    }
+    SnapshotBuilder& Environment(EnvironmentMap environment) {
+        snapshot_.environment = std::make_shared<const EnvironmentMap>(std::move(environment));
+        return *this;
+    }
+    // A Windows-style block: "name=value\0...\0\0".
+    SnapshotBuilder& EnvironmentBlock(std::u16string_view block) { return Environment(ParseEnvironmentBlock(block)); }
+
+    SnapshotRef Build() const {
+        auto snapshot = std::make_shared<Snapshot>(snapshot_);
+        if (snapshot->environment == nullptr) snapshot->environment = std::make_shared<const EnvironmentMap>();
+        return snapshot;
+    }
+
+private:
+    Snapshot snapshot_{kTuesday, 0, nullptr};
+};
+
+}  // namespace test

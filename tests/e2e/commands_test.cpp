@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +45,32 @@ int Execute(const Sandbox& box, PathBuffer& path, const std::u16string& verb, Ho
 // Runs the "properties" verb and returns the text the user was shown. On
 // Windows a helper thread finds the real message box by its caption, reads
 // it and closes it; natively the box is standard error.
+#ifdef _WIN32
+// Other test programs may show a box of the same title at the same time on
+// the same desktop; closing theirs would leave ours open for good.
+HWND OwnWindowTitled(const wchar_t* title) {
+    struct Search {
+        const wchar_t* title;
+        HWND found;
+    } search{title, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(parameter);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            wchar_t text[64] = {};
+            if (process != GetCurrentProcessId() || GetWindowTextW(window, text, 64) == 0 ||
+                std::wcscmp(text, s->title) != 0) {
+                return TRUE;
+            }
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+#endif
+
 std::u16string ShowProperties(const Sandbox& box, const std::u16string& virtualPath, int* result) {
     PathBuffer path(virtualPath);
 #ifdef _WIN32
@@ -53,7 +80,7 @@ std::u16string ShowProperties(const Sandbox& box, const std::u16string& virtualP
         // A loaded machine may take many seconds to show the first window; the
         // box blocks until someone closes it, so keep looking as long as it may come.
         for (int i = 0; i < 4800 && !done; ++i) {
-            if (HWND box = FindWindowW(nullptr, L"Seedcraft")) {
+            if (HWND box = OwnWindowTitled(L"Seedcraft")) {
                 wchar_t text[8192] = {};
                 GetDlgItemTextW(box, 0xFFFF, text, 8192);
                 seen = text;

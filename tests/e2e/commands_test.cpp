@@ -42,35 +42,37 @@ int Execute(const Sandbox& box, PathBuffer& path, const std::u16string& verb, Ho
     return box.plugin().executeFileW()(window, path.chars, W(verb));
 }
 
-// Runs the "properties" verb and returns the text the user was shown. On
-// Windows a helper thread finds the real message box by its caption, reads
-// it and closes it; natively the box is standard error.
 #ifdef _WIN32
 // Other test programs may show a box of the same title at the same time on
 // the same desktop; closing theirs would leave ours open for good.
+struct TitleSearch {
+    const wchar_t* title;
+    HWND found;
+};
+
+BOOL CALLBACK TakeOwnWindowTitled(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<TitleSearch*>(parameter);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t text[64] = {};
+    if (process != GetCurrentProcessId() || GetWindowTextW(window, text, 64) == 0 ||
+        std::wcscmp(text, search->title) != 0) {
+        return TRUE;
+    }
+    search->found = window;
+    return FALSE;
+}
+
 HWND OwnWindowTitled(const wchar_t* title) {
-    struct Search {
-        const wchar_t* title;
-        HWND found;
-    } search{title, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(parameter);
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            wchar_t text[64] = {};
-            if (process != GetCurrentProcessId() || GetWindowTextW(window, text, 64) == 0 ||
-                std::wcscmp(text, s->title) != 0) {
-                return TRUE;
-            }
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    TitleSearch search{title, nullptr};
+    EnumWindows(TakeOwnWindowTitled, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 #endif
 
+// Runs the "properties" verb and returns the text the user was shown. On
+// Windows a helper thread finds the real message box by its caption, reads
+// it and closes it; natively the box is standard error.
 std::u16string ShowProperties(const Sandbox& box, const std::u16string& virtualPath, int* result) {
     PathBuffer path(virtualPath);
 #ifdef _WIN32

@@ -15,6 +15,10 @@
 
 namespace {
 
+// The most the "%" lookahead reads at a time: the question is rare and
+// usually answered within a few bytes.
+constexpr std::size_t kLookaheadBlock = 65536;
+
 // Answers the expander's rare question whether a "%" lies ahead by reading on
 // in the open template, from where the question points, without moving the
 // position the chunks are read from.
@@ -72,7 +76,7 @@ int CopyWithContentVariables(const std::u16string& templatePath, const std::u16s
     if (!target.IsOpen()) return FS_FILE_WRITEERROR;
     // Buffers the size of a small template, not of a chunk.
     const std::size_t chunk = CopyBufferFor(size);
-    PercentLookahead lookahead(source, std::min<std::size_t>(chunk, 65536));
+    PercentLookahead lookahead(source, std::min(chunk, kLookaheadBlock));
     StreamingExpander expander(
         snapshot->localTime, parentFolderName, MakeVariableResolver(snapshot),
         LongestVariableNameBytes(*snapshot->environment),

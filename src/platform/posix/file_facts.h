@@ -18,10 +18,11 @@ inline constexpr std::uint64_t kUnixEpochAsFileTime = 116444736000000000ull;
 inline constexpr std::uint64_t kUnixEpochSeconds = kUnixEpochAsFileTime / kFileTimeUnitsPerSecond;
 
 inline timespec ToTimespec(std::uint64_t fileTime) {
+    constexpr std::int64_t kUnits = static_cast<std::int64_t>(kFileTimeUnitsPerSecond);
     timespec ts{};
     const std::int64_t units = static_cast<std::int64_t>(fileTime - kUnixEpochAsFileTime);
-    ts.tv_sec = static_cast<time_t>(units / 10000000);
-    ts.tv_nsec = static_cast<long>((units % 10000000) * 100);
+    ts.tv_sec = static_cast<time_t>(units / kUnits);
+    ts.tv_nsec = static_cast<long>((units % kUnits) * 100);
     if (ts.tv_nsec < 0) {
         ts.tv_nsec += 1000000000;
         ts.tv_sec -= 1;
@@ -35,8 +36,7 @@ inline std::uint64_t FromTimespec(const timespec& ts) {
 }
 
 inline std::uint64_t FromStatxTime(const struct statx_timestamp& t) {
-    return kUnixEpochAsFileTime + static_cast<std::uint64_t>(t.tv_sec) * kFileTimeUnitsPerSecond +
-           static_cast<std::uint64_t>(t.tv_nsec) / 100;
+    return FromTimespec(timespec{static_cast<time_t>(t.tv_sec), static_cast<long>(t.tv_nsec)});
 }
 
 // A file system that keeps no birth time shows the last write as creation.

@@ -31,7 +31,12 @@ seedcraft_prepare_prefix() {
   mkdir -p "$WINEPREFIX" || { echo "setup: cannot create $WINEPREFIX" >&2; return 1; }
   local log="$WINEPREFIX/.seedcraft-prepare.log"
   # A first start under an emulator takes minutes; one that never ends is stuck.
-  if ! timeout 900 "$SEEDCRAFT_WINE" wineboot -i >"$log" 2>&1 || [ ! -f "$WINEPREFIX/system.reg" ]; then
+  local booted=0
+  timeout 900 "$SEEDCRAFT_WINE" wineboot -i >"$log" 2>&1 && booted=1
+  # The server writes the registry out only when it lets go of it, which may
+  # be after wineboot has returned.
+  timeout 300 "$SEEDCRAFT_WINESERVER" -w || true
+  if [ "$booted" = 0 ] || [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "setup: wineboot could not prepare the Wine prefix $WINEPREFIX; its last words:" >&2
     tail -n 15 "$log" | sed 's/^/  /' >&2
     return 1

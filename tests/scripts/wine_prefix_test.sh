@@ -9,18 +9,27 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The stand-in: `wineboot` and `reg` end as FAKE_BOOT and FAKE_REG say; a
-# boot that succeeds (or FAKE_BOOT_WRITES=1) writes system.reg.
+# boot that succeeds (or FAKE_BOOT_WRITES=1) writes system.reg, unless
+# FAKE_BOOT_WRITES=late leaves that to the server's stand-in when waited for.
 cat >"$work/wine" <<'FAKE'
 #!/usr/bin/env bash
 case "$1" in
   wineboot)
-    if [ "${FAKE_BOOT:-0}" = 0 ] || [ "${FAKE_BOOT_WRITES:-0}" = 1 ]; then touch "$WINEPREFIX/system.reg"; fi
+    if [ "${FAKE_BOOT_WRITES:-0}" != late ] && { [ "${FAKE_BOOT:-0}" = 0 ] || [ "${FAKE_BOOT_WRITES:-0}" = 1 ]; }; then
+      touch "$WINEPREFIX/system.reg"
+    fi
     echo "boot said: status $FAKE_BOOT" >&2
     exit "${FAKE_BOOT:-0}" ;;
   reg) echo "reg said: status $FAKE_REG" >&2; exit "${FAKE_REG:-0}" ;;
 esac
 FAKE
 chmod +x "$work/wine"
+cat >"$work/wineserver" <<'FAKE'
+#!/usr/bin/env bash
+if [ "$1" = -w ] && [ "${FAKE_BOOT_WRITES:-0}" = late ]; then touch "$WINEPREFIX/system.reg"; fi
+exit 0
+FAKE
+chmod +x "$work/wineserver"
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -31,8 +40,8 @@ while IFS='|' read -r name program boot writes reg status message marked; do
   out=$(FAKE_BOOT=$boot FAKE_BOOT_WRITES=$writes FAKE_REG=$reg bash -c '
     source "$1/scripts/wine-env.sh"
     export WINEPREFIX="$2"
-    SEEDCRAFT_WINE="$3" SEEDCRAFT_WINESERVER=true
-    seedcraft_prepare_prefix' _ "$repo" "$prefix" "$program" 2>&1)
+    SEEDCRAFT_WINE="$3" SEEDCRAFT_WINESERVER="$4"
+    seedcraft_prepare_prefix' _ "$repo" "$prefix" "$program" "$work/wineserver" 2>&1)
   got=$?
   [ "$got" = "$status" ] || fail "$name: status $got, not $status: $out"
   grep -qF -- "$message" <<<"$out" || fail "$name: no '$message' in: $out"
@@ -44,6 +53,7 @@ wineboot fails|$work/wine|1|0|0|1|boot said: status 1|no
 wineboot fails after writing the registry|$work/wine|1|1|0|1|wineboot could not prepare the Wine prefix|no
 the graphics driver cannot be set|$work/wine|0|0|1|1|cannot set its null graphics driver|no
 everything works|$work/wine|0|0|0|0|preparing the headless|yes
+the registry is written only when the server is waited for|$work/wine|0|late|0|0|preparing the headless|yes
 EOF2
 
 ((failures == 0)) && echo "wine_prefix_test: all cases passed"

@@ -26,5 +26,6 @@ bool IsPathSeparator(char16_t c);
 // died): new files, never old contents, which may be all that is left of a
 // file. Only what is certainly ours goes: named as TemporaryName names new
 // files, a plain file with one name, owned by this user, and not written for
-// longer than any copy could still be running.
+// longer than any copy could still be running. A folder is read at most once
+// in ten minutes.
 void RemoveStaleLeftovers(const std::u16string& targetPath);

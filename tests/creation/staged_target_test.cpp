@@ -208,6 +208,21 @@ TEST_F(Staging, LaterCopyRemovesOnlyOurOwnDayOldLeftovers) {
     EXPECT_EQ(Listing("out"), expected);
 }
 
+// A folder is read at most once in a while: a leftover that turns up just
+// after a copy waits for a later one, while another folder is still read.
+TEST_F(Staging, AFolderJustLookedAtIsNotReadAgainAtOnce) {
+    const std::u16string source = Write("src/t.bin", "new");
+    dir.MakeDir("out");
+    dir.MakeDir("other");
+    ASSERT_EQ(CopyBytes(source, "out/first.bin", false), FS_FILE_OK);
+    const std::string leftover = "a.seedcraft-0123456789ab.tmp";
+    for (const char* folder : {"out", "other"}) MakeOld(dir.Write(fs::path(folder) / leftover, "partial"));
+    EXPECT_EQ(CopyBytes(source, "out/second.bin", false), FS_FILE_OK);
+    EXPECT_EQ(CopyBytes(source, "other/first.bin", false), FS_FILE_OK);
+    EXPECT_EQ(Listing("out"), (std::vector<std::string>{leftover, "first.bin", "second.bin"}));
+    EXPECT_EQ(Listing("other"), std::vector<std::string>{"first.bin"});
+}
+
 TEST_F(Staging, FailedCopyLeavesLeftoversAlone) {
     const std::u16string source = Write("src/t.bin", "new");
     const fs::path leftover = dir.Write("out/a.seedcraft-0123456789ab.tmp", "partial");

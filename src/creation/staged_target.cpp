@@ -179,18 +179,21 @@ int StagedTarget::Commit(bool overwrite) {
         return FS_FILE_OK;
     }
 
-    if (!file_.Close()) return Discard(FS_FILE_WRITEERROR);
+    platform::FileError error = platform::FileError::None;
     if (overwrite) {
+        if (!file_.Close()) return Discard(FS_FILE_WRITEERROR);
         // What became read-only, or other than a file, while the copy ran is
         // left as it is, like what was so before.
-        const platform::FileFacts facts = platform::DescribeFile(target_);
+        const platform::FileFacts facts = platform::DescribeFile(target_, platform::LinkCount::NotWanted);
         const bool replaceable = facts.kind == platform::FileKind::Missing ||
                                  facts.kind == platform::FileKind::Directory ||
                                  (facts.kind == platform::FileKind::Regular && !facts.readOnly);
         if (!replaceable) return Discard(FS_FILE_WRITEERROR);
+        const std::u16string backup = TemporaryNameOfKind(temporary_, TemporaryKind::OldContents);
+        error = platform::PlaceFile(temporary_, target_, true, backup);
+    } else {
+        error = file_.CloseAndPlaceAt(temporary_, target_);
     }
-    const std::u16string backup = TemporaryNameOfKind(temporary_, TemporaryKind::OldContents);
-    const platform::FileError error = platform::PlaceFile(temporary_, target_, overwrite, backup);
     if (error != platform::FileError::None) {
         return Discard(error == platform::FileError::AlreadyExists && !overwrite ? FS_FILE_EXISTS
                                                                                   : FS_FILE_WRITEERROR);

@@ -227,6 +227,13 @@ public:
     // False when closing reported an error (some file systems report a failed
     // write only then). The file is closed either way.
     bool Close();
+    // Closes this new file, written at `currentPath`, and gives it the free
+    // name `target` in the same folder, with the times it carries (as
+    // PlaceFile does without `replace`). AlreadyExists when `target` exists;
+    // Other when closing reported an error. On failure nothing new is at
+    // `target`, and the file stays at `currentPath` unless closing failed
+    // after it took the new name: it is removed then.
+    FileError CloseAndPlaceAt(std::u16string_view currentPath, std::u16string_view target);
 
     enum class ChunkResult { Copied, EndOfFile, ReadFailed, WriteFailed };
     // Moves up to `size` bytes from this file's position to `target`'s, as a
@@ -253,7 +260,7 @@ struct FileFacts {
     // Marked read-only (natively: no write bit for the owner), or not
     // writable by this process.
     bool readOnly = false;
-    // Names of the same file (hard links).
+    // Names of the same file (hard links); may stay 0 when not wanted.
     std::uint32_t links = 0;
     std::uint64_t lastWrite = 0;
     // Natively: owned by this process's user. Under Windows always true: its
@@ -264,7 +271,10 @@ struct FileFacts {
     // keeps what the ACL grants).
     bool ownerCanBeKept = false;
 };
-FileFacts DescribeFile(std::u16string_view path);
+// Whether a regular file's names are counted: under Windows that takes
+// opening the file, which a look at its kind alone does without.
+enum class LinkCount { Wanted, NotWanted };
+FileFacts DescribeFile(std::u16string_view path, LinkCount linkCount = LinkCount::Wanted);
 
 // Where the chain of symbolic links that starts at `path` ends; `path` itself
 // when it is no link. The end may not exist yet (a link to a missing file).

@@ -288,7 +288,12 @@ FileError PlaceFile(std::u16string_view staged, std::u16string_view target, bool
     return ::rename(source.c_str(), destination.c_str()) == 0 ? FileError::None : FromErrno(errno);
 }
 
-FileFacts DescribeFile(std::u16string_view path) {
+FileError File::CloseAndPlaceAt(std::u16string_view currentPath, std::u16string_view target) {
+    if (!Close()) return FileError::Other;
+    return PlaceFile(currentPath, target, false, u"");
+}
+
+FileFacts DescribeFile(std::u16string_view path, LinkCount) {
     FileFacts facts;
     const std::string native = Native(path);
     struct stat st{};

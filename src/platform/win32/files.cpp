@@ -1,3 +1,7 @@
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
 #include "platform/common/file_error.h"
 #include "platform/platform.h"
 #include "platform/win32/file_time.h"
@@ -48,8 +52,9 @@ File File::OpenRead(std::u16string_view path, Share share, FileError* error) {
 
 File File::CreateNew(std::u16string_view path, FileError* error, std::uint32_t) {
     File file;
-    const HANDLE h = CreateFileW(win32::FilePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    // DELETE: a new file may take its final name through its own handle.
+    const HANDLE h = CreateFileW(win32::FilePath(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     ReportError(error, h == INVALID_HANDLE_VALUE ? FromWin32(GetLastError()) : FileError::None);
     file.handle_ = FromHandle(h);
     return file;
@@ -186,9 +191,14 @@ constexpr DWORD kCarriedAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HID
                                      FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_TEMPORARY |
                                      FILE_ATTRIBUTE_OFFLINE;
 
+bool SameTime(const FILETIME& a, const FILETIME& b) {
+    return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
+}
+
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-FileError Replace(const std::wstring& staged, const std::wstring& target, const std::wstring& backup) {
+FileError Replace(const std::wstring& staged, DWORD stagedAttributes, const std::wstring& target,
+                  const std::wstring& backup) {
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         return MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) ? FileError::None
@@ -196,8 +206,11 @@ FileError Replace(const std::wstring& staged, const std::wstring& target, const 
     }
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return FileError::AccessDenied;
     // ReplaceFileW merges these itself; given beforehand they also survive
-    // where it only renames.
-    SetFileAttributesW(staged.c_str(), (attributes & kCarriedAttributes) | FILE_ATTRIBUTE_NORMAL);
+    // where it only renames. Most files carry the same as a new one, and
+    // each change of attributes is a round trip to the file system.
+    if ((attributes & kCarriedAttributes) != (stagedAttributes & kCarriedAttributes)) {
+        SetFileAttributesW(staged.c_str(), (attributes & kCarriedAttributes) | FILE_ATTRIBUTE_NORMAL);
+    }
     if (ReplaceFileW(target.c_str(), staged.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                      nullptr)) {
         DeleteFileW(backup.c_str());
@@ -215,6 +228,43 @@ FileError Replace(const std::wstring& staged, const std::wstring& target, const 
     return FromWin32(error);
 }
 
+struct TimeStamps {
+    FILETIME creation, lastAccess, lastWrite;
+};
+
+// A file moved or swapped in may not carry its own times: ReplaceFileW gives
+// it the replaced file's creation time, and a name freed moments before
+// passes its creation time on to the next file that takes it (file-name
+// tunnelling). Set again only where they differ, which is rare.
+void KeepTimes(const std::wstring& path, const TimeStamps& times) {
+    WIN32_FILE_ATTRIBUTE_DATA placed;
+    if (GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &placed) &&
+        SameTime(placed.ftCreationTime, times.creation) && SameTime(placed.ftLastAccessTime, times.lastAccess) &&
+        SameTime(placed.ftLastWriteTime, times.lastWrite)) {
+        return;
+    }
+    const HANDLE h =
+        CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        SetFileTime(h, &times.creation, &times.lastAccess, &times.lastWrite);
+        CloseHandle(h);
+    }
+}
+
+// The form of a full path that the file system's own calls take, or empty
+// for a path given as a device.
+std::wstring SystemName(const std::wstring& path) {
+    if (path.rfind(L"\\\\?\\", 0) == 0) return L"\\??\\" + path.substr(4);
+    if (path.rfind(L"\\\\.\\", 0) == 0) return {};
+    std::wstring full(path.size() + MAX_PATH, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0 || length >= full.size()) return {};
+    full.resize(length);
+    if (full.size() >= 2 && full[0] == L'\\' && full[1] == L'\\') return L"\\??\\UNC\\" + full.substr(2);
+    return L"\\??\\" + full;
+}
+
 }  // namespace
 
 FileError PlaceFile(std::u16string_view staged, std::u16string_view target, bool replace,
@@ -227,44 +277,87 @@ FileError PlaceFile(std::u16string_view staged, std::u16string_view target, bool
     if (!replace) {
         if (!MoveFileExW(from.c_str(), to.c_str(), 0)) error = FromWin32(GetLastError());
     } else {
-        error = Replace(from, to, win32::FilePath(backup));
+        error = Replace(from, timed ? data.dwFileAttributes : 0, to, win32::FilePath(backup));
     }
-    if (error != FileError::None || !timed) return error;
-    const HANDLE h = CreateFileW(to.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
-        SetFileTime(h, &data.ftCreationTime, &data.ftLastAccessTime, &data.ftLastWriteTime);
-        CloseHandle(h);
-    }
-    return FileError::None;
+    if (error == FileError::None && timed)
+        KeepTimes(to, TimeStamps{data.ftCreationTime, data.ftLastAccessTime, data.ftLastWriteTime});
+    return error;
 }
 
-FileFacts DescribeFile(std::u16string_view path) {
+FileError File::CloseAndPlaceAt(std::u16string_view currentPath, std::u16string_view target) {
+    // Everything that needs memory comes first: once the file has its new
+    // name, nothing may fail half-way.
+    const std::wstring to = win32::FilePath(target);
+    const std::wstring name = SystemName(to);
+    const std::size_t nameBytes = name.size() * sizeof(wchar_t);
+    std::vector<unsigned char> request(offsetof(FILE_RENAME_INFO, FileName) + nameBytes + sizeof(wchar_t), 0);
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(request.data());
+    rename->ReplaceIfExists = FALSE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::memcpy(rename->FileName, name.data(), nameBytes);
+    TimeStamps times{};
+    const bool timed = IsOpen() && GetFileTime(AsHandle(handle_), &times.creation, &times.lastAccess, &times.lastWrite);
+
+    // Renamed through its own handle, the file is not opened once more by
+    // name, which under Wine is a good part of a small copy.
+    if (!name.empty() && IsOpen() &&
+        SetFileInformationByHandle(AsHandle(handle_), FileRenameInfo, rename, static_cast<DWORD>(request.size()))) {
+        if (!Close()) {
+            // A write the file system could only report now: the name was
+            // free, and it is again.
+            DeleteFileW(to.c_str());
+            return FileError::Other;
+        }
+        if (timed) KeepTimes(to, times);
+        return FileError::None;
+    }
+    const DWORD error = GetLastError();
+    if (!Close()) return FileError::Other;
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return FileError::AlreadyExists;
+    // Not to be renamed through a handle here: by name, as a move does.
+    return PlaceFile(currentPath, target, false, u"");
+}
+
+FileFacts DescribeFile(std::u16string_view path, LinkCount linkCount) {
     FileFacts facts;
     facts.ownedByUs = true;
     facts.ownerCanBeKept = true;
-    const HANDLE h = CreateFileW(win32::FilePath(path).c_str(), FILE_READ_ATTRIBUTES,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
+    const std::wstring native = win32::FilePath(path);
+    // The path's own entry (a link's, not what it leads to), without opening it.
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(native.c_str(), GetFileExInfoStandard, &data)) {
         const DWORD error = GetLastError();
         facts.kind = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileKind::Missing : FileKind::Other;
         return facts;
     }
-    BY_HANDLE_FILE_INFORMATION info;
-    const bool known = GetFileInformationByHandle(h, &info) != 0;
-    CloseHandle(h);
-    if (!known) {
-        facts.kind = FileKind::Other;
-        return facts;
-    }
-    const DWORD attributes = info.dwFileAttributes;
+    const DWORD attributes = data.dwFileAttributes;
     facts.kind = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? FileKind::Other
                  : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? FileKind::Directory
                                                                   : FileKind::Regular;
     facts.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-    facts.links = info.nNumberOfLinks;
-    facts.lastWrite = FromFileTime(info.ftLastWriteTime);
+    facts.lastWrite = FromFileTime(data.ftLastWriteTime);
+    if (facts.kind != FileKind::Regular || linkCount == LinkCount::NotWanted) return facts;
+
+    // Only an open file tells how many names it has. The standard record
+    // alone: the by-handle record also asks for the volume's serial number,
+    // which under Wine costs more than all the rest of a small copy.
+    const HANDLE h =
+        CreateFileW(native.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        // Gone since its attributes were read, or not to be opened at all.
+        facts.kind = GetLastError() == ERROR_FILE_NOT_FOUND ? FileKind::Missing : FileKind::Other;
+        return facts;
+    }
+    FILE_STANDARD_INFO standard;
+    const bool counted = GetFileInformationByHandleEx(h, FileStandardInfo, &standard, sizeof standard) != 0;
+    CloseHandle(h);
+    if (!counted) {
+        facts.kind = FileKind::Other;
+        return facts;
+    }
+    facts.links = standard.NumberOfLinks;
     return facts;
 }
 

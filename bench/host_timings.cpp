@@ -9,7 +9,8 @@
 //   - FsGetFileW of a 256 MiB template against the platform's own copy
 //     (CopyFileW on Windows, cp natively);
 //   - the content path on a 64 MiB and on a 4 KiB UTF-8 template against the
-//     plain copy of the same bytes, its peak extra memory on 64 MiB and on
+//     plain copy of the same bytes (the 4 KiB one replacing a file and into
+//     new files), its peak extra memory on 64 MiB and on
 //     1 GiB, and the floors that bound it: the first touch of fresh memory, a
 //     whole-file read and write, a read and write through one 256 KiB buffer;
 //   - ExpandVariables throughput and one LoadSettings.
@@ -165,10 +166,12 @@ public:
         return rows;
     }
 
-    int Copy(const std::u16string& entry, const fs::path& target) const {
+    // A host asks without `overwrite` first, and with it once the user agrees.
+    int Copy(const std::u16string& entry, const fs::path& target, bool overwrite = true) const {
         const std::u16string local = target.u16string();
         return getFile(reinterpret_cast<const HostWideChar*>(entry.c_str()),
-                       reinterpret_cast<const HostWideChar*>(local.c_str()), FS_COPYFLAGS_OVERWRITE, nullptr);
+                       reinterpret_cast<const HostWideChar*>(local.c_str()), overwrite ? FS_COPYFLAGS_OVERWRITE : 0,
+                       nullptr);
     }
 
 private:
@@ -578,6 +581,30 @@ void SmallContentCopies(const Scratch& scratch, int rounds) {
     Report("note_content_us", Median(notes[0]));
     Report("note_plain_us", Median(notes[1]));
     Report("note_content_vs_plain", Median(notes[0]) / Median(notes[1]));
+
+    // The usual case: each copy makes a file that did not exist. The new
+    // files go before the next round, outside the timing.
+    Note("content path on 4 KiB into new files against the plain copy, per call");
+    const fs::path fresh = out / "new";
+    const auto newCopies = [&](const std::u16string& entry, const char* extension) {
+        return [plugin, &fresh, &entry, extension] {
+            fs::remove_all(fresh);
+            fs::create_directories(fresh);
+            return Milliseconds([&] {
+                       for (int i = 0; i < kNoteCopies; ++i) {
+                           const fs::path target = fresh / ("note " + std::to_string(i) + extension);
+                           if (plugin->Copy(entry, target, false) != FS_FILE_OK) Fail("4 KiB copy into a new file");
+                       }
+                   }) *
+                   1000 / kNoteCopies;
+        };
+    };
+    const auto newNotes =
+        TimedRounds(rounds, Order::Alternating, {newCopies(kNoteTxt, ".txt"), newCopies(kNoteBin, ".bin")});
+    fs::remove_all(fresh);
+    Report("new_note_content_us", Median(newNotes[0]));
+    Report("new_note_plain_us", Median(newNotes[1]));
+    Report("new_note_content_vs_plain", Median(newNotes[0]) / Median(newNotes[1]));
 }
 
 void Listing(const Scratch& scratch, int rounds) {
@@ -745,6 +772,7 @@ void ExpandAndSettings(const Scratch& scratch, int rounds) {
         comparisons = 0;
         return Milliseconds([&] {
             std::stable_sort(shuffled.begin(), shuffled.end(), [&comparisons](const auto& a, const auto& b) {
+
                 ++comparisons;
                 return platform::CompareLogical(a, b) < 0;
             });
@@ -771,7 +799,6 @@ void ExpandAndSettings(const Scratch& scratch, int rounds) {
     Report("load_settings_us", Median(TimedRounds(rounds, Order::Fixed, {loadAll})[0]));
     SetVariable("APPDATA", scratch / "appdata");
 }
-
 
 int PeakOfOneCopy(char** argv) {
     const Plugin plugin(argv[2]);

@@ -94,6 +94,8 @@ table() {
                             get(f, "content_plain_ms")), get(f, "content_vs_plain"), 5, 0)
         g4[f] = sprintf("%.2fx (%.0f µs vs %.0f µs)", get(f, "note_content_vs_plain"), get(f, "note_content_us"),
                         get(f, "note_plain_us"))
+        gn[f] = sprintf("%.2fx (%.0f µs vs %.0f µs)", get(f, "new_note_content_vs_plain"), get(f, "new_note_content_us"),
+                        get(f, "new_note_plain_us"))
         h[f] = cell(sprintf("%.2f MiB", get(f, "content_peak_mib")), get(f, "content_peak_mib"), 1, 0)
         h1[f] = cell(sprintf("%.2f MiB", get(f, "content_huge_peak_mib")), get(f, "content_huge_peak_mib"), 1, 0)
         sn[f] = cell(sprintf("%.2fx (%.0f ms vs %.0f ms)", get(f, "listing_same_vs_bare"), get(f, "listing_same_ms"),
@@ -115,7 +117,8 @@ table() {
       row("Plain copy-out of a 256 MiB template: speed ÷ the platform copy (cp natively, CopyFileW under Wine)",
           "≥ 0.8", e[1], e[2])
       row("Content path on a 64 MiB UTF-8 template ÷ plain copy-out of the same bytes", "≤ 5x", g[1], g[2])
-      row("Content path on a 4 KiB UTF-8 template ÷ plain copy-out of the same bytes, per call", "", g4[1], g4[2])
+      row("Content path on a 4 KiB UTF-8 template ÷ plain copy-out of the same bytes, per call, replacing the file", "", g4[1], g4[2])
+      row("The same into new files", "", gn[1], gn[2])
       row("Content path peak extra memory, 64 MiB template", "≤ 1 MiB", h[1], h[2])
       row("Content path peak extra memory, 1 GiB template", "≤ 1 MiB", h1[1], h1[2])
       row("ExpandVariables (64 KiB of text with a variable every 30 characters)", "", i[1], i[2])

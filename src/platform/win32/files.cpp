@@ -290,7 +290,9 @@ FileError File::CloseAndPlaceAt(std::u16string_view currentPath, std::u16string_
     const std::wstring to = win32::FilePath(target);
     const std::wstring name = SystemName(to);
     const std::size_t nameBytes = name.size() * sizeof(wchar_t);
-    std::vector<unsigned char> request(offsetof(FILE_RENAME_INFO, FileName) + nameBytes + sizeof(wchar_t), 0);
+    // The whole record and the name after its first character: Windows may
+    // refuse a buffer smaller than the record, terminator room included.
+    std::vector<unsigned char> request(sizeof(FILE_RENAME_INFO) + nameBytes, 0);
     auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(request.data());
     rename->ReplaceIfExists = FALSE;
     rename->RootDirectory = nullptr;

@@ -552,6 +552,39 @@ void ContentPathAndCopies(const Scratch& scratch, int rounds) {
     Report("chunked_read_write_vs_plain", Median(chunked) / plainMs);
 }
 
+// Per-call times of the 4 KiB content entry and its plain twin, in turn:
+// each call replacing the one file of its kind in `folder`, or making a new
+// one (those go before the next round, outside the timing).
+void NoteCopies(const Plugin& plugin, int rounds, const fs::path& folder, bool newFiles, const std::string& key) {
+    const auto copies = [&](const std::u16string& entry, const char* extension) {
+        return [&plugin, &folder, &entry, extension, newFiles] {
+            if (newFiles) {
+                fs::remove_all(folder);
+                fs::create_directories(folder);
+            }
+            return Milliseconds([&] {
+                       for (int i = 0; i < kNoteCopies; ++i) {
+                           const std::string name = newFiles ? "note " + std::to_string(i) : "note";
+                           if (plugin.Copy(entry, folder / (name + extension), !newFiles) != FS_FILE_OK) {
+                               Fail("4 KiB copy");
+                           }
+                       }
+                   }) *
+                   1000 / kNoteCopies;
+        };
+    };
+    const auto times = TimedRounds(rounds, Order::Alternating, {copies(kNoteTxt, ".txt"), copies(kNoteBin, ".bin")});
+    if (newFiles) {
+        fs::remove_all(folder);
+    } else {
+        Remove(folder / "note.txt");
+        Remove(folder / "note.bin");
+    }
+    Report((key + "content_us").c_str(), Median(times[0]));
+    Report((key + "plain_us").c_str(), Median(times[1]));
+    Report((key + "content_vs_plain").c_str(), Median(times[0]) / Median(times[1]));
+}
+
 // A typical template, where each call's own work (settings, resolution, the
 // temporary file and its move, the buffers) weighs more than the bytes.
 void SmallContentCopies(const Scratch& scratch, int rounds) {
@@ -564,47 +597,10 @@ void SmallContentCopies(const Scratch& scratch, int rounds) {
     if (plugin->List(kRoot) != 2) Fail("the note folder does not list");
 
     Note("content path on 4 KiB against the plain copy, per call");
-    const auto noteCopies = [&](const std::u16string& entry, const char* target) {
-        return [plugin, &out, &entry, target] {
-            return Milliseconds([&] {
-                       for (int i = 0; i < kNoteCopies; ++i) {
-                           if (plugin->Copy(entry, out / target) != FS_FILE_OK) Fail("4 KiB copy");
-                       }
-                   }) *
-                   1000 / kNoteCopies;
-        };
-    };
-    const auto notes =
-        TimedRounds(rounds, Order::Alternating, {noteCopies(kNoteTxt, "note.txt"), noteCopies(kNoteBin, "note.bin")});
-    Remove(out / "note.txt");
-    Remove(out / "note.bin");
-    Report("note_content_us", Median(notes[0]));
-    Report("note_plain_us", Median(notes[1]));
-    Report("note_content_vs_plain", Median(notes[0]) / Median(notes[1]));
-
-    // The usual case: each copy makes a file that did not exist. The new
-    // files go before the next round, outside the timing.
+    NoteCopies(*plugin, rounds, out, false, "note_");
+    // The usual case: each copy makes a file that did not exist.
     Note("content path on 4 KiB into new files against the plain copy, per call");
-    const fs::path fresh = out / "new";
-    const auto newCopies = [&](const std::u16string& entry, const char* extension) {
-        return [plugin, &fresh, &entry, extension] {
-            fs::remove_all(fresh);
-            fs::create_directories(fresh);
-            return Milliseconds([&] {
-                       for (int i = 0; i < kNoteCopies; ++i) {
-                           const fs::path target = fresh / ("note " + std::to_string(i) + extension);
-                           if (plugin->Copy(entry, target, false) != FS_FILE_OK) Fail("4 KiB copy into a new file");
-                       }
-                   }) *
-                   1000 / kNoteCopies;
-        };
-    };
-    const auto newNotes =
-        TimedRounds(rounds, Order::Alternating, {newCopies(kNoteTxt, ".txt"), newCopies(kNoteBin, ".bin")});
-    fs::remove_all(fresh);
-    Report("new_note_content_us", Median(newNotes[0]));
-    Report("new_note_plain_us", Median(newNotes[1]));
-    Report("new_note_content_vs_plain", Median(newNotes[0]) / Median(newNotes[1]));
+    NoteCopies(*plugin, rounds, out / "new", true, "new_note_");
 }
 
 void Listing(const Scratch& scratch, int rounds) {

@@ -75,20 +75,20 @@ int CopyWithContentVariables(const std::u16string& templatePath, const std::u16s
     StagedTarget target(targetPath, &source);
     if (!target.IsOpen()) return FS_FILE_WRITEERROR;
     // Buffers the size of a small template, not of a chunk.
-    const std::size_t chunk = CopyBufferFor(size);
-    PercentLookahead lookahead(source, std::min(chunk, kLookaheadBlock));
+    const std::size_t room = CopyBufferFor(size);
+    PercentLookahead lookahead(source, std::min(room, kLookaheadBlock));
     StreamingExpander expander(
         snapshot->localTime, parentFolderName, MakeVariableResolver(snapshot),
         LongestVariableNameBytes(*snapshot->environment),
         [&lookahead](std::uint64_t offset) { return lookahead.From(offset); },
-        [&target](std::string_view bytes) { return target.file().Write(bytes.data(), bytes.size()); }, chunk);
+        [&target](std::string_view bytes) { return target.file().Write(bytes.data(), bytes.size()); }, room);
     Utf8Checker checker;
 
-    const std::unique_ptr<char[]> buffer(new char[chunk]);
+    const std::unique_ptr<char[]> buffer(new char[room]);
     std::uint64_t read = 0;
     for (;;) {
         std::size_t got = 0;
-        if (!source.Read(buffer.get(), chunk, got)) return FS_FILE_READERROR;
+        if (!source.Read(buffer.get(), room, got)) return FS_FILE_READERROR;
         if (got == 0) break;
         const std::string_view chunk(buffer.get(), got);
         if (!checker.Feed(chunk)) return kContentDeclined;

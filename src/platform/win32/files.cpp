@@ -191,8 +191,9 @@ constexpr DWORD kCarriedAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HID
                                      FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_TEMPORARY |
                                      FILE_ATTRIBUTE_OFFLINE;
 
-bool SameTime(const FILETIME& a, const FILETIME& b) {
-    return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
+FileTimes TimesOf(const WIN32_FILE_ATTRIBUTE_DATA& data) {
+    return FileTimes{FromFileTime(data.ftCreationTime), FromFileTime(data.ftLastAccessTime),
+                     FromFileTime(data.ftLastWriteTime)};
 }
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -228,26 +229,24 @@ FileError Replace(const std::wstring& staged, DWORD stagedAttributes, const std:
     return FromWin32(error);
 }
 
-struct TimeStamps {
-    FILETIME creation, lastAccess, lastWrite;
-};
-
 // A file moved or swapped in may not carry its own times: ReplaceFileW gives
 // it the replaced file's creation time, and a name freed moments before
 // passes its creation time on to the next file that takes it (file-name
 // tunnelling). Set again only where they differ, which is rare.
-void KeepTimes(const std::wstring& path, const TimeStamps& times) {
+void KeepTimes(const std::wstring& path, const FileTimes& times) {
     WIN32_FILE_ATTRIBUTE_DATA placed;
-    if (GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &placed) &&
-        SameTime(placed.ftCreationTime, times.creation) && SameTime(placed.ftLastAccessTime, times.lastAccess) &&
-        SameTime(placed.ftLastWriteTime, times.lastWrite)) {
-        return;
+    if (GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &placed)) {
+        const FileTimes now = TimesOf(placed);
+        if (now.creation == times.creation && now.lastAccess == times.lastAccess && now.lastWrite == times.lastWrite) {
+            return;
+        }
     }
     const HANDLE h =
         CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
-        SetFileTime(h, &times.creation, &times.lastAccess, &times.lastWrite);
+        const FILETIME c = ToFileTime(times.creation), a = ToFileTime(times.lastAccess), w = ToFileTime(times.lastWrite);
+        SetFileTime(h, &c, &a, &w);
         CloseHandle(h);
     }
 }
@@ -279,8 +278,7 @@ FileError PlaceFile(std::u16string_view staged, std::u16string_view target, bool
     } else {
         error = Replace(from, timed ? data.dwFileAttributes : 0, to, win32::FilePath(backup));
     }
-    if (error == FileError::None && timed)
-        KeepTimes(to, TimeStamps{data.ftCreationTime, data.ftLastAccessTime, data.ftLastWriteTime});
+    if (error == FileError::None && timed) KeepTimes(to, TimesOf(data));
     return error;
 }
 
@@ -298,8 +296,7 @@ FileError File::CloseAndPlaceAt(std::u16string_view currentPath, std::u16string_
     rename->RootDirectory = nullptr;
     rename->FileNameLength = static_cast<DWORD>(nameBytes);
     std::memcpy(rename->FileName, name.data(), nameBytes);
-    TimeStamps times{};
-    const bool timed = IsOpen() && GetFileTime(AsHandle(handle_), &times.creation, &times.lastAccess, &times.lastWrite);
+    const std::optional<FileTimes> times = Times();
 
     // Renamed through its own handle, the file is not opened once more by
     // name, which under Wine is a good part of a small copy.
@@ -311,7 +308,7 @@ FileError File::CloseAndPlaceAt(std::u16string_view currentPath, std::u16string_
             DeleteFileW(to.c_str());
             return FileError::Other;
         }
-        if (timed) KeepTimes(to, times);
+        if (times) KeepTimes(to, *times);
         return FileError::None;
     }
     const DWORD error = GetLastError();
@@ -388,11 +385,7 @@ std::uint32_t FileAttributes(std::u16string_view path) { return GetFileAttribute
 std::optional<FileTimes> GetFileTimes(std::u16string_view path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(win32::FilePath(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
-    FileTimes times;
-    times.creation = FromFileTime(data.ftCreationTime);
-    times.lastAccess = FromFileTime(data.ftLastAccessTime);
-    times.lastWrite = FromFileTime(data.ftLastWriteTime);
-    return times;
+    return TimesOf(data);
 }
 
 std::uint32_t UnixMode(std::u16string_view) { return 0; }

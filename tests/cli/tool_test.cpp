@@ -359,6 +359,8 @@ TEST_F(ToolTest, NewTargetIsAFolderOrAFileName) {
 // A template is found by the name it shows, by its own name on disk (which
 // does not change with the clock), by a pattern or by the start of its name.
 TEST_F(ToolTest, NewFindsTemplatesByWhatTheyAre) {
+    // The log's shown name follows the clock, so no pattern below may match
+    // digits it could show (a "*2.txt" matched "Log 064002.txt" one run in ten).
     install.AddTemplate("Log $hh$mm$ss.txt", "log");
     install.AddTemplate("10 Projects/Status report $YYYY-$MM.md", "status");
     install.AddTemplate("01 Meeting notes $YYYY-$MM-$DD.md", "notes");
@@ -378,7 +380,7 @@ TEST_F(ToolTest, NewFindsTemplatesByWhatTheyAre) {
         {{"new", "Projects/Status*"}, "status", "Status report " + year + "-", ""},
         {{"new", "meeting"}, "notes", "Meeting notes " + year + "-", ""},
         {{"new", "01 Meeting notes $YYYY-$MM-$DD.md"}, "notes", "Meeting notes " + year + "-", ""},
-        {{"new", "*2.txt"}, "r2", "Report 2.txt", ""},
+        {{"new", "*t 2.txt"}, "r2", "Report 2.txt", ""},
         {{"new", "Report*"}, "", "", "seedcraft: 'Report*' matches 2 entries: 'Report 1.txt' and 'Report 2.txt'\n", 1},
         {{"new", "Rep"}, "", "", "seedcraft: 'Rep' begins 2 entries: 'Report 1.txt' and 'Report 2.txt'\n", 1},
         {{"new", "Reprot 1.txt"}, "", "", "seedcraft: no entry 'Reprot 1.txt' in '" + kSep + "'; did you mean 'Report 1.txt'?\n", 1},

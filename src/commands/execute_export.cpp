@@ -1,5 +1,4 @@
 // The host's verbs: "open" and "properties".
-#include <algorithm>
 #include <string>
 
 #include "abi/exports.h"
@@ -9,6 +8,7 @@
 #include "platform/ascii_case.h"
 #include "platform/common/export_guard.h"
 #include "platform/platform.h"
+#include "platform/surrogates.h"
 #include "tree/listing.h"
 #include "tree/path_registry.h"
 #include "tree/virtual_path.h"
@@ -22,11 +22,12 @@ int Open(HostWideChar* remoteName) {
     if (remoteName == nullptr || !IsLinkEntry(virtualPath)) return FS_EXEC_YOURSELF;
     // The configured folder now, not at the time of the listing.
     const Settings settings = LoadSettings(LoadedModule());
-    // As lstrcpynW with the host's MAX_PATH buffer: 259 characters and a terminator.
-    const std::size_t count = std::min<std::size_t>(settings.TemplatesPath.size(), kMaxPath - 1);
+    // As lstrcpynW with the host's MAX_PATH buffer: 259 characters and a
+    // terminator, but never half a character.
+    const std::u16string_view path = platform::CutWhole(settings.TemplatesPath, kMaxPath - 1);
     char16_t* out = AsChar16(remoteName);
-    settings.TemplatesPath.copy(out, count);
-    out[count] = u'\0';
+    path.copy(out, path.size());
+    out[path.size()] = u'\0';
     return FS_EXEC_SYMLINK;
 }
 

@@ -1,6 +1,5 @@
 // The ANSI exports: each converts its strings from the system ANSI code page
 // and hands over to its wide twin; nothing else happens here.
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -8,6 +7,7 @@
 #include "abi/exports.h"
 #include "platform/common/export_guard.h"
 #include "platform/platform.h"
+#include "platform/surrogates.h"
 
 namespace {
 
@@ -89,8 +89,8 @@ SC_EXPORT int SC_CALL FsExecuteFile(HostWindow mainWin, char* remoteName, const 
         const std::u16string widePath = platform::AnsiToWide(remoteName);
         // The wide twin may write a path of up to 259 characters back into this buffer.
         HostWideChar buffer[kMaxPath] = {};
-        const std::size_t count = std::min<std::size_t>(widePath.size(), kMaxPath - 1);
-        widePath.copy(AsChar16(buffer), count);
+        const std::u16string_view cut = platform::CutWhole(widePath, kMaxPath - 1);
+        cut.copy(AsChar16(buffer), cut.size());
         const std::u16string wideVerb = platform::AnsiToWide(verb);
         const int result = FsExecuteFileW(mainWin, buffer, AsHost(wideVerb));
         if (result == FS_EXEC_SYMLINK && remoteName != nullptr) {

@@ -80,9 +80,4 @@ std::u16string MakeUniqueName(const std::u16string& displayName, bool isFolder, 
     }
 }
 
-std::u16string_view CutForRecord(std::u16string_view name) {
-    if (name.size() <= kMaxNameUnits) return name;
-    std::size_t length = kMaxNameUnits;
-    if (platform::IsHighSurrogate(name[length - 1]) && platform::IsLowSurrogate(name[length])) --length;
-    return name.substr(0, length);
-}
+std::u16string_view CutForRecord(std::u16string_view name) { return platform::CutWhole(name, kMaxNameUnits); }

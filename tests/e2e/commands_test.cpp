@@ -178,15 +178,26 @@ TEST(Verbs, OpenFollowsOnlyARecordedLinkEntry) {
     EXPECT_EQ(again.str(), u"Elsewhere");
 }
 
-TEST(Verbs, OpenCutsALongTemplatesPathTo259Characters) {
-    Sandbox box;
-    const std::string longPath(300, 'p');
-    box.WriteConfig("[Templates]\nShowLinkToTemplatesDir=Link\n");
-    test::ListNames(box.plugin(), test::VPath(u"/"));
-    box.WriteConfig("[Templates]\nShowLinkToTemplatesDir=Link\nTemplatesPath=" + longPath + "\n");
-    PathBuffer link(test::VPath(u"/Link"));
-    EXPECT_EQ(Execute(box, link, u"open"), FS_EXEC_SYMLINK);
-    EXPECT_EQ(link.str(), std::u16string(259, u'p'));
+TEST(Verbs, OpenCutsALongTemplatesPathTo259CharactersButNeverHalfOfOne) {
+    struct Case {
+        std::string templatesPath;  // UTF-8, as the configuration file holds it
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {std::string(300, 'p'), std::u16string(259, u'p')},
+        // U+1F600 takes units 259 and 260: it goes whole, not its first half.
+        {std::string(258, 'p') + "\xF0\x9F\x98\x80tail", std::u16string(258, u'p')},
+        {std::string(257, 'p') + "\xF0\x9F\x98\x80tail", std::u16string(257, u'p') + u"\U0001F600"},
+    };
+    for (const Case& c : cases) {
+        Sandbox box;
+        box.WriteConfig("[Templates]\nShowLinkToTemplatesDir=Link\n");
+        test::ListNames(box.plugin(), test::VPath(u"/"));
+        box.WriteConfig("[Templates]\nShowLinkToTemplatesDir=Link\nTemplatesPath=" + c.templatesPath + "\n");
+        PathBuffer link(test::VPath(u"/Link"));
+        EXPECT_EQ(Execute(box, link, u"open"), FS_EXEC_SYMLINK);
+        EXPECT_EQ(link.str(), c.expected) << c.templatesPath;
+    }
 }
 
 TEST(Properties, RootWithoutAnyConfigurationShowsTheDefaults) {

@@ -359,8 +359,8 @@ TEST_F(ToolTest, NewTargetIsAFolderOrAFileName) {
 // A template is found by the name it shows, by its own name on disk (which
 // does not change with the clock), by a pattern or by the start of its name.
 TEST_F(ToolTest, NewFindsTemplatesByWhatTheyAre) {
-    // The log's shown name follows the clock, so no pattern below may match
-    // digits it could show (a "*2.txt" matched "Log 064002.txt" one run in ten).
+    // The log's shown name follows the clock ("Log 064002.txt"), so no
+    // pattern below may match the digits it could show.
     install.AddTemplate("Log $hh$mm$ss.txt", "log");
     install.AddTemplate("10 Projects/Status report $YYYY-$MM.md", "status");
     install.AddTemplate("01 Meeting notes $YYYY-$MM-$DD.md", "notes");

@@ -1,7 +1,9 @@
 #include "template_lint.h"
 
 #include <fstream>
+#include <map>
 #include <optional>
+#include <set>
 
 #include "console.h"
 #include "platform/ascii_case.h"
@@ -28,17 +30,16 @@ std::size_t HiddenPrefixLength(const std::u16string& name) {
     return at == std::u16string::npos ? 0 : at;
 }
 
-// Whether the listing numbered the entry because its display name was taken:
-// it shows one of the names the plug-in makes from that display name when it
-// is taken. A name of the clock that moved on since the listing matches none.
-bool WasNumbered(const ListedTemplate& entry, const std::u16string& displayName, std::size_t folderSize) {
-    if (entry.shownName == CutForRecord(displayName)) return false;
+// The names the listing gives an entry whose display name is taken: at most
+// one for each entry of its folder.
+std::set<std::u16string> NumberedNames(const std::u16string& displayName, bool isFolder, std::size_t folderSize) {
+    std::set<std::u16string> names;
     UsedNameSet taken;
     taken.names.insert(displayName);
     for (std::size_t i = 0; i < folderSize; ++i) {
-        if (CutForRecord(MakeUniqueName(displayName, entry.folder, taken)) == entry.shownName) return true;
+        names.insert(std::u16string(CutForRecord(MakeUniqueName(displayName, isFolder, taken))));
     }
-    return false;
+    return names;
 }
 
 }  // namespace
@@ -92,18 +93,24 @@ Findings LintName(const ListedTemplate& entry, const NameRules& rules) {
 }
 
 Findings LintCollisions(const std::vector<ListedTemplate>& folder, const NameRules& rules) {
+    std::map<std::u16string_view, const ListedTemplate*, platform::AsciiNoCaseLess> byShownName;
+    for (const ListedTemplate& entry : folder) byShownName.try_emplace(entry.shownName, &entry);
+    std::map<std::pair<std::u16string, bool>, std::set<std::u16string>> numberedNames;
     Findings findings;
     for (const ListedTemplate& entry : folder) {
         const std::u16string displayName = DisplayNameOf(entry, rules);
-        if (!WasNumbered(entry, displayName, folder.size())) continue;
         const std::u16string_view taken = CutForRecord(displayName);
-        for (const ListedTemplate& other : folder) {
-            if (&other == &entry || !platform::EqualsAsciiNoCase(other.shownName, taken)) continue;
-            findings.push_back({entry.path, 0,
-                                "the name shows as " + Quoted(entry.shownName) + ": " + Quoted(BaseName(other.path)) +
-                                    " in the same folder already shows as " + Quoted(other.shownName)});
-            break;
-        }
+        if (entry.shownName == taken) continue;
+        auto [numbered, fresh] = numberedNames.try_emplace({displayName, entry.folder});
+        if (fresh) numbered->second = NumberedNames(displayName, entry.folder, folder.size());
+        // A name of the clock that has moved on since the listing is none of them.
+        if (numbered->second.count(entry.shownName) == 0) continue;
+        const auto holder = byShownName.find(taken);
+        if (holder == byShownName.end() || holder->second == &entry) continue;
+        const ListedTemplate& other = *holder->second;
+        findings.push_back({entry.path, 0,
+                            "the name shows as " + Quoted(entry.shownName) + ": " + Quoted(BaseName(other.path)) +
+                                " in the same folder already shows as " + Quoted(other.shownName)});
     }
     return findings;
 }

@@ -37,9 +37,10 @@ inline constexpr SettingKey kOrderingKey{u"Templates", u"UseTimestampsToIndicate
 inline constexpr SettingKey kFilenameVariablesKey{u"FileNames", u"ReplaceFilenameVariables", SettingKind::Bool};
 inline constexpr SettingKey kHideDigitsKey{u"FileNames", u"HideStartingDigits", SettingKind::Bool};
 inline constexpr SettingKey kContentVariablesKey{u"FileContents", u"ReplaceContentVariables", SettingKind::Extensions};
-inline constexpr SettingKey kSettingKeys[] = {kTemplatesPathKey,     kShowLinkKey,   kCurrentTimeKey,
-                                              kOrderingKey,          kFilenameVariablesKey, kHideDigitsKey,
-                                              kContentVariablesKey};
+inline constexpr SettingKey kSettingKeys[] = {
+    kTemplatesPathKey,     kShowLinkKey,   kCurrentTimeKey,      kOrderingKey,
+    kFilenameVariablesKey, kHideDigitsKey, kContentVariablesKey,
+};
 
 // Reads Seedcraft.ini (per-user folder first, else beside the plug-in loaded
 // as `module`); never fails: every problem ends in defaults.

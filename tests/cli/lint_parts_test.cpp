@@ -185,6 +185,34 @@ TEST(NameLint, CollisionsAreReportedOnTheEntryThatGotTheNumber) {
     EXPECT_EQ(got[1].file, u"/t/2 Release 2.0");
 }
 
+// Found as the plug-in names them: the shown names, in their case, and only
+// for a number the plug-in gave; the environment as the plug-in reads it.
+TEST(NameLint, AsThePluginMakesTheNames) {
+    seedcraft::NameRules rules;
+    rules.resolver = [](const std::u16string& name, std::u16string& value) {
+        if (name != u"EMPTY") return false;
+        value.clear();
+        return true;
+    };
+    rules.localTime.second = 9;
+    const std::vector<seedcraft::ListedTemplate> folder = {
+        {u"/t/01 a.md", u"a.md", false},
+        {u"/t/02 A.md", u"A (2).md", false},
+        // Listed a second before the check: it cannot tell them, so it says nothing rather than guess.
+        {u"/t/Log $ss.txt", u"Log 08.txt", false},
+        {u"/t/1 Log $ss.txt", u"Log 08 (2).txt", false},
+        {u"/t/Notes.txt", u"Notes.txt", false},
+        {u"/t/Notes (2).txt", u"Notes (2).txt", false},  // its own name carries the number
+    };
+    ExpectFindings(seedcraft::LintCollisions(folder, rules),
+                   {{0, "the name shows as 'A (2).md': '01 a.md' in the same folder already shows as 'a.md'"}}, "case");
+
+    ExpectFindings(seedcraft::LintName({u"/t/%EMPTY%", u"%EMPTY%", false}, rules),
+                   {{0, "'%EMPTY%' is set to an empty value, which leaves the name empty, so it shows as '%EMPTY%'"}},
+                   "empty");
+    ExpectFindings(seedcraft::LintName({u"/t/%EMPTY%.txt", u".txt", false}, rules), {}, "empty with more");
+}
+
 TEST(ContentLint, TextThatWillNotExpandAsHoped) {
     test::TempDir dir;
     struct Case {

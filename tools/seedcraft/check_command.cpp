@@ -1,7 +1,8 @@
 // `check`: a lint of the configuration and the templates folder. It reads
 // and changes nothing. It learns what the plug-in makes of them the way a
-// user would, from the listing and the "properties" command, and reads the
-// files itself only to say where a problem is and why.
+// user would, from the listing and the "properties" command; where it reads
+// the files itself, to say where a problem is and why, it reads them with
+// the plug-in's own rules, so that it never tells of a plug-in that is not.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>

@@ -25,3 +25,17 @@ int ToFileResult(CopyOutcome outcome) {
     }
     return FS_FILE_WRITEERROR;
 }
+
+int ToExecResult(VerbOutcome outcome) {
+    switch (outcome) {
+        case VerbOutcome::ShowInformation:
+            return FS_EXEC_OK;
+        case VerbOutcome::HostOpens:
+            return FS_EXEC_YOURSELF;
+        case VerbOutcome::OpenFolder:
+            return FS_EXEC_SYMLINK;
+        case VerbOutcome::NotServed:
+            break;
+    }
+    return FS_EXEC_ERROR;
+}

@@ -79,20 +79,20 @@ CopyOutcome CopyWithContentVariables(platform::File& source, const CopyJob& job,
         [&target](std::string_view bytes) { return target.file().Write(bytes.data(), bytes.size()); }, room);
     Utf8Checker checker;
 
-    const ChunkTransform expand{
-        [&](char* buffer, std::size_t bufferSize, std::size_t& got) {
-            if (!source.Read(buffer, bufferSize, got)) return CopyOutcome::ReadFailed;
-            if (got == 0) return CopyOutcome::Done;
-            const std::string_view chunk(buffer, got);
-            if (!checker.Feed(chunk)) return CopyOutcome::NotUtf8;
-            if (!expander.Feed(chunk)) return CopyOutcome::WriteFailed;
-            if (lookahead.failed()) return CopyOutcome::ReadFailed;
-            return CopyOutcome::Done;
-        },
-        [&] {
-            if (!checker.Finish()) return CopyOutcome::NotUtf8;
-            if (!expander.Finish()) return CopyOutcome::WriteFailed;
-            return CopyOutcome::Done;
-        }};
+    const auto expandChunk = [&](char* buffer, std::size_t bufferSize, std::size_t& got) {
+        if (!source.Read(buffer, bufferSize, got)) return CopyOutcome::ReadFailed;
+        if (got == 0) return CopyOutcome::Done;
+        const std::string_view chunk(buffer, got);
+        if (!checker.Feed(chunk)) return CopyOutcome::NotUtf8;
+        if (!expander.Feed(chunk)) return CopyOutcome::WriteFailed;
+        if (lookahead.failed()) return CopyOutcome::ReadFailed;
+        return CopyOutcome::Done;
+    };
+    const auto finish = [&] {
+        if (!checker.Finish()) return CopyOutcome::NotUtf8;
+        if (!expander.Finish()) return CopyOutcome::WriteFailed;
+        return CopyOutcome::Done;
+    };
+    const ChunkTransform expand{expandChunk, finish};
     return CopyInChunks(source, size, target, room, expand, job.times, job.overwrite, progress);
 }

@@ -38,7 +38,8 @@ int Properties(HostWindow mainWin, const HostWideChar* remoteName) {
     const std::u16string text = BuildPropertiesText(virtualPath, templatePath, settings);
     // A host on Linux never shows what goes to standard error: its own box, when it offers one.
     if (const HostMessageBox hostBox = GetPluginState().messageBox.load(std::memory_order_relaxed)) {
-        std::string utf8Text = platform::WideToUtf8(text);
+        // A person reads this box: the stray bytes of a name that is not UTF-8 show as \xE9.
+        std::string utf8Text = platform::WideToUtf8(platform::ReadableName(text));
         std::string caption = platform::WideToUtf8(kCaption);
         hostBox(utf8Text.data(), caption.data(), kHostMessageBoxInformation);
         return FS_EXEC_OK;

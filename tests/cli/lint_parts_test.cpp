@@ -150,9 +150,10 @@ TEST(NameLint, NamesShownOtherwiseThanMeant) {
         {u"/t/$Date.txt", u"16ate.txt", {}, {"'$Date' is read as $D (the day of the month) followed by 'ate', so the name shows as '16ate.txt'"}},
         {u"/t/%NOPE% notes.txt", u"%NOPE% notes.txt", {}, {"'%NOPE%' is not set in this environment and stays as written"}},
         {u"/t/%SET% notes.txt", u"ann notes.txt", {}, {}},
-        {u"/t/.gitignore", u"gitignore", {}, {"its leading '.' is hidden with the starting digits"}},
-        {u"/t/01 .env", u"env", {}, {"its leading '.' is hidden"}},
-        {u"/t/01 .env", u".env", {}, {}},  // natively the plug-in keeps the dot
+        // Natively the plug-in keeps a dot that stands alone or follows the prefix's space, and hides any other.
+        {u"/t/.gitignore", u".gitignore", {}, {}},
+        {u"/t/01 .env", u".env", {}, {}},
+        {u"/t/01..env", u"env", {}, {"the name shows as 'env': its leading '.' is hidden with the starting digits"}},
         {u"/t/10. Invoice.xlsx", u"Invoice.xlsx", {}, {}},
         {u"/t/1.2.3 Notes.txt", u"Notes.txt", {}, {}},
         {u"/t/%LONG%.txt", longShown, {}, {"is 300 "}},

@@ -54,14 +54,18 @@ plugin_install() {
 }
 
 # dc_start PLUGIN_FOLDER LEFT RIGHT: the file manager with PLUGIN_FOLDER's
-# Seedcraft.wfx registered, its panels on LEFT and RIGHT, in a known geometry.
+# Seedcraft.wfx registered (none when PLUGIN_FOLDER is empty), its panels on
+# LEFT and RIGHT, in a known geometry.
 dc_start() {
+  local plugins=""
+  [ -z "$1" ] ||
+    plugins="<Plugins><WfxPlugins><WfxPlugin Enabled=\"True\"><Name>Seedcraft</Name><Path>$1/Seedcraft.wfx</Path></WfxPlugin></WfxPlugins></Plugins>"
   mkdir -p "$work/home" "$work/config"
   cat >"$work/config/doublecmd.xml" <<EOF
 <?xml version="1.0" encoding="UTF-8"?>
 <doublecmd DCVersion="1.0.10" ConfigVersion="13">
   <Behaviours><DateTimeFormat>yy-mm-dd hh:nn</DateTimeFormat></Behaviours>
-  <Plugins><WfxPlugins><WfxPlugin Enabled="True"><Name>Seedcraft</Name><Path>$1/Seedcraft.wfx</Path></WfxPlugin></WfxPlugins></Plugins>
+  $plugins
 </doublecmd>
 EOF
   # -displayfd picks a free display, so runs side by side do not collide.
@@ -98,6 +102,26 @@ command_line() {
 # plug-in has one more heading line than a normal one.
 click_left_row() { x mousemove --window "$win" 300 "$((216 + 34 * $1))" click 1; sleep 0.3; }
 click_right_row() { x mousemove --window "$win" 900 "$((199 + 34 * $1))" click 1; sleep 0.3; }
+
+# dc_add_plugin LINE: types LINE (a cm_AddPlugin command) as a user does and
+# confirms the options it opens with OK. Without a window manager the options
+# open behind the main window: raised and moved to a known place first.
+dc_add_plugin() {
+  command_line "$1"
+  wait_for 20 "the options did not open after '$1'" dc_has_options
+  local options
+  options=$(x search --onlyvisible --name '^Options$' | head -1)
+  x windowraise "$options"
+  x windowmove "$options" 100 50
+  sleep 1
+  x mousemove --window "$options" 370 457 click 1   # OK
+  wait_for 20 "OK did not close the options" dc_options_closed
+  wait_for 20 "OK in the options did not save Seedcraft in doublecmd.xml" \
+    grep -q '<Name>Seedcraft</Name>' "$work/config/doublecmd.xml"
+  sleep 1
+}
+dc_options_closed() { ! dc_has_options; }
+dc_has_options() { [ -n "$(x search --onlyvisible --name '^Options$' 2>/dev/null)" ]; }
 
 # The plug-ins' root, then the only plug-in in it, in the focused panel.
 open_plugin() {

@@ -55,7 +55,8 @@ plugin_install() {
 
 # dc_start PLUGIN_FOLDER LEFT RIGHT: the file manager with PLUGIN_FOLDER's
 # Seedcraft.wfx registered (none when PLUGIN_FOLDER is empty), its panels on
-# LEFT and RIGHT, in a known geometry.
+# LEFT and RIGHT, in a known geometry; $dc_extra_xml, when set, goes into the
+# configuration as it is.
 dc_start() {
   local plugins=""
   [ -z "$1" ] ||
@@ -66,6 +67,7 @@ dc_start() {
 <doublecmd DCVersion="1.0.10" ConfigVersion="13">
   <Behaviours><DateTimeFormat>yy-mm-dd hh:nn</DateTimeFormat></Behaviours>
   $plugins
+  ${dc_extra_xml:-}
 </doublecmd>
 EOF
   # -displayfd picks a free display, so runs side by side do not collide.

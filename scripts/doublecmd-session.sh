@@ -70,11 +70,14 @@ dc_start() {
   ${dc_extra_xml:-}
 </doublecmd>
 EOF
-  # -displayfd picks a free display, so runs side by side do not collide.
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  wait_for 20 "Xvfb did not report its display" grep -q '[0-9]' "$work/display"
-  export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
+  # -displayfd picks a free display, so runs side by side do not collide. A
+  # second start (after dc_quit) uses the display of the first.
+  if [ -z "$xvfb_pid" ]; then
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    wait_for 20 "Xvfb did not report its display" grep -q '[0-9]' "$work/display"
+    export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
+  fi
 
   # Berlin: one hour ahead of UTC in winter, two in summer. Nothing of the
   # user's own settings (home, APPDATA) reaches the file manager or the plug-in.
@@ -90,6 +93,32 @@ EOF
 }
 dc_window() { x search --onlyvisible --name '^Double Commander' 2>/dev/null | head -1; }
 dc_has_window() { [ -n "$(dc_window)" ]; }
+
+# The column sets of the user guide: Double Commander's default one, and one
+# for the Seedcraft file system with the plug-in's columns, the order after
+# the name.
+# For $dc_extra_xml.
+dc_column_sets() {
+  local column='<Column><Title>%s</Title><FuncString>%s</FuncString><Width>%s</Width><Align>%s</Align></Column>'
+  local set='<ColumnsSet><Name>%s</Name><FileSystem>%s</FileSystem><Columns>%s</Columns></ColumnsSet>'
+  local general seedcraft
+  general=$(printf "$column" Name '[DC().GETFILENAMENOEXT{}]' 250 0 Ext '[DC().GETFILEEXT{}]' 50 0 \
+    Size '[DC().GETFILESIZE{}]' 70 1 Date '[DC().GETFILETIME{}]' 140 1 Attr '[DC().GETFILEATTR{}]' 100 0)
+  seedcraft=$(printf "$column" Name '[DC().GETFILENAMENOEXT{}]' 190 0 Order '[Plugin(Seedcraft).Order{}]' 60 1 \
+    Ext '[DC().GETFILEEXT{}]' 50 0 'Name on disk' '[Plugin(Seedcraft).Name on disk{}]' 230 0 \
+    Expanded '[Plugin(Seedcraft).Expanded{}]' 80 0)
+  printf '<ColumnsSets>%s%s</ColumnsSets>' "$(printf "$set" Default '&lt;General&gt;' "$general")" \
+    "$(printf "$set" Seedcraft Seedcraft "$seedcraft")"
+}
+# The focused plug-in panel shows the Seedcraft column set, chosen as a user
+# does: a right click on the column headings, then the set's name, the first
+# entry of the menu.
+dc_use_seedcraft_columns() {
+  x mousemove --window "$win" 100 183 click 3
+  sleep 1
+  x mousemove --window "$win" 110 214 click 1
+  sleep 1
+}
 
 # Keys typed while a panel has focus go to its quick search; commands go to
 # the command line at the bottom of the window, and act on the panel that had
@@ -133,7 +162,12 @@ open_plugin() {
 }
 
 dc_quit() {
-  x key alt+x
+  local i
+  # Under load the key is now and then lost: once more before giving up.
+  for i in 1 2; do
+    x key alt+x
+    for _ in $(seq 75); do dc_gone && break 2; sleep 0.2; done
+  done
   wait_for 15 "Double Commander did not quit" dc_gone
   dc_pid=""
 }

@@ -123,4 +123,28 @@ wait_for 20 "the existing '$note' was not replaced after the host's question" re
 echo "doublecmd-test: an existing file is replaced after the host's question"
 
 dc_quit
+
+# ---- The author's order in a column ----------------------------------------------
+# Double Commander sorts the folder itself; the Order column shows the number
+# each name on disk begins with, and nothing for a name without one.
+printf 'one\n' >"$templates/01 First.txt"
+printf 'two\n' >"$templates/02 Second.txt"
+printf 'ten\n' >"$templates/10 Tenth.txt"
+dc_extra_xml=$(dc_column_sets) dc_start "$install_dir" "$out" "$templates"
+open_plugin
+sleep 1
+dc_use_seedcraft_columns
+# Rows 1 to 7 below "..": [Projects], Note, Summer, Winter and the three numbered.
+order_cells() {
+  local row inked=0 mean
+  shot columns
+  for row in 1 2 3 4 5 6 7; do
+    mean=$(convert "$keep/columns.png" -crop "54x22+194+$((205 + 34 * row))" +repage -format '%[fx:mean]' info:)
+    awk -v m="$mean" 'BEGIN { exit !(m < 0.995) }' && inked=$((inked + 1))
+  done
+  [ "$inked" = 3 ]
+}
+wait_for 20 "the Order column does not show a number in exactly the 3 numbered rows (build/doublecmd-test/columns.png)" order_cells
+echo "doublecmd-test: the Order column shows the numbers of the numbered templates only"
+dc_quit
 echo "doublecmd-test: passed in $((SECONDS - started))s"

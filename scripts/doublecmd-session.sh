@@ -104,8 +104,8 @@ dc_column_sets() {
   local general seedcraft
   general=$(printf "$column" Name '[DC().GETFILENAMENOEXT{}]' 250 0 Ext '[DC().GETFILEEXT{}]' 50 0 \
     Size '[DC().GETFILESIZE{}]' 70 1 Date '[DC().GETFILETIME{}]' 140 1 Attr '[DC().GETFILEATTR{}]' 100 0)
-  seedcraft=$(printf "$column" Name '[DC().GETFILENAMENOEXT{}]' 190 0 Order '[Plugin(Seedcraft).Order{}]' 60 1 \
-    Ext '[DC().GETFILEEXT{}]' 50 0 'Name on disk' '[Plugin(Seedcraft).Name on disk{}]' 230 0 \
+  seedcraft=$(printf "$column" Name '[DC().GETFILENAMENOEXT{}]' 180 0 Order '[Plugin(Seedcraft).Order{}]' 75 1 \
+    Ext '[DC().GETFILEEXT{}]' 50 0 'Name on disk' '[Plugin(Seedcraft).Name on disk{}]' 225 0 \
     Expanded '[Plugin(Seedcraft).Expanded{}]' 80 0)
   printf '<ColumnsSets>%s%s</ColumnsSets>' "$(printf "$set" Default '&lt;General&gt;' "$general")" \
     "$(printf "$set" Seedcraft Seedcraft "$seedcraft")"

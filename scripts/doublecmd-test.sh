@@ -139,7 +139,7 @@ order_cells() {
   local row inked=0 mean
   shot columns
   for row in 1 2 3 4 5 6 7; do
-    mean=$(convert "$keep/columns.png" -crop "54x22+194+$((205 + 34 * row))" +repage -format '%[fx:mean]' info:)
+    mean=$(convert "$keep/columns.png" -crop "68x22+185+$((205 + 34 * row))" +repage -format '%[fx:mean]' info:)
     awk -v m="$mean" 'BEGIN { exit !(m < 0.995) }' && inked=$((inked + 1))
   done
   [ "$inked" = 3 ]

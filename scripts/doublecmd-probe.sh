@@ -39,6 +39,10 @@ step "open the plug-in's folder"
 open_plugin
 sleep 4
 shot folder
+step "sort by the Order column"
+x mousemove --window "$win" 230 183 click 1
+sleep 3
+shot sorted
 step "the custom columns options"
 # A command typed while the plug-in's panel has the focus goes to the plug-in.
 click_right_row 0

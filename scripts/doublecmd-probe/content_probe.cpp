@@ -104,7 +104,7 @@ SC_EXPORT void ExtensionFinalize(void* r) { Log("ExtensionFinalize"); PASS(Exten
 
 // ---- The content-field functions, answered here -------------------------------
 
-SC_EXPORT int FsContentGetSupportedField(int field, char* name, char* units, int maxLen) {
+SC_EXPORT int SC_CALL FsContentGetSupportedField(int field, char* name, char* units, int maxLen) {
     Log("FsContentGetSupportedField %d maxlen=%d", field, maxLen);
     if (field < 0 || field > 2) return 0;
     std::snprintf(name, static_cast<std::size_t>(maxLen), "%s", kFields[field]);
@@ -115,7 +115,7 @@ SC_EXPORT int FsContentGetValue(char* file, int field, int unit, void* value, in
     Log("FsContentGetValue %s field=%d unit=%d maxlen=%d flags=%d", file, field, unit, maxLen, flags);
     return Value(file, field, value, maxLen);
 }
-SC_EXPORT int FsContentGetValueW(HostWideChar* file, int field, int unit, void* value, int maxLen, int flags) {
+SC_EXPORT int SC_CALL FsContentGetValueW(const HostWideChar* file, int field, int unit, void* value, int maxLen, int flags) {
     Log("FsContentGetValueW %s field=%d unit=%d maxlen=%d flags=%d", Narrow(file).c_str(), field, unit, maxLen, flags);
     return Value(Narrow(file), field, value, maxLen);
 }

@@ -28,6 +28,12 @@ SC_EXPORT int SC_CALL FsExecuteFile(HostWindow mainWin, char* remoteName, const 
 SC_EXPORT int SC_CALL FsExtractCustomIconW(const HostWideChar* remoteName, int extractFlags, HostIcon* theIcon);
 SC_EXPORT int SC_CALL FsExtractCustomIcon(const char* remoteName, int extractFlags, HostIcon* theIcon);
 
+// Extra columns (abi/content_fields.h). Only these two are asked for by the
+// hosts that show such columns; the ANSI value request is never made.
+SC_EXPORT int SC_CALL FsContentGetSupportedField(int fieldIndex, char* fieldName, char* units, int maxLen);
+SC_EXPORT int SC_CALL FsContentGetValueW(const HostWideChar* fileName, int fieldIndex, int unitIndex, void* fieldValue,
+                                         int maxLen, int flags);
+
 #ifndef _WIN32
 // Natively only: Windows hosts have no such service, and the DLLs keep their exports.
 SC_EXPORT void ExtensionInitialize(HostStartupInfo* startupInfo);

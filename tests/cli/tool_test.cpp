@@ -48,8 +48,8 @@ TEST(ToolUsage, MistakesAreNamedWithExitStatus2) {
         std::string hint;
     };
     const Case cases[] = {
-        {{}, "no command given (the commands are list, new, info, open and check)", "Try 'seedcraft --help'."},
-        {{"bogus"}, "unknown command 'bogus' (the commands are list, new, info, open and check)", "Try 'seedcraft --help'."},
+        {{}, "no command given (the commands are list, new, info, open, check and init)", "Try 'seedcraft --help'."},
+        {{"bogus"}, "unknown command 'bogus' (the commands are list, new, info, open, check and init)", "Try 'seedcraft --help'."},
         {{"new"}, "new needs the entry to create the file from (VPATH)", "Try 'seedcraft new --help'."},
         {{"info"}, "info needs the entry to describe (VPATH)", "Try 'seedcraft info --help'."},
         {{"open"}, "open needs the entry to open (VPATH)", "Try 'seedcraft open --help'."},
@@ -61,6 +61,8 @@ TEST(ToolUsage, MistakesAreNamedWithExitStatus2) {
         {{"check", "x"}, "check takes no arguments; 'x' is one too many", "check --help"},
         {{"new", "x", "-", "--dry-run"}, "--dry-run shows what would be created; with '-' nothing is created anyway", "new --help"},
         {{"new", "x", "-R"}, "'-R' is an option of list only", "new --help"},
+        {{"init", "x"}, "init takes no arguments; 'x' is one too many", "init --help"},
+        {{"new", "x", "--force"}, "'--force' is an option of init only", "new --help"},
         {{"list", "-x"}, "unknown option '-x'", "Try 'seedcraft"},
         {{"list", "--plugin"}, "--plugin needs the path of a plug-in file", "Try 'seedcraft"},
         {{"help", "bogus"}, "there is no command 'bogus' to explain", "Try 'seedcraft --help'."},
@@ -88,6 +90,7 @@ TEST(ToolUsage, HelpForTheToolAndEachCommand) {
         {{"check", "--help"}, "Usage: seedcraft check [--quiet]"},
         {{"help", "new"}, "Usage: seedcraft new VPATH [TARGET|-] [--overwrite] [--dry-run]"},
         {{"info", "-h"}, "Usage: seedcraft info VPATH"},
+        {{"help", "init"}, "Usage: seedcraft init [--force] [--dry-run]"},
         // Help needs no plug-in and no complete command line.
         {{"--plugin", "/nonexistent", "open", "--help"}, "Usage: seedcraft open VPATH"},
     };

@@ -2,8 +2,9 @@
 # windows_host_test.sh SEEDCRAFT_EXE PLUGIN: the Windows command-line host
 # under Wine, where it differs from the native one: the properties text is
 # taken from the plug-in's message box (info prints it and never waits, check
-# reads it), paths are Windows paths, and the samples check clean there too;
-# and check says of a tricky installation what the plug-in then shows.
+# reads it), paths are Windows paths, the samples check clean there too, init
+# would copy them with Windows separators, and check says of a tricky
+# installation what the plug-in then shows.
 set -uo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 exe=$1 plugin=$2
@@ -45,6 +46,7 @@ new 'Log \$hh\$mm\$ss.txt'|0|-|-
 new Missing.txt|1|-|seedcraft: no entry 'Missing.txt' in '\\'
 new 'Seed*' Kept.txt|4|-|seedcraft: $(windows "$work/out/Kept.txt") already exists; use --overwrite to replace it
 new Seedling.png 'Z:\\nonexistent-folder\\x.png'|6|-|seedcraft: the folder 'Z:\\nonexistent-folder' does not exist
+init --dry-run|0|  10 Projects\\Status report \$YYYY-\$MM.md|-
 EOT
 
 ls "$work/out" | grep -qx 'Log [0-9]\{6\}\.txt' || fail "no 'Log HHMMSS.txt' was created: $(ls "$work/out")"

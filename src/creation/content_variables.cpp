@@ -62,26 +62,19 @@ private:
 
 }  // namespace
 
-// One pass: the template is checked as UTF-8 while it is expanded into the
-// temporary file, which goes when an ill-formed sequence turns up, so the
-// template is read once, and progress follows the bytes read.
-int CopyWithContentVariables(const std::u16string& templatePath, const std::u16string& targetPath,
-                             const std::u16string& parentFolderName, const platform::FileTimes& times,
-                             const SnapshotRef& snapshot, bool overwrite, CopyProgress& progress) {
-    platform::File source = platform::File::OpenRead(templatePath, platform::File::Share::Read);
-    if (!source.IsOpen()) return FS_FILE_NOTFOUND;
-    const std::uint64_t size = source.Size().value_or(0);
-
-    StagedTarget target(targetPath, &source);
-    if (!target.IsOpen()) return FS_FILE_WRITEERROR;
+// One pass: the template is checked as UTF-8 while it is expanded, and its
+// output goes when an ill-formed sequence turns up, so the template is read
+// once, and progress follows the bytes read.
+int ExpandTemplateText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,
+                       const SnapshotRef& snapshot, const std::function<bool(std::string_view)>& write,
+                       const std::function<bool(int)>& report) {
     // Buffers the size of a small template, not of a chunk.
     const std::size_t room = CopyBufferFor(size);
     PercentLookahead lookahead(source, std::min(room, kLookaheadBlock));
     StreamingExpander expander(
         snapshot->localTime, parentFolderName, MakeVariableResolver(snapshot),
         LongestVariableNameBytes(*snapshot->environment),
-        [&lookahead](std::uint64_t offset) { return lookahead.From(offset); },
-        [&target](std::string_view bytes) { return target.file().Write(bytes.data(), bytes.size()); }, room);
+        [&lookahead](std::uint64_t offset) { return lookahead.From(offset); }, write, room);
     Utf8Checker checker;
 
     const std::unique_ptr<char[]> buffer(new char[room]);
@@ -95,10 +88,28 @@ int CopyWithContentVariables(const std::u16string& templatePath, const std::u16s
         if (!expander.Feed(chunk)) return FS_FILE_WRITEERROR;
         if (lookahead.failed()) return FS_FILE_READERROR;
         read += got;
-        if (progress.Report(PercentDone(read, size))) return FS_FILE_USERABORT;
+        if (report(PercentDone(read, size))) return FS_FILE_USERABORT;
     }
     if (!checker.Finish()) return kContentDeclined;
     if (!expander.Finish()) return FS_FILE_WRITEERROR;
+    return FS_FILE_OK;
+}
+
+int CopyWithContentVariables(const std::u16string& templatePath, const std::u16string& targetPath,
+                             const std::u16string& parentFolderName, const platform::FileTimes& times,
+                             const SnapshotRef& snapshot, bool overwrite, CopyProgress& progress) {
+    platform::File source = platform::File::OpenRead(templatePath, platform::File::Share::Read);
+    if (!source.IsOpen()) return FS_FILE_NOTFOUND;
+    const std::uint64_t size = source.Size().value_or(0);
+
+    StagedTarget target(targetPath, &source);
+    if (!target.IsOpen()) return FS_FILE_WRITEERROR;
+    const int expanded = ExpandTemplateText(
+        source, size, parentFolderName, snapshot,
+        [&target](std::string_view bytes) { return target.file().Write(bytes.data(), bytes.size()); },
+        [&progress](int percent) { return progress.Report(percent); });
+    // The temporary file goes with `target` when the template is declined.
+    if (expanded != FS_FILE_OK) return expanded;
     target.file().SetTimes(times);
     source.Close();
     const int moved = target.Commit(overwrite);

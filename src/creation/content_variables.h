@@ -5,7 +5,10 @@
 // never harms a file the user already had.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "creation/report_progress.h"
 #include "platform/platform.h"
@@ -24,3 +27,13 @@ inline constexpr int kContentDeclined = -1;
 int CopyWithContentVariables(const std::u16string& templatePath, const std::u16string& targetPath,
                              const std::u16string& parentFolderName, const platform::FileTimes& times,
                              const SnapshotRef& snapshot, bool overwrite, CopyProgress& progress);
+
+// The template's text from the start of the open `source` (`size` bytes as
+// far as known), checked and expanded chunk by chunk into `write` (false: a
+// failed write), with `report` after each chunk (true: abort). Result:
+// FS_FILE_OK, FS_FILE_READERROR, FS_FILE_WRITEERROR, FS_FILE_USERABORT, or
+// kContentDeclined once an ill-formed sequence is met, which may be after
+// some of the text was written.
+int ExpandTemplateText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,
+                       const SnapshotRef& snapshot, const std::function<bool(std::string_view)>& write,
+                       const std::function<bool(int)>& report);

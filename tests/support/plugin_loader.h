@@ -13,6 +13,10 @@ namespace test {
 // Path of the plug-in library the build produced.
 std::filesystem::path BuiltPluginPath();
 
+// A path of the build (made on Linux) as this program sees it: under Wine on
+// drive Z:.
+std::filesystem::path BuildOutputPath(std::string path);
+
 class LoadedPlugin {
 public:
     // Loads the library at `path`; check ok() before use.

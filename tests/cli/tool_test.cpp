@@ -470,6 +470,8 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
     fs::create_symlink("/proc/self/mem", install.templates() / "Unreadable.bin");
     fs::create_symlink("/proc/self/mem", install.templates() / "Unreadable.md");
     fs::create_directory(install.work() / "Taken.txt");
+    std::ofstream(install.work() / "Locked.txt") << "locked";
+    fs::permissions(install.work() / "Locked.txt", fs::perms::owner_read);
     const std::string templates = install.templates().string();
     const std::string work = install.work().string();
 
@@ -491,6 +493,8 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
         {{"new", "Folder/Inside.txt", "/nonexistent-folder/"}, 6,
          "seedcraft: the folder '/nonexistent-folder' does not exist\n"},
         {{"new", "Taken.txt"}, 6, "seedcraft: '" + work + "/Taken.txt' is a folder\n"},
+        {{"new", "Folder/Inside.txt", "Locked.txt", "--overwrite"}, 6,
+         "seedcraft: '" + work + "/Locked.txt' is read-only; it is not replaced\n"},
         {{"new", "Folder/Inside.txt", "/proc"}, 6, "seedcraft: cannot create files in the folder '/proc'"},
         {{"new", "a*"}, 6, "seedcraft: the name '" + std::string(255, 'a')},
         {{"new", "Open templates"}, 8,
@@ -508,7 +512,8 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
         EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
         EXPECT_EQ(r.out, "");
     }
-    EXPECT_EQ(WorkFiles(), std::vector<std::string>{"Taken.txt"}) << "a failed new leaves nothing behind";
+    EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"Locked.txt", "Taken.txt"})) << "a failed new leaves nothing behind";
+    EXPECT_EQ(test::ReadFileBytes(install.work() / "Locked.txt"), "locked");
 }
 
 // A template the user may not read is reported as such, on the content path

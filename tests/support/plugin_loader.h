@@ -46,6 +46,9 @@ public:
     decltype(&FsFindNext) findNext() const { return Get<decltype(&FsFindNext)>("FsFindNext"); }
     decltype(&FsGetFileW) getFileW() const { return Get<decltype(&FsGetFileW)>("FsGetFileW"); }
     decltype(&FsGetFile) getFile() const { return Get<decltype(&FsGetFile)>("FsGetFile"); }
+    decltype(&SeedcraftStreamEntryW) streamEntryW() const {
+        return Get<decltype(&SeedcraftStreamEntryW)>("SeedcraftStreamEntryW");
+    }
     decltype(&FsExecuteFileW) executeFileW() const { return Get<decltype(&FsExecuteFileW)>("FsExecuteFileW"); }
     decltype(&FsExecuteFile) executeFile() const { return Get<decltype(&FsExecuteFile)>("FsExecuteFile"); }
     decltype(&FsExtractCustomIconW) extractCustomIconW() const {

@@ -4,6 +4,7 @@
 // text printed or previewed comes from the plug-in's stream of the same
 // contents, so nothing is written to disk for it.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "commands.h"
@@ -39,8 +40,10 @@ int SC_CALL TakeStreamed(void* context, const char* bytes, int count) {
     auto* sink = static_cast<StreamSink*>(context);
     sink->bytes += static_cast<std::uint64_t>(count);
     if (count > 0) sink->last = bytes[count - 1];
-    if (sink->print) Out(std::string_view(bytes, static_cast<std::size_t>(count)));
-    return FS_FILE_OK;
+    if (!sink->print) return FS_FILE_OK;
+    Out(std::string_view(bytes, static_cast<std::size_t>(count)));
+    // A full disk behind standard output ends the stream.
+    return std::ferror(stdout) != 0 ? FS_FILE_WRITEERROR : FS_FILE_OK;
 }
 
 int Stream(const PluginExports& plugin, const std::u16string& virtualPath, StreamSink& sink,
@@ -72,7 +75,7 @@ int ReportFailure(const PluginExports& plugin, const std::u16string& virtualPath
             return Fail({kExitExists, ToUtf8(target) + " already exists; use --overwrite to replace it"});
         case FS_FILE_WRITEERROR:
             if (!target.empty()) return Fail(DiagnoseTargetFailure(target, platform::FileError::None));
-            return Fail({kExitWriteError, shown + ": the plug-in could not hand over its contents"});
+            return Fail({kExitWriteError, "cannot write the text of " + shown + " to standard output"});
         default:
             return Fail({kExitRefused, shown + ": the plug-in gave the unknown answer " + std::to_string(result)});
     }

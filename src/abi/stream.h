@@ -8,8 +8,8 @@
 
 #include "abi/records.h"
 
-// Takes the next `count` bytes. 0 goes on; any other answer ends the stream,
-// and the export returns it (FS_FILE_USERABORT, FS_FILE_WRITEERROR).
+// Takes the next `count` bytes. 0 goes on; FS_FILE_USERABORT stops the
+// stream as the user asked, any other answer as a failed write.
 using StreamWriteProc = int(SC_CALL*)(void* context, const char* bytes, int count);
 
 // What the bytes were, filled in when the stream ends with FS_FILE_OK.

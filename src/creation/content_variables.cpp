@@ -5,10 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
-#include "abi/result_codes.h"
-#include "creation/byte_copy.h"
 #include "creation/chunk_size.h"
+#include "creation/copy_loop.h"
 #include "creation/staged_target.h"
 #include "creation/utf8_checker.h"
 #include "variables/expand_stream.h"
@@ -60,60 +60,73 @@ private:
     bool failed_ = false;
 };
 
+// The content path's work on each chunk: checked as UTF-8 and expanded into
+// `write`, the "%" lookahead reading on in the same template.
+class TextExpansion {
+public:
+    TextExpansion(platform::File& source, std::size_t room, const std::u16string& parentFolderName,
+                  const SnapshotRef& snapshot, StreamingExpander::Sink write)
+        : source_(source),
+          lookahead_(source, std::min(room, kLookaheadBlock)),
+          expander_(
+              snapshot->localTime, parentFolderName, MakeVariableResolver(snapshot),
+              LongestVariableNameBytes(*snapshot->environment),
+              [this](std::uint64_t offset) { return lookahead_.From(offset); }, std::move(write), room) {}
+
+    CopyOutcome Pass(char* buffer, std::size_t bufferSize, std::size_t& got) {
+        if (!source_.Read(buffer, bufferSize, got)) return CopyOutcome::ReadFailed;
+        if (got == 0) return CopyOutcome::Done;
+        const std::string_view chunk(buffer, got);
+        if (!checker_.Feed(chunk)) return CopyOutcome::NotUtf8;
+        if (!expander_.Feed(chunk)) return CopyOutcome::WriteFailed;
+        if (lookahead_.failed()) return CopyOutcome::ReadFailed;
+        return CopyOutcome::Done;
+    }
+
+    CopyOutcome Finish() {
+        if (!checker_.Finish()) return CopyOutcome::NotUtf8;
+        if (!expander_.Finish()) return CopyOutcome::WriteFailed;
+        return CopyOutcome::Done;
+    }
+
+private:
+    platform::File& source_;
+    PercentLookahead lookahead_;
+    StreamingExpander expander_;
+    Utf8Checker checker_;
+};
+
 }  // namespace
 
-// One pass: the template is checked as UTF-8 while it is expanded, and its
-// output goes when an ill-formed sequence turns up, so the template is read
-// once, and progress follows the bytes read.
-int ExpandTemplateText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,
-                       const SnapshotRef& snapshot, const std::function<bool(std::string_view)>& write,
-                       const std::function<bool(int)>& report) {
+// One pass: the template is checked as UTF-8 while it is expanded into the
+// temporary file, which goes when an ill-formed sequence turns up, so the
+// template is read once, and progress follows the bytes read.
+CopyOutcome CopyWithContentVariables(platform::File& source, const CopyJob& job, CopyProgress& progress) {
+    const std::uint64_t size = source.Size().value_or(0);
+    StagedTarget target(job.targetPath, &source);
+    if (!target.IsOpen()) return CopyOutcome::WriteFailed;
     // Buffers the size of a small template, not of a chunk.
     const std::size_t room = CopyBufferFor(size);
-    PercentLookahead lookahead(source, std::min(room, kLookaheadBlock));
-    StreamingExpander expander(
-        snapshot->localTime, parentFolderName, MakeVariableResolver(snapshot),
-        LongestVariableNameBytes(*snapshot->environment),
-        [&lookahead](std::uint64_t offset) { return lookahead.From(offset); }, write, room);
-    Utf8Checker checker;
-
-    const std::unique_ptr<char[]> buffer(new char[room]);
-    std::uint64_t read = 0;
-    for (;;) {
-        std::size_t got = 0;
-        if (!source.Read(buffer.get(), room, got)) return FS_FILE_READERROR;
-        if (got == 0) break;
-        const std::string_view chunk(buffer.get(), got);
-        if (!checker.Feed(chunk)) return kContentDeclined;
-        if (!expander.Feed(chunk)) return FS_FILE_WRITEERROR;
-        if (lookahead.failed()) return FS_FILE_READERROR;
-        read += got;
-        if (report(PercentDone(read, size))) return FS_FILE_USERABORT;
-    }
-    if (!checker.Finish()) return kContentDeclined;
-    if (!expander.Finish()) return FS_FILE_WRITEERROR;
-    return FS_FILE_OK;
+    TextExpansion expansion(source, room, job.parentFolderName, job.snapshot, [&target](std::string_view bytes) {
+        return target.file().Write(bytes.data(), bytes.size());
+    });
+    const ChunkTransform expand{
+        [&expansion](char* buffer, std::size_t bufferSize, std::size_t& got) {
+            return expansion.Pass(buffer, bufferSize, got);
+        },
+        [&expansion] { return expansion.Finish(); }};
+    return CopyInChunks(source, size, target, room, expand, job.times, job.overwrite, progress);
 }
 
-int CopyWithContentVariables(const std::u16string& templatePath, const std::u16string& targetPath,
-                             const std::u16string& parentFolderName, const platform::FileTimes& times,
-                             const SnapshotRef& snapshot, bool overwrite, CopyProgress& progress) {
-    platform::File source = platform::File::OpenRead(templatePath, platform::File::Share::Read);
-    if (!source.IsOpen()) return FS_FILE_NOTFOUND;
-    const std::uint64_t size = source.Size().value_or(0);
-
-    StagedTarget target(targetPath, &source);
-    if (!target.IsOpen()) return FS_FILE_WRITEERROR;
-    const int expanded = ExpandTemplateText(
-        source, size, parentFolderName, snapshot,
-        [&target](std::string_view bytes) { return target.file().Write(bytes.data(), bytes.size()); },
-        [&progress](int percent) { return progress.Report(percent); });
-    // The temporary file goes with `target` when the template is declined.
-    if (expanded != FS_FILE_OK) return expanded;
-    target.file().SetTimes(times);
-    source.Close();
-    const int moved = target.Commit(overwrite);
-    if (moved != FS_FILE_OK) return moved;
-    progress.Report(100);
-    return FS_FILE_OK;
+CopyOutcome ExpandTemplateText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,
+                               const SnapshotRef& snapshot, const std::function<bool(std::string_view)>& write) {
+    const std::size_t room = CopyBufferFor(size);
+    TextExpansion expansion(source, room, parentFolderName, snapshot, write);
+    const std::unique_ptr<char[]> buffer(new char[room]);
+    for (;;) {
+        std::size_t got = 0;
+        const CopyOutcome passed = expansion.Pass(buffer.get(), room, got);
+        if (passed != CopyOutcome::Done) return passed;
+        if (got == 0) return expansion.Finish();
+    }
 }

@@ -10,30 +10,21 @@
 #include <string>
 #include <string_view>
 
-#include "creation/report_progress.h"
+#include "creation/copy_outcome.h"
+#include "creation/copy_progress.h"
+#include "creation/create_from_template.h"
 #include "platform/platform.h"
-#include "variables/snapshot.h"
 
-// What the content path answers for a template that is not UTF-8 text:
-// nothing is left behind, and the caller copies the template byte for byte
-// instead.
-inline constexpr int kContentDeclined = -1;
+// The open template's text read, checked and expanded chunk by chunk, with
+// a progress report after each chunk and a final 100, as the byte copy
+// reports. An existing target is replaced only when the job says so; one
+// that appeared meanwhile without it gives TargetExists. A template that is
+// not UTF-8 text gives NotUtf8 and leaves nothing behind.
+CopyOutcome CopyWithContentVariables(platform::File& source, const CopyJob& job, CopyProgress& progress);
 
-// The template's text read, checked and expanded chunk by chunk, with a
-// progress report after each chunk and a final 100, as the byte copy
-// reports. An existing target is replaced only when `overwrite` is set; one
-// that appeared meanwhile without it gives FS_FILE_EXISTS. Result:
-// FS_FILE_OK to FS_FILE_USERABORT, or kContentDeclined.
-int CopyWithContentVariables(const std::u16string& templatePath, const std::u16string& targetPath,
-                             const std::u16string& parentFolderName, const platform::FileTimes& times,
-                             const SnapshotRef& snapshot, bool overwrite, CopyProgress& progress);
-
-// The template's text from the start of the open `source` (`size` bytes as
-// far as known), checked and expanded chunk by chunk into `write` (false: a
-// failed write), with `report` after each chunk (true: abort). Result:
-// FS_FILE_OK, FS_FILE_READERROR, FS_FILE_WRITEERROR, FS_FILE_USERABORT, or
-// kContentDeclined once an ill-formed sequence is met, which may be after
-// some of the text was written.
-int ExpandTemplateText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,
-                       const SnapshotRef& snapshot, const std::function<bool(std::string_view)>& write,
-                       const std::function<bool(int)>& report);
+// The text of the open template from its current position (`size` bytes as
+// far as known), checked and expanded as for a file but handed to `write`
+// (false: a failed write). NotUtf8 once an ill-formed sequence is met, which
+// may be after some of the text was written.
+CopyOutcome ExpandTemplateText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,
+                               const SnapshotRef& snapshot, const std::function<bool(std::string_view)>& write);

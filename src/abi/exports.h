@@ -6,6 +6,7 @@
 #include "abi/callbacks.h"
 #include "abi/records.h"
 #include "abi/result_codes.h"
+#include "abi/stream.h"
 
 SC_EXPORT int SC_CALL FsInit(int pluginNr, ProgressProc progress, UnusedCallback log, UnusedCallback request);
 SC_EXPORT int SC_CALL FsInitW(int pluginNr, ProgressProcW progress, UnusedCallback log, UnusedCallback request);
@@ -21,6 +22,13 @@ SC_EXPORT int SC_CALL FsFindNext(HostHandle handle, FindDataA* findData);
 SC_EXPORT int SC_CALL FsGetFileW(const HostWideChar* remoteName, const HostWideChar* localName, int copyFlags,
                                  RemoteInfo* remoteInfo);
 SC_EXPORT int SC_CALL FsGetFile(const char* remoteName, const char* localName, int copyFlags, RemoteInfo* remoteInfo);
+
+// The contents FsGetFileW would write for `remoteName`, to `write` with
+// `context`, in pieces of at most 256 KiB; `facts` may be null. Results as
+// FsGetFileW's, where FS_FILE_WRITEERROR and FS_FILE_USERABORT come from
+// `write`. Not a host's export: hosts never look for it.
+SC_EXPORT int SC_CALL SeedcraftStreamEntryW(const HostWideChar* remoteName, StreamWriteProc write, void* context,
+                                            StreamFacts* facts);
 
 SC_EXPORT int SC_CALL FsExecuteFileW(HostWindow mainWin, HostWideChar* remoteName, const HostWideChar* verb);
 SC_EXPORT int SC_CALL FsExecuteFile(HostWindow mainWin, char* remoteName, const char* verb);

@@ -136,9 +136,11 @@ std::string NewHelp() {
                "                 for a file whose variables are expanded, its text\n"
                "\n"
                "A progress bar is shown on standard error when it is a terminal.\n"
-               "Ctrl+C stops the copy: the target is left as it was. The new file is\n"
-               "written under a scratch name beside the target and moved into place\n"
-               "only when complete.\n"
+               "The file is written by the plug-in itself, as a file manager has it\n"
+               "written: through a symbolic link into the file it names, into a file\n"
+               "with other names so that every name sees the new text, never over a\n"
+               "read-only file. Ctrl+C (once or twice) stops the copy: the target is\n"
+               "left as it was and nothing is left beside it.\n"
                "\n") +
            VirtualPaths() + "\n" + kExitStatuses;
 }

@@ -661,7 +661,7 @@ void Listing(const Scratch& scratch, int rounds) {
     Note("resolving recorded and unrecorded paths");
     Settings settings;
     settings.TemplatesPath = templates.u16string();
-    std::vector<TemplateEntry> rows;
+    std::vector<ListingRow> rows;
     if (!ListFolder(kRoot, settings, rows)) Fail("linked listing");
 
     // Trees of three levels with five entries each; every tree has its own

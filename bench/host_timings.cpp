@@ -828,12 +828,13 @@ int main(int argc, char** argv) {
 #else
     Report("platform_windows", 0);
 #endif
-    // A third argument "small" times only the 4 KiB copies, for quick turns.
-    const bool smallOnly = argc > 3 && std::string(argv[3]) == "small";
-    if (!smallOnly) ContentPathAndCopies(scratch, rounds);
-    SmallContentCopies(scratch, rounds);
-    if (smallOnly) return 0;
-    Listing(scratch, rounds);
-    ExpandAndSettings(scratch, rounds);
+    // A third argument times one part only, for quick turns and profiles:
+    // "small" (the 4 KiB copies), "content" (the 64 MiB content path) or
+    // "listing".
+    const std::string only = argc > 3 ? argv[3] : "";
+    if (only.empty() || only == "content") ContentPathAndCopies(scratch, rounds);
+    if (only.empty() || only == "small") SmallContentCopies(scratch, rounds);
+    if (only.empty() || only == "listing") Listing(scratch, rounds);
+    if (only.empty()) ExpandAndSettings(scratch, rounds);
     return 0;
 }

@@ -19,9 +19,30 @@ namespace {
 static_assert(platform::kAttributeReadOnly == kAttrReadOnly && platform::kAttributeHidden == kAttrHidden &&
               platform::kAttributeDirectory == kAttrDirectory && platform::kAttributeNormal == kAttrNormal);
 
+// Rows keep UTC; the host gets each time the way it reads it. Rows often
+// share a time (all three of one row, or every row when times are set to
+// now), and the conversion asks the time zone, so the last one is kept.
+class RecordTimes {
+public:
+    HostFileTime Of(std::uint64_t utc) {
+        if (!known_ || utc != utc_) {
+            utc_ = utc;
+            record_ = U64ToFileTime(platform::FindRecordTime(utc));
+            known_ = true;
+        }
+        return record_;
+    }
+
+private:
+    bool known_ = false;
+    std::uint64_t utc_ = 0;
+    HostFileTime record_{};
+};
+
 struct ListingHandle {
     std::vector<ListingRow> rows;
     std::size_t cursor = 0;
+    RecordTimes times;
 };
 
 ListingHandle* FromHostHandle(HostHandle handle) {
@@ -29,15 +50,12 @@ ListingHandle* FromHostHandle(HostHandle handle) {
     return static_cast<ListingHandle*>(static_cast<void*>(handle));
 }
 
-// Rows keep UTC; the host gets each time the way it reads it.
-HostFileTime RecordTime(std::uint64_t utc) { return U64ToFileTime(platform::FindRecordTime(utc)); }
-
-void HandOut(const ListingRow& row, FindDataW& record) {
+void HandOut(const ListingRow& row, RecordTimes& times, FindDataW& record) {
     std::memset(&record, 0, sizeof record);
     record.dwFileAttributes = row.attributes;
-    record.ftCreationTime = RecordTime(row.times.creation);
-    record.ftLastAccessTime = RecordTime(row.times.lastAccess);
-    record.ftLastWriteTime = RecordTime(row.times.lastWrite);
+    record.ftCreationTime = times.Of(row.times.creation);
+    record.ftLastAccessTime = times.Of(row.times.lastAccess);
+    record.ftLastWriteTime = times.Of(row.times.lastWrite);
     record.nFileSizeHigh = static_cast<std::uint32_t>(row.size >> 32);
     record.nFileSizeLow = static_cast<std::uint32_t>(row.size);
     record.dwReserved0 = row.reserved0;
@@ -68,7 +86,7 @@ SC_EXPORT HostHandle SC_CALL FsFindFirstW(const HostWideChar* path, FindDataW* f
             platform::SetLastErrorCode(kErrorNoMoreFiles);
             return kInvalidHostHandle;
         }
-        if (findData != nullptr) HandOut(handle->rows.front(), *findData);
+        if (findData != nullptr) HandOut(handle->rows.front(), handle->times, *findData);
         handle->cursor = 1;
         return static_cast<HostHandle>(static_cast<void*>(handle.release()));
     });
@@ -78,7 +96,7 @@ SC_EXPORT int SC_CALL FsFindNextW(HostHandle handle, FindDataW* findData) {
     return platform::GuardExport(0, [&] {
         ListingHandle* listing = FromHostHandle(handle);
         if (listing == nullptr || findData == nullptr || listing->cursor >= listing->rows.size()) return 0;
-        HandOut(listing->rows[listing->cursor], *findData);
+        HandOut(listing->rows[listing->cursor], listing->times, *findData);
         ++listing->cursor;
         return 1;
     });

@@ -149,6 +149,7 @@ bool ListResolvedFolder(const std::u16string& virtualPath, const std::u16string&
                            settings.SetTimestampsToCurrentTime || settings.UseTimestampsToIndicateOrdering,
                            {}};
 
+    context.usedNames.names.reserve(found.size() + 1);
     const std::size_t first = rows.size();
     rows.reserve(first + found.size() + 1);
     for (platform::DirEntry& entry : found) AddTemplateEntry(context, folder, entry, rows);

@@ -1,6 +1,5 @@
 #include "tree/path_registry.h"
 
-#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -17,25 +16,10 @@ struct Recorded {
     bool link = false;
 };
 
-// Keys equal when they differ only in ASCII case, as the host's paths do;
-// a listing records every row, so a key costs one hash instead of a walk
-// down a tree of long, similar paths.
-struct AsciiNoCaseHash {
-    std::size_t operator()(const std::u16string& key) const {
-        std::uint64_t hash = 14695981039346656037ull;
-        for (const char16_t c : key) hash = (hash ^ platform::FoldAscii(c)) * 1099511628211ull;
-        return static_cast<std::size_t>(hash);
-    }
-};
-struct AsciiNoCaseEqual {
-    bool operator()(const std::u16string& a, const std::u16string& b) const {
-        return platform::EqualsAsciiNoCase(a, b);
-    }
-};
-
 struct PathRegistry {
     std::mutex lock;
-    std::unordered_map<std::u16string, Recorded, AsciiNoCaseHash, AsciiNoCaseEqual> paths;
+    // Keys equal when they differ only in ASCII case, as the host's paths do.
+    std::unordered_map<std::u16string, Recorded, platform::AsciiNoCaseHash, platform::AsciiNoCaseEqual> paths;
 };
 
 // Built at load and freed at unload with the module's other statics.

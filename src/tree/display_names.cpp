@@ -43,7 +43,10 @@ std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFil
     std::u16string name(templateName);
     // Digits are hidden before expansion, so a name starting with "$YYYY" keeps its year.
     if (hideStartingDigits) HideStartingDigits(name);
-    if (replaceFilenameVariables) name = ExpandVariables(name, localTime, parentFolderName, resolver, true);
+    // Most names hold no variable; they need no expanded copy.
+    if (replaceFilenameVariables && name.find_first_of(u"$%") != std::u16string::npos) {
+        name = ExpandVariables(name, localTime, parentFolderName, resolver, true);
+    }
     name = TidyEnds(name);
     if (name.empty()) return std::u16string(templateName);
     return name;

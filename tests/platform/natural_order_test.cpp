@@ -86,6 +86,8 @@ std::vector<std::u16string> Corpus() {
         u")",     u",",     u"&",      u"+",      u"=",      u"#",         u"@",       u"!",       u"~",
         u"$",     u"%",     u"[",      u"^",      u"`",      u"{",         u"\u00a0",  u"\u2013",  u"a-b",
         u"a'b",   u"a b",   u"a.b",    u"a_b",    u"a(b)",   u"co-op",     u"coop",    u"co op",
+        u"Report $YYYY-$MM-$DD ",      u"%USERNAME% notes ",  u"a$b",     u"a%b",     u"a\\b",   u"a/b",
+        u"a;b",   u"a[b]",  u"a{b}",   u"a^b",    u"a`b",    u"a|b",       u"a<b",     u"a>b",     u"a\"b",
     };
     const std::vector<std::u16string> numbers = {
         u"",    u"0",     u"00",     u"007",    u"7",         u"1",          u"2",           u"9",

@@ -10,11 +10,10 @@ bool IsLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <
 char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
 
 // Characters that, when both names hold the same one at the same place, leave
-// the order to what follows. Hyphens and apostrophes are not among them:
-// Windows passes over them in words.
+// the order to what follows: ASCII punctuation and symbols, but not hyphens
+// and apostrophes, which Windows passes over in words.
 bool IsSharedPunctuation(char16_t c) {
-    return c == u' ' || c == u'.' || c == u'_' || c == u'(' || c == u')' || c == u',' || c == u'&' || c == u'+' ||
-           c == u'=' || c == u'#' || c == u'@' || c == u'!' || c == u'~';
+    return c >= u' ' && c <= u'~' && !IsLetter(c) && !IsDigit(c) && c != u'-' && c != u'\'';
 }
 
 // Numbers up to this many digits compare alike everywhere; longer ones

@@ -1,7 +1,7 @@
 // The natural order of two names, decided without the system where the
 // names leave no doubt: ASCII letters (case ignored), runs of ASCII digits
-// compared by value, and a few characters where both names hold the same
-// one. Windows' own order agrees on these under the locales listed in its
+// compared by value, and other ASCII characters where both names hold the
+// same one. Windows' own order agrees on these under the locales listed in its
 // compare_logical.cpp; anything else (other characters, leading zeros, long
 // numbers, names equal but for case) is left to the system.
 #pragma once

@@ -52,7 +52,7 @@ std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFil
     return name;
 }
 
-std::u16string MakeUniqueName(const std::u16string& displayName, bool isFolder, UsedNameSet& usedNames) {
+std::u16string MakeUniqueName(std::u16string displayName, bool isFolder, UsedNameSet& usedNames) {
     if (usedNames.names.insert(displayName).second) return displayName;
 
     // "Report (2).docx" reads better than "Report.docx (2)"; a folder's dots

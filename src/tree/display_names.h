@@ -40,7 +40,7 @@ std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFil
                                bool hideStartingDigits, const SystemTime& localTime,
                                std::u16string_view parentFolderName, const VariableResolver& resolver);
 
-std::u16string MakeUniqueName(const std::u16string& displayName, bool isFolder, UsedNameSet& usedNames);
+std::u16string MakeUniqueName(std::u16string displayName, bool isFolder, UsedNameSet& usedNames);
 
 // The host's name field holds 259 units; a surrogate pair that would straddle
 // the cut goes whole, so the host never sees half a character.

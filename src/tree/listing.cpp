@@ -72,11 +72,11 @@ void AddLinkEntry(ListingContext& context, std::vector<ListingRow>& rows) {
 void AddTemplateEntry(ListingContext& context, const std::u16string& folder, platform::DirEntry& entry,
                       std::vector<ListingRow>& rows) {
     const Settings& settings = context.settings;
-    const std::u16string shown =
+    std::u16string shown =
         MakeDisplayName(entry.name, settings.ReplaceFilenameVariables, settings.HideStartingDigits,
                         context.snapshot->localTime, context.parentName, context.resolver);
     const bool isFolder = (entry.attributes & platform::kAttributeDirectory) != 0;
-    std::u16string unique = MakeUniqueName(shown, isFolder, context.usedNames);
+    std::u16string unique = MakeUniqueName(std::move(shown), isFolder, context.usedNames);
 
     ListingRow& row = rows.emplace_back();
     const std::u16string_view cut = CutForRecord(unique);

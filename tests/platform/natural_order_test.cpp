@@ -68,7 +68,29 @@ TEST(PlainNaturalOrder, DecidesOnlyWhereTheNamesLeaveNoDoubt) {
     }
 }
 
-#ifdef _WIN32
+#ifndef _WIN32
+// The native order: ASCII case ignored, digit runs by value, ties broken by
+// the code units so that the order is total.
+TEST(NaturalOrder, NativelyDigitsByValueCaseIgnoredTiesByUnits) {
+    const Case cases[] = {
+        {u"Template 9.txt", u"Template 10.txt", -1},
+        {u"10", u"1a", 1},  // a run is compared whole, not digit by digit
+        {u"1a", u"10", -1},
+        {u"x12y", u"x12z", -1},
+        {u"x12y", u"X12Y", 1},  // equal but for case: the code units decide
+        {u"File 007", u"File 7", -1},
+        {u"File 7", u"File 007", 1},
+        {u"a", u"B", -1},
+        {u"same", u"same", 0},
+        {u"99999999999999999999", u"100000000000000000000", -1},
+        {u"abc", u"abcd", -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::CompareLogical(c.a, c.b), *c.order) << Narrow(c.a) << " | " << Narrow(c.b);
+        EXPECT_EQ(platform::CompareLogical(c.b, c.a), -*c.order) << Narrow(c.b) << " | " << Narrow(c.a);
+    }
+}
+#else
 
 int Sign(int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
 

@@ -699,7 +699,7 @@ void Listing(const Scratch& scratch, int rounds) {
     Note("resolving recorded and unrecorded paths");
     Settings settings;
     settings.TemplatesPath = templates.u16string();
-    std::vector<TemplateEntry> rows;
+    std::vector<ListingRow> rows;
     if (!ListFolder(kRoot, settings, rows)) Fail("linked listing");
 
     // Trees of three levels with five entries each; every tree has its own
@@ -866,13 +866,14 @@ int main(int argc, char** argv) {
 #else
     Report("platform_windows", 0);
 #endif
-    // A third argument "small" times only the 4 KiB copies and replaces, for quick turns.
-    const bool smallOnly = argc > 3 && std::string(argv[3]) == "small";
-    if (!smallOnly) ContentPathAndCopies(scratch, rounds);
-    SmallContentCopies(scratch, rounds);
-    DurableReplace(scratch, rounds);
-    if (smallOnly) return 0;
-    Listing(scratch, rounds);
-    ExpandAndSettings(scratch, rounds);
+    // A third argument times one part only, for quick turns and profiles:
+    // "small" (the 4 KiB copies and the durable replace), "content" (the
+    // 64 MiB content path) or "listing".
+    const std::string only = argc > 3 ? argv[3] : "";
+    if (only.empty() || only == "content") ContentPathAndCopies(scratch, rounds);
+    if (only.empty() || only == "small") SmallContentCopies(scratch, rounds);
+    if (only.empty() || only == "small") DurableReplace(scratch, rounds);
+    if (only.empty() || only == "listing") Listing(scratch, rounds);
+    if (only.empty()) ExpandAndSettings(scratch, rounds);
     return 0;
 }

@@ -354,8 +354,9 @@ enum class EnumerateResult {
 
 // Every entry of `folder`, "." and ".." included where the platform yields
 // them, in the platform's order. Enumeration stops quietly at the first
-// failure after the first entry.
-EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::function<void(const DirEntry&)>& onEntry);
+// failure after the first entry. The callback may take what it needs out of
+// the entry: each one is filled afresh.
+EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::function<void(DirEntry&)>& onEntry);
 
 // Names of the entries of `folder` that may match `pattern` (a `*` stands for
 // any run of characters). The pattern only spares work where the platform can

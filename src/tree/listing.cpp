@@ -1,12 +1,10 @@
 #include "tree/listing.h"
 
 #include <algorithm>
-#include <cstring>
 #include <numeric>
 #include <string_view>
 #include <utility>
 
-#include "abi/result_codes.h"
 #include "platform/file_name_chars.h"
 #include "platform/platform.h"
 #include "tree/display_names.h"
@@ -18,41 +16,12 @@ namespace {
 
 constexpr std::u16string_view kRoot = kVirtualRoot;
 constexpr std::uint64_t kOneSecond = 10000000;
-// A listed entry's attributes go into the host's record as the platform gives them.
-static_assert(platform::kAttributeReadOnly == kAttrReadOnly && platform::kAttributeHidden == kAttrHidden &&
-              platform::kAttributeDirectory == kAttrDirectory && platform::kAttributeNormal == kAttrNormal);
+// The link is typed as a symbolic link, with the templates folder's permissions.
+constexpr std::uint32_t kSymlinkType = 0120000;
+constexpr std::uint32_t kPermissionBits = 07777;
 
-void SetName(FindDataW& record, std::u16string_view name) {
-    char16_t* field = WideName(record);
-    std::memcpy(field, name.data(), name.size() * sizeof(char16_t));
-    field[name.size()] = u'\0';
-    record.cAlternateFileName[0] = 0;
-}
-
-void SetAllTimes(FindDataW& record, std::uint64_t time) {
-    record.ftCreationTime = record.ftLastAccessTime = record.ftLastWriteTime = U64ToFileTime(time);
-}
-
-// Windows knows no mode (0), and its records stay as they were.
-void SetUnixMode(FindDataW& record, std::uint32_t mode) {
-    if (mode == 0) return;
-    record.dwFileAttributes |= kAttrUnixMode;
-    record.dwReserved0 = mode;
-}
-
-FindDataW RecordOf(const platform::DirEntry& entry) {
-    FindDataW record;
-    std::memset(&record, 0, sizeof record);
-    record.dwFileAttributes = entry.attributes;
-    record.ftCreationTime = U64ToFileTime(entry.times.creation);
-    record.ftLastAccessTime = U64ToFileTime(entry.times.lastAccess);
-    record.ftLastWriteTime = U64ToFileTime(entry.times.lastWrite);
-    record.nFileSizeHigh = static_cast<std::uint32_t>(entry.size >> 32);
-    record.nFileSizeLow = static_cast<std::uint32_t>(entry.size);
-    record.dwReserved0 = entry.reserved0;
-    record.dwReserved1 = entry.reserved1;
-    SetUnixMode(record, entry.unixMode);
-    return record;
+void SetAllTimes(ListingRow& row, std::uint64_t time) {
+    row.times.creation = row.times.lastAccess = row.times.lastWrite = time;
 }
 
 // The configured link text is the user's, not a name from disk, so it may
@@ -71,7 +40,7 @@ struct ListingContext {
     UsedNameSet usedNames;
 };
 
-void AddLinkEntry(ListingContext& context, std::vector<TemplateEntry>& rows) {
+void AddLinkEntry(ListingContext& context, std::vector<ListingRow>& rows) {
     const Settings& settings = context.settings;
     const std::u16string shown =
         MakeDisplayName(settings.ShowLinkToTemplatesDir, settings.ReplaceFilenameVariables,
@@ -79,64 +48,65 @@ void AddLinkEntry(ListingContext& context, std::vector<TemplateEntry>& rows) {
     if (!IsUsableLinkName(shown)) return;
     const std::u16string unique = MakeUniqueName(shown, false, context.usedNames);
 
-    TemplateEntry row;
-    std::memset(&row.find, 0, sizeof row.find);
-    row.find.dwFileAttributes = kAttrNormal;
-    // The link shows the templates folder's permissions, typed as a link: with
-    // the folder's own type the host would list it as a folder of the plug-in
-    // instead of asking to open it, and never follow it.
+    ListingRow row;
+    row.attributes = platform::kAttributeNormal;
+    // With the folder's own type the host would list it as a folder of the
+    // plug-in instead of asking to open it, and never follow it.
     if (const std::uint32_t mode = platform::UnixMode(settings.TemplatesPath); mode != 0) {
-        SetUnixMode(row.find, kUnixTypeSymlink | (mode & kUnixPermissions));
+        row.unixMode = kSymlinkType | (mode & kPermissionBits);
     }
-    const std::uint64_t now = context.snapshot->utcNow;
     std::optional<platform::FileTimes> times;
     if (!context.sameTime) times = platform::GetFileTimes(settings.TemplatesPath);
     if (times) {
-        row.find.ftCreationTime = U64ToFileTime(times->creation);
-        row.find.ftLastAccessTime = U64ToFileTime(times->lastAccess);
-        row.find.ftLastWriteTime = U64ToFileTime(times->lastWrite);
+        row.times = *times;
     } else {
-        SetAllTimes(row.find, now);
+        SetAllTimes(row, context.snapshot->utcNow);
     }
-    const std::u16string_view name = CutForRecord(unique);
-    SetName(row.find, name);
+    row.name = CutForRecord(unique);
     row.templateName = settings.ShowLinkToTemplatesDir;
 
-    RecordLinkEntry(ChildVirtualPath(kRoot, name));
+    RecordLinkEntry(ChildVirtualPath(kRoot, row.name));
     rows.push_back(std::move(row));
 }
 
 void AddTemplateEntry(ListingContext& context, const std::u16string& folder, platform::DirEntry& entry,
-                      std::vector<TemplateEntry>& rows) {
+                      std::vector<ListingRow>& rows) {
     const Settings& settings = context.settings;
-    const std::u16string shown =
+    std::u16string shown =
         MakeDisplayName(entry.name, settings.ReplaceFilenameVariables, settings.HideStartingDigits,
                         context.snapshot->localTime, context.parentName, context.resolver);
-    const std::u16string unique = MakeUniqueName(shown, (entry.attributes & kAttrDirectory) != 0, context.usedNames);
+    const bool isFolder = (entry.attributes & platform::kAttributeDirectory) != 0;
+    std::u16string unique = MakeUniqueName(std::move(shown), isFolder, context.usedNames);
 
-    TemplateEntry row;
-    row.find = RecordOf(entry);
-    const std::u16string_view name = CutForRecord(unique);
-    SetName(row.find, name);
-    row.find.dwFileAttributes &= ~kAttrReadOnly;
-    if (context.sameTime) SetAllTimes(row.find, context.snapshot->utcNow);
+    ListingRow& row = rows.emplace_back();
+    const std::u16string_view cut = CutForRecord(unique);
+    if (cut.size() == unique.size()) {
+        row.name = std::move(unique);
+    } else {
+        row.name = cut;
+    }
+    row.attributes = entry.attributes & ~platform::kAttributeReadOnly;
+    row.times = entry.times;
+    if (context.sameTime) SetAllTimes(row, context.snapshot->utcNow);
+    row.size = entry.size;
+    row.unixMode = entry.unixMode;
+    row.reserved0 = entry.reserved0;
+    row.reserved1 = entry.reserved1;
     row.templatePath.reserve(folder.size() + 1 + entry.name.size());
     row.templatePath.append(folder);
     row.templatePath.push_back(platform::kPathSeparator);
     row.templatePath.append(entry.name);
     row.templateName = std::move(entry.name);
 
-    RecordEntry(ChildVirtualPath(context.virtualPath, name), row.templatePath, context.snapshot);
-    rows.push_back(std::move(row));
+    RecordEntry(ChildVirtualPath(context.virtualPath, row.name), row.templatePath, context.snapshot);
 }
 
 // The on-disk name decides, so a hidden "01 " prefix still orders the rows;
 // row 0 is the newest and each later row one second older, so the host's
 // date order shows the same order.
-void OrderByTimestamps(std::vector<TemplateEntry>& rows, std::size_t first, std::uint64_t now) {
-    // A row carries the host's record of 592 bytes: the sort moves positions,
-    // and then each row moves about once, along the cycles of the permutation,
-    // instead of at every merge.
+void OrderByTimestamps(std::vector<ListingRow>& rows, std::size_t first, std::uint64_t now) {
+    // The sort moves positions, and then each row moves about once, along
+    // the cycles of the permutation, instead of at every merge.
     const std::size_t count = rows.size() - first;
     std::vector<std::size_t> order(count);
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -145,7 +115,7 @@ void OrderByTimestamps(std::vector<TemplateEntry>& rows, std::size_t first, std:
     });
     for (std::size_t start = 0; start < count; ++start) {
         if (order[start] == start) continue;
-        TemplateEntry held = std::move(rows[first + start]);
+        ListingRow held = std::move(rows[first + start]);
         std::size_t to = start;
         while (order[to] != start) {
             const std::size_t from = order[to];
@@ -156,16 +126,16 @@ void OrderByTimestamps(std::vector<TemplateEntry>& rows, std::size_t first, std:
         rows[first + to] = std::move(held);
         order[to] = to;
     }
-    for (std::size_t i = first; i < rows.size(); ++i) SetAllTimes(rows[i].find, now - (i - first) * kOneSecond);
+    for (std::size_t i = first; i < rows.size(); ++i) SetAllTimes(rows[i], now - (i - first) * kOneSecond);
 }
 
 // The listing proper, for a folder whose template path is already known.
 bool ListResolvedFolder(const std::u16string& virtualPath, const std::u16string& folder, const Settings& settings,
-                        std::vector<TemplateEntry>& rows) {
+                        std::vector<ListingRow>& rows) {
     std::vector<platform::DirEntry> found;
     const platform::EnumerateResult result =
-        platform::EnumerateDirectory(folder, [&found](const platform::DirEntry& entry) {
-            if (entry.name != u"." && entry.name != u"..") found.push_back(entry);
+        platform::EnumerateDirectory(folder, [&found](platform::DirEntry& entry) {
+            if (entry.name != u"." && entry.name != u"..") found.push_back(std::move(entry));
         });
     if (result == platform::EnumerateResult::Failed) return false;
 
@@ -179,6 +149,7 @@ bool ListResolvedFolder(const std::u16string& virtualPath, const std::u16string&
                            settings.SetTimestampsToCurrentTime || settings.UseTimestampsToIndicateOrdering,
                            {}};
 
+    context.usedNames.names.reserve(found.size() + 1);
     const std::size_t first = rows.size();
     rows.reserve(first + found.size() + 1);
     for (platform::DirEntry& entry : found) AddTemplateEntry(context, folder, entry, rows);
@@ -192,7 +163,7 @@ bool ListResolvedFolder(const std::u16string& virtualPath, const std::u16string&
 
 }  // namespace
 
-bool ListFolder(const std::u16string& virtualPath, const Settings& settings, std::vector<TemplateEntry>& rows) {
+bool ListFolder(const std::u16string& virtualPath, const Settings& settings, std::vector<ListingRow>& rows) {
     const std::u16string folder = ResolveTemplatePath(virtualPath, settings);
     if (folder.empty()) return false;
     return ListResolvedFolder(virtualPath, folder, settings, rows);
@@ -232,7 +203,7 @@ std::u16string ResolveTemplatePath(const std::u16string& virtualPath, const Sett
     for (auto level = unrecorded.rbegin(); level != unrecorded.rend(); ++level) {
         if (resolved.empty()) return std::u16string();
         const std::u16string path = virtualPath.substr(0, *level);
-        std::vector<TemplateEntry> scratch;
+        std::vector<ListingRow> scratch;
         if (!ListResolvedFolder(ParentVirtualPath(path), resolved, settings, scratch)) return std::u16string();
         resolved = LookupTemplatePath(path);
     }

@@ -26,7 +26,7 @@ void ForEachNameLike(std::u16string_view folder, std::u16string_view,
     }
 }
 
-EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::function<void(const DirEntry&)>& onEntry) {
+EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::function<void(DirEntry&)>& onEntry) {
     const std::unique_ptr<DIR, DirCloser> dir(::opendir(WideToNameBytes(folder).c_str()));
     if (!dir) return EnumerateResult::Failed;
     const int dirFd = ::dirfd(dir.get());

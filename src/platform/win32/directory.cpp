@@ -17,7 +17,7 @@ struct FindCloser {
 
 }  // namespace
 
-EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::function<void(const DirEntry&)>& onEntry) {
+EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::function<void(DirEntry&)>& onEntry) {
     std::wstring pattern = win32::Terminated(folder);
     pattern += L"\\*";
     WIN32_FIND_DATAW data;

@@ -503,9 +503,7 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
         {{"new", "Open templates"}, 8,
          "seedcraft: '" + V("Open templates") +
              "' is the link to the templates folder, not a template ('seedcraft open' shows where it leads)\n"},
-        {{"new", "Folder"}, 8,
-         "seedcraft: '" + V("Folder") +
-             "' is a folder; new creates files, one entry at a time ('seedcraft list' shows its entries)\n"},
+        {{"new", "Folder", "Locked.txt", "--overwrite"}, 6, "seedcraft: '" + work + "/Locked.txt' is a file, not a folder\n"},
         {{"new", "/"}, 8, "seedcraft: '" + kSep + "' is the root folder; new creates files, one entry at a time\n"},
     };
     for (const Case& c : cases) {

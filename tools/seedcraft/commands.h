@@ -17,6 +17,15 @@ int RunOpen(const PluginExports& plugin, const Invocation& invocation);
 int RunCheck(const PluginExports& plugin, const Invocation& invocation);
 int RunInit(const PluginExports& plugin, const Invocation& invocation);
 
+// `new` for a folder entry: the folder and everything below it, as a file
+// manager's folder copy creates them.
+int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, const LocatedEntry& entry);
+
+// Says what the plug-in's answer `result` to a copy or stream of
+// `virtualPath` means (`target` empty for a stream); returns the exit status.
+int ReportNewFailure(const PluginExports& plugin, const std::u16string& virtualPath, const std::u16string& target,
+                     int result);
+
 // Says why the typed entry was not found; returns the exit status.
 int ReportLookupFailure(const PluginExports& plugin, const Lookup& lookup);
 

@@ -61,8 +61,10 @@ int Interrupted(Destination destination, const std::u16string& target, bool targ
     return kExitAborted;
 }
 
+}  // namespace
+
 // The plug-in's answer when it did not write; `target` empty for a stream.
-int ReportFailure(const PluginExports& plugin, const std::u16string& virtualPath, const std::u16string& target,
+int ReportNewFailure(const PluginExports& plugin, const std::u16string& virtualPath, const std::u16string& target,
                   int result) {
     const std::string shown = Quoted(virtualPath);
     switch (result) {
@@ -81,6 +83,8 @@ int ReportFailure(const PluginExports& plugin, const std::u16string& virtualPath
     }
 }
 
+namespace {
+
 // What the file would be: the header, then the text itself when it is text,
 // streamed twice (once to learn what it is, once to show it) rather than kept.
 int Preview(const PluginExports& plugin, const std::u16string& virtualPath, const std::u16string& target) {
@@ -88,7 +92,7 @@ int Preview(const PluginExports& plugin, const std::u16string& virtualPath, cons
     StreamFacts facts{};
     const int result = Stream(plugin, virtualPath, counted, &facts);
     if (result == FS_FILE_USERABORT) return Interrupted(Destination::Preview, target, false);
-    if (result != FS_FILE_OK) return ReportFailure(plugin, virtualPath, u"", result);
+    if (result != FS_FILE_OK) return ReportNewFailure(plugin, virtualPath, u"", result);
 
     const std::optional<Properties> properties = PropertiesOf(plugin, virtualPath);
     std::string text = "Would create " + ToUtf8(target) + "\nfrom ";
@@ -106,7 +110,7 @@ int Preview(const PluginExports& plugin, const std::u16string& virtualPath, cons
     shown.print = true;
     const int again = Stream(plugin, virtualPath, shown);
     if (again == FS_FILE_USERABORT) return Interrupted(Destination::Preview, target, false);
-    if (again != FS_FILE_OK) return ReportFailure(plugin, virtualPath, u"", again);
+    if (again != FS_FILE_OK) return ReportNewFailure(plugin, virtualPath, u"", again);
     // The text ends its own line, whatever its last character.
     if (shown.last != '\n') Out(std::string_view("\n"));
     return kExitSuccess;
@@ -124,11 +128,7 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
         Err("seedcraft: " + shown + " is the root folder; new creates files, one entry at a time\n");
         return kExitNotSupported;
     }
-    if (entry.row.IsFolder()) {
-        Err("seedcraft: " + shown +
-            " is a folder; new creates files, one entry at a time ('seedcraft list' shows its entries)\n");
-        return kExitNotSupported;
-    }
+    if (entry.row.IsFolder()) return RunNewFolder(plugin, invocation, entry);
     if (LinkTarget(plugin, entry.virtualPath)) {
         Err("seedcraft: " + shown +
             " is the link to the templates folder, not a template ('seedcraft open' shows where it leads)\n");
@@ -144,7 +144,7 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
         printed.print = true;
         const int result = Stream(plugin, entry.virtualPath, printed);
         if (result == FS_FILE_USERABORT) return Interrupted(Destination::StandardOutput, u"", false);
-        if (result != FS_FILE_OK) return ReportFailure(plugin, entry.virtualPath, u"", result);
+        if (result != FS_FILE_OK) return ReportNewFailure(plugin, entry.virtualPath, u"", result);
         return kExitSuccess;
     }
 
@@ -162,7 +162,7 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
     }
     // A Ctrl+C after the last piece came too late: the file is complete and in place.
     if (result == FS_FILE_USERABORT) return Interrupted(Destination::File, target, targetExisted);
-    if (result != FS_FILE_OK) return ReportFailure(plugin, entry.virtualPath, target, result);
+    if (result != FS_FILE_OK) return ReportNewFailure(plugin, entry.virtualPath, target, result);
     Out("Created " + ToUtf8(target) + "\n");
     return kExitSuccess;
 }

@@ -16,6 +16,8 @@ struct BarState {
     bool active = false;
     bool drawn = false;
     int lastPercent = -1;
+    int first = 0;
+    int last = 100;
     std::u16string label;
 };
 BarState bar;
@@ -39,7 +41,10 @@ std::string ProgressLine(int percent, const std::u16string& label) {
     return line;
 }
 
-int SC_CALL OnProgress(int, HostWideChar*, HostWideChar*, int percentDone) {
+int SC_CALL OnProgress(int, HostWideChar*, HostWideChar*, int percent) {
+    if (percent < 0) percent = 0;
+    if (percent > 100) percent = 100;
+    const int percentDone = bar.first + percent * (bar.last - bar.first) / 100;
     if (bar.active && percentDone != bar.lastPercent) {
         bar.lastPercent = percentDone;
         Err("\r" + ProgressLine(percentDone, bar.label));
@@ -52,6 +57,11 @@ ProgressBar::ProgressBar(const std::u16string& label) {
     bar = BarState{};
     bar.active = platform::StderrIsTerminal();
     bar.label = label;
+}
+
+void ProgressBar::Span(int first, int last) {
+    bar.first = first;
+    bar.last = last;
 }
 
 ProgressBar::~ProgressBar() {

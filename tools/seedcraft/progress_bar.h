@@ -18,6 +18,10 @@ public:
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
     ~ProgressBar();
+
+    // For one bar over several files: the next file's percentages fill the
+    // bar from `first` to `last` only.
+    void Span(int first, int last);
 };
 
 // The bar's line for a percentage (clamped to 0..100), without the leading

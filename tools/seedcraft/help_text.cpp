@@ -43,8 +43,8 @@ constexpr const char* kExitStatuses =
     "     exists (use --force)\n"
     "  5  new: the template could not be read\n"
     "  6  new, init: a file or folder could not be created or written\n"
-    "  7  new: stopped with Ctrl+C (nothing was written to the target)\n"
-    "  8  new: the entry is a folder or the link entry\n"
+    "  7  new: stopped with Ctrl+C (nothing it created is left)\n"
+    "  8  new: the entry is the root folder or the link entry\n"
     "  9  the plug-in refused the request\n";
 
 std::string ToolHelp() {
@@ -58,7 +58,7 @@ std::string ToolHelp() {
                "Commands:\n"
                "  list [VPATH] [-R] [--json]     list a virtual folder (default: the root)\n"
                "  new VPATH [TARGET|-] [--overwrite] [--dry-run]\n"
-               "                                 create a file from the entry VPATH\n"
+               "                                 create a file or folder from the entry VPATH\n"
                "  info VPATH                     show where an entry comes from and the\n"
                "                                 settings in effect\n"
                "  open VPATH                     show where the link entry leads\n"
@@ -131,16 +131,24 @@ std::string NewHelp() {
                "with a slash is taken as a folder. TARGET - writes the new file's\n"
                "content to standard output instead.\n"
                "\n"
-               "  --overwrite    replace the target if it exists\n"
+               "For a folder entry the folder is created under its shown name, with\n"
+               "everything below it named and filled as the file manager's folder copy\n"
+               "has it; TARGET is then a folder to put it in or the new folder's path.\n"
+               "\n"
+               "  --overwrite    replace the target if it exists; for a folder, write\n"
+               "                 into it and replace its files of the same names\n"
                "  -n, --dry-run  create nothing: print the name the file would get and,\n"
-               "                 for a file whose variables are expanded, its text\n"
+               "                 for a file whose variables are expanded, its text;\n"
+               "                 for a folder, the tree it would create\n"
                "\n"
                "A progress bar is shown on standard error when it is a terminal.\n"
                "The file is written by the plug-in itself, as a file manager has it\n"
                "written: through a symbolic link into the file it names, into a file\n"
                "with other names so that every name sees the new text, never over a\n"
                "read-only file. Ctrl+C (once or twice) stops the copy: the target is\n"
-               "left as it was and nothing is left beside it.\n"
+               "left as it was and nothing is left beside it. For a folder, what the\n"
+               "run had created is removed again; files it had already replaced with\n"
+               "--overwrite stay replaced.\n"
                "\n") +
            VirtualPaths() + "\n" + kExitStatuses;
 }

@@ -137,6 +137,21 @@ TEST_F(NewFolderTest, DryRunShowsTheTreeAndCreatesNothing) {
     EXPECT_EQ(TreeOf(Created()), (std::map<std::string, std::string>{{"Brief Acme.md", "mine"}}));
 }
 
+// A file that cannot be made half-way through: the cause is told, and what
+// the run had made before it is gone again.
+TEST_F(NewFolderTest, FailureHalfWayLeavesNothingBehind) {
+    install.AddTemplate("Broken/Sub/Fine.txt", "fine");
+    // Opens, but every read fails; sorted after the sub-folder.
+    fs::create_symlink("/proc/self/mem", install.templates() / "Broken" / "Unreadable.bin");
+
+    const ToolResult r = install.Run({"new", "Broken"});
+    EXPECT_EQ(r.status, 5) << Describe(r);
+    EXPECT_EQ(r.err, "seedcraft: cannot read the template '" + (install.templates() / "Broken" / "Unreadable.bin").string() +
+                         "' (the system reports a read error)\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(fs::is_empty(install.work()));
+}
+
 // Ctrl+C before the last file: what the run made goes again, what was there
 // stays. The listing puts the sub-folders first, so they are made before the
 // stop comes at the first file.

@@ -3,8 +3,9 @@
 # under Wine, where it differs from the native one: the properties text is
 # taken from the plug-in's message box (info prints it and never waits, check
 # reads it), paths are Windows paths, the samples check clean there too, init
-# would copy them with Windows separators, and check says of a tricky
-# installation what the plug-in then shows.
+# would copy them with Windows separators, a folder template is created
+# under a Windows path, and check says of a tricky installation what the
+# plug-in then shows.
 set -uo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 exe=$1 plugin=$2
@@ -13,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-mkdir -p "$work/inst" "$work/out"
+mkdir -p "$work/inst" "$work/out" "$work/tree"
 cp "$exe" "$plugin" "$repo/samples/Seedcraft.ini" "$work/inst/"
 cp -R "$repo/samples/Templates" "$work/inst/Templates"
 printf 'log' >"$work/inst/Templates/Log \$hh\$mm\$ss.txt"
@@ -49,7 +50,12 @@ new 'Seed*' Kept.txt|4|-|seedcraft: $(windows "$work/out/Kept.txt") already exis
 new meet Replaced.md --overwrite|0|Created $(windows "$work/out/Replaced.md")|-
 new Seedling.png 'Z:\\nonexistent-folder\\x.png'|6|-|seedcraft: the folder 'Z:\\nonexistent-folder' does not exist
 init --dry-run|0|  10 Projects\\Status report \$YYYY-\$MM.md|-
+new Projects '$(windows "$work/tree")' --dry-run|0|Would create $(windows "$work/tree/Projects")\\|-
+new Projects '$(windows "$work/tree")'|0|Created $(windows "$work/tree/Projects")|-
+new Projects '$(windows "$work/tree")'|4|-|seedcraft: $(windows "$work/tree/Projects") already exists; use --overwrite to write into it
 EOT
+ls "$work/tree/Projects" | grep -qx 'Status report [0-9]\{4\}-[0-9]\{2\}\.md' ||
+  fail "the folder template did not give 'Status report YYYY-MM.md': $(ls -R "$work/tree")"
 
 ls "$work/out" | grep -qx 'Log [0-9]\{6\}\.txt' || fail "no 'Log HHMMSS.txt' was created: $(ls "$work/out")"
 [ "$(cat "$work/out/Kept.txt")" = kept ] || fail "Kept.txt was changed"

@@ -153,7 +153,27 @@ int CompareLogical(std::u16string_view a, std::u16string_view b);
 
 // ---- Files ---------------------------------------------------------------
 
-enum class FileError { None, NotFound, PathNotFound, AccessDenied, AlreadyExists, NameTooLong, NoSpace, Other };
+// What went wrong with a file: the kind, which the logic decides by, and the
+// system's own code (errno natively, GetLastError under Windows), which says
+// why in the system's words. The code is 0 where no system call failed (a
+// failure found by looking, or none).
+struct FileError {
+    enum Kind : std::uint8_t { None, NotFound, PathNotFound, AccessDenied, AlreadyExists, NameTooLong, NoSpace, Other };
+
+    Kind kind = None;
+    std::uint32_t systemCode = 0;
+
+    constexpr FileError() = default;
+    constexpr FileError(Kind k) : kind(k) {}
+    constexpr FileError(Kind k, std::uint32_t code) : kind(k), systemCode(code) {}
+
+    // Decisions are by kind; two errors are never compared whole, as the same
+    // kind may come with different codes.
+    friend constexpr bool operator==(const FileError& error, Kind k) { return error.kind == k; }
+};
+
+// The error a system code stands for, the code kept.
+FileError FileErrorFromSystem(std::uint32_t code);
 
 // Three times as 100-nanosecond intervals since 1601 UTC.
 struct FileTimes {
@@ -208,7 +228,8 @@ public:
 
     bool IsOpen() const;
     std::optional<std::uint64_t> Size() const;
-    // Reads up to `size` bytes; false on a failed read. `got` 0 means end of file.
+    // Reads up to `size` bytes; false on a failed read, whose reason is then
+    // the thread's last error. `got` 0 means end of file.
     bool Read(void* buffer, std::size_t size, std::size_t& got);
     // Writes all `size` bytes; false when the write fails or is short.
     bool Write(const void* buffer, std::size_t size);

@@ -40,20 +40,7 @@ bool FillBuffer(int fd, char* out, std::size_t size, std::size_t& got, std::opti
     return true;
 }
 
-FileError FromErrno(int e) {
-    switch (e) {
-        case ENOENT: return FileError::NotFound;
-        case ENOTDIR: return FileError::PathNotFound;
-        case EACCES:
-        case EPERM:
-        case EISDIR: return FileError::AccessDenied;
-        case EEXIST: return FileError::AlreadyExists;
-        case ENAMETOOLONG: return FileError::NameTooLong;
-        case ENOSPC:
-        case EDQUOT: return FileError::NoSpace;
-        default: return FileError::Other;
-    }
-}
+FileError FromErrno(int e) { return FileErrorFromSystem(static_cast<std::uint32_t>(e)); }
 
 // An existing regular file's descriptor, or -1. O_NONBLOCK keeps a FIFO from
 // hanging the open; only regular files qualify, as a Windows open of a folder
@@ -65,9 +52,12 @@ int OpenRegular(std::u16string_view path, int access, FileError* error) {
         return -1;
     }
     struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool described = ::fstat(fd, &st) == 0;
+    if (!described || !S_ISREG(st.st_mode)) {
+        // A folder or device is refused as a Windows open of one would be.
+        const int refusal = !described ? errno : S_ISDIR(st.st_mode) ? EISDIR : EACCES;
         ::close(fd);
-        ReportError(error, FileError::AccessDenied);
+        ReportError(error, {FileError::AccessDenied, static_cast<std::uint32_t>(refusal)});
         return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -76,6 +66,22 @@ int OpenRegular(std::u16string_view path, int access, FileError* error) {
 }
 
 }  // namespace
+
+FileError FileErrorFromSystem(std::uint32_t code) {
+    switch (static_cast<int>(code)) {
+        case 0: return FileError::None;
+        case ENOENT: return {FileError::NotFound, code};
+        case ENOTDIR: return {FileError::PathNotFound, code};
+        case EACCES:
+        case EPERM:
+        case EISDIR: return {FileError::AccessDenied, code};
+        case EEXIST: return {FileError::AlreadyExists, code};
+        case ENAMETOOLONG: return {FileError::NameTooLong, code};
+        case ENOSPC:
+        case EDQUOT: return {FileError::NoSpace, code};
+        default: return {FileError::Other, code};
+    }
+}
 
 File File::OpenRead(std::u16string_view path, Share, FileError* error) {
     File file;
@@ -269,7 +275,7 @@ FileError MoveWithoutReplacing(const std::string& source, const std::string& tar
     // Nor hard links (FAT, some network shares): look, then move. Only a file
     // made in the instant between the two is lost to the race.
     struct stat st{};
-    if (::lstat(target.c_str(), &st) == 0) return FileError::AlreadyExists;
+    if (::lstat(target.c_str(), &st) == 0) return {FileError::AlreadyExists, EEXIST};
     return ::rename(source.c_str(), target.c_str()) == 0 ? FileError::None : FromErrno(errno);
 }
 
@@ -282,14 +288,14 @@ FileError PlaceFile(std::u16string_view staged, std::u16string_view target, bool
     struct stat st{};
     if (::lstat(destination.c_str(), &st) == 0) {
         // rename() would happily replace an empty folder; a file never replaces a folder.
-        if (S_ISDIR(st.st_mode)) return FileError::AccessDenied;
+        if (S_ISDIR(st.st_mode)) return {FileError::AccessDenied, EISDIR};
         if (S_ISREG(st.st_mode)) TakeIdentity(source, destination, st);
     }
     return ::rename(source.c_str(), destination.c_str()) == 0 ? FileError::None : FromErrno(errno);
 }
 
 FileError File::CloseAndPlaceAt(std::u16string_view currentPath, std::u16string_view target) {
-    if (!Close()) return FileError::Other;
+    if (!Close()) return {FileError::Other, static_cast<std::uint32_t>(errno)};
     return PlaceFile(currentPath, target, false, u"");
 }
 

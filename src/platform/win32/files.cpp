@@ -10,23 +10,7 @@
 namespace platform {
 namespace {
 
-FileError FromWin32(DWORD e) {
-    switch (e) {
-        case ERROR_SUCCESS: return FileError::None;
-        case ERROR_FILE_NOT_FOUND: return FileError::NotFound;
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_NAME:
-        case ERROR_DIRECTORY: return FileError::PathNotFound;
-        case ERROR_ACCESS_DENIED:
-        case ERROR_SHARING_VIOLATION: return FileError::AccessDenied;
-        case ERROR_FILE_EXISTS:
-        case ERROR_ALREADY_EXISTS: return FileError::AlreadyExists;
-        case ERROR_FILENAME_EXCED_RANGE: return FileError::NameTooLong;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL: return FileError::NoSpace;
-        default: return FileError::Other;
-    }
-}
+FileError FromWin32(DWORD e) { return FileErrorFromSystem(e); }
 
 HANDLE AsHandle(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 std::intptr_t FromHandle(HANDLE h) { return h == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<std::intptr_t>(h); }
@@ -39,6 +23,24 @@ static_assert(kAttributeReadOnly == FILE_ATTRIBUTE_READONLY && kAttributeHidden 
               kInvalidAttributes == INVALID_FILE_ATTRIBUTES);
 
 }  // namespace
+
+FileError FileErrorFromSystem(std::uint32_t code) {
+    switch (code) {
+        case ERROR_SUCCESS: return FileError::None;
+        case ERROR_FILE_NOT_FOUND: return {FileError::NotFound, code};
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_DIRECTORY: return {FileError::PathNotFound, code};
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION: return {FileError::AccessDenied, code};
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS: return {FileError::AlreadyExists, code};
+        case ERROR_FILENAME_EXCED_RANGE: return {FileError::NameTooLong, code};
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return {FileError::NoSpace, code};
+        default: return {FileError::Other, code};
+    }
+}
 
 File File::OpenRead(std::u16string_view path, Share share, FileError* error) {
     File file;
@@ -81,7 +83,7 @@ File File::OpenInPlace(std::u16string_view path, FileError* error) {
     file.handle_ = FromHandle(h);
     if (h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_DISK) {
         file.Close();
-        ReportError(error, FileError::AccessDenied);
+        ReportError(error, {FileError::AccessDenied, ERROR_ACCESS_DENIED});
     }
     return file;
 }
@@ -205,7 +207,8 @@ FileError Replace(const std::wstring& staged, DWORD stagedAttributes, const std:
         return MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) ? FileError::None
                                                                                        : FromWin32(GetLastError());
     }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return FileError::AccessDenied;
+    // What MoveFileExW answers for a folder in the way.
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return {FileError::AccessDenied, ERROR_ACCESS_DENIED};
     // ReplaceFileW merges these itself; given beforehand they also survive
     // where it only renames. Most files carry the same as a new one, and
     // each change of attributes is a round trip to the file system.
@@ -303,17 +306,18 @@ FileError File::CloseAndPlaceAt(std::u16string_view currentPath, std::u16string_
     if (!name.empty() && IsOpen() &&
         SetFileInformationByHandle(AsHandle(handle_), FileRenameInfo, rename, static_cast<DWORD>(request.size()))) {
         if (!Close()) {
+            const FileError closing{FileError::Other, GetLastError()};
             // A write the file system could only report now: the name was
             // free, and it is again.
             DeleteFileW(to.c_str());
-            return FileError::Other;
+            return closing;
         }
         if (times) KeepTimes(to, *times);
         return FileError::None;
     }
     const DWORD error = GetLastError();
-    if (!Close()) return FileError::Other;
-    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return FileError::AlreadyExists;
+    if (!Close()) return {FileError::Other, GetLastError()};
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return {FileError::AlreadyExists, error};
     // Not to be renamed through a handle here: by name, as a move does.
     return PlaceFile(currentPath, target, false, u"");
 }

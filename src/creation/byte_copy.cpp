@@ -29,7 +29,7 @@ int CopyTemplateBytes(const std::u16string& templatePath, const std::u16string& 
     if (!target.IsOpen()) return FS_FILE_WRITEERROR;
 
     const std::size_t room = CopyBufferFor(size);
-    const std::unique_ptr<char[]> buffer(new char[room]);
+    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(room);
     std::uint64_t copied = 0;
     for (;;) {
         std::size_t got = 0;

@@ -30,7 +30,7 @@ public:
     bool From(std::uint64_t offset) {
         if (percentAt_ && *percentAt_ >= offset) return true;
         if (noneFrom_ && *noneFrom_ <= offset) return false;
-        if (!buffer_) buffer_.reset(new char[block_]);
+        if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(block_);
         for (std::uint64_t at = offset;;) {
             std::size_t got = 0;
             if (!source_.ReadAt(at, buffer_.get(), block_, got)) {
@@ -84,7 +84,7 @@ int CopyWithContentVariables(const std::u16string& templatePath, const std::u16s
         [&target](std::string_view bytes) { return target.file().Write(bytes.data(), bytes.size()); }, room);
     Utf8Checker checker;
 
-    const std::unique_ptr<char[]> buffer(new char[room]);
+    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(room);
     std::uint64_t read = 0;
     for (;;) {
         std::size_t got = 0;

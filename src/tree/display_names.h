@@ -30,9 +30,9 @@ struct UsedNameSet {
     std::map<NumberedFrom, unsigned long long, NumberedFromLess> lastNumber;
 };
 
-std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFilenameVariables,
-                               bool hideStartingDigits, const SystemTime& localTime,
-                               std::u16string_view parentFolderName, const VariableResolver& resolver);
+std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFilenameVariables, bool hideStartingDigits,
+                               const platform::LocalTime& localTime, std::u16string_view parentFolderName,
+                               const VariableResolver& resolver);
 
 std::u16string MakeUniqueName(const std::u16string& displayName, bool isFolder, UsedNameSet& usedNames);
 

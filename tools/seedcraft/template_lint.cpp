@@ -38,10 +38,7 @@ std::optional<std::pair<std::size_t, std::size_t>> UniquenessSuffix(const std::u
 
 }  // namespace
 
-std::u16string BaseName(const std::u16string& path) {
-    const std::size_t slash = path.find_last_of(platform::kWindows ? u"\\/" : u"/");
-    return slash == std::u16string::npos ? path : path.substr(slash + 1);
-}
+std::u16string BaseName(const std::u16string& path) { return std::u16string(platform::FileNameOf(path)); }
 
 std::size_t FileNameLength(const std::u16string& name) {
     return platform::kWindows ? name.size() : platform::utf8::EncodedLength(name);

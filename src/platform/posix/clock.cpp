@@ -1,3 +1,5 @@
+#include "platform/clock.h"
+
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -8,8 +10,8 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/platform.h"
 #include "platform/posix/file_facts.h"
+#include "platform/text.h"
 
 namespace platform {
 namespace {

@@ -1,3 +1,5 @@
+#include "platform/directory.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -5,8 +7,8 @@
 #include <cerrno>
 #include <memory>
 
-#include "platform/platform.h"
 #include "platform/posix/file_facts.h"
+#include "platform/text.h"
 
 namespace platform {
 namespace {

@@ -1,3 +1,5 @@
+#include "platform/files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -6,14 +8,16 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <optional>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/common/file_error.h"
-#include "platform/platform.h"
+#include "platform/paths.h"
 #include "platform/posix/file_facts.h"
+#include "platform/posix/scoped_descriptor.h"
+#include "platform/text.h"
 
 namespace platform {
 namespace {
@@ -46,23 +50,22 @@ FileError FromErrno(int e) { return FileErrorFromSystem(static_cast<std::uint32_
 // hanging the open; only regular files qualify, as a Windows open of a folder
 // or device would fail too.
 int OpenRegular(std::u16string_view path, int access, FileError* error) {
-    const int fd = ::open(Native(path).c_str(), access | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    posix::ScopedDescriptor fd(::open(Native(path).c_str(), access | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) {
         ReportError(error, FromErrno(errno));
         return -1;
     }
     struct stat st{};
-    const bool described = ::fstat(fd, &st) == 0;
+    const bool described = ::fstat(fd.get(), &st) == 0;
     if (!described || !S_ISREG(st.st_mode)) {
         // A folder or device is refused as a Windows open of one would be.
         const int refusal = !described ? errno : S_ISDIR(st.st_mode) ? EISDIR : EACCES;
-        ::close(fd);
         ReportError(error, {FileError::AccessDenied, static_cast<std::uint32_t>(refusal)});
         return -1;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
     ReportError(error, FileError::None);
-    return fd;
+    return fd.release();
 }
 
 }  // namespace
@@ -89,10 +92,10 @@ File File::OpenRead(std::u16string_view path, Share, FileError* error) {
     return file;
 }
 
-File File::CreateNew(std::u16string_view path, FileError* error, std::uint32_t posixMode) {
+File File::CreateNew(std::u16string_view path, FileError* error, std::uint32_t unixMode) {
     File file;
     const int fd =
-        ::open(Native(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(posixMode & 0777));
+        ::open(Native(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(unixMode & 0777));
     if (fd < 0) {
         ReportError(error, FromErrno(errno));
         return file;
@@ -210,10 +213,10 @@ std::optional<FileTimes> File::Times() const {
     return TimesOf(sx);
 }
 
-std::optional<std::uint32_t> File::PosixMode() const {
+std::optional<std::uint32_t> File::UnixMode() const {
     struct stat st{};
     if (!IsOpen() || ::fstat(static_cast<int>(handle_), &st) != 0) return std::nullopt;
-    return static_cast<std::uint32_t>(st.st_mode & 07777);
+    return static_cast<std::uint32_t>(st.st_mode);
 }
 
 bool File::Close() {
@@ -341,8 +344,7 @@ std::optional<std::u16string> FinalPathOf(std::u16string_view path) {
 std::uint32_t FileAttributes(std::u16string_view path) {
     struct stat st{};
     if (::stat(Native(path).c_str(), &st) != 0) return kInvalidAttributes;
-    const std::size_t slash = path.find_last_of(u'/');
-    const std::u16string_view name = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
+    const std::u16string_view name = FileNameOf(path);
     return posix::AttributesOf(st.st_mode, !name.empty() && name[0] == u'.');
 }
 

@@ -1,8 +1,9 @@
 // The native build's ANSI code page is UTF-8.
+#include "platform/text.h"
+
 #include <cstring>
 
 #include "platform/common/utf8.h"
-#include "platform/platform.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
-#include "platform/platform.h"
-#include "platform/win32/windows_includes.h"
-
 #include <shlwapi.h>
 
 #include <cstring>
+
+#include "platform/text.h"
+#include "platform/win32/windows_includes.h"
 
 namespace platform {
 

@@ -1,10 +1,14 @@
+#include "platform/files.h"
+
 #include <cstddef>
 #include <cstring>
 #include <vector>
 
 #include "platform/common/file_error.h"
-#include "platform/platform.h"
+#include "platform/paths.h"
+#include "platform/text.h"
 #include "platform/win32/file_time.h"
+#include "platform/win32/scoped_handle.h"
 #include "platform/win32/windows_includes.h"
 
 namespace platform {
@@ -175,7 +179,7 @@ std::optional<FileTimes> File::Times() const {
     return FileTimes{FromFileTime(c), FromFileTime(a), FromFileTime(w)};
 }
 
-std::optional<std::uint32_t> File::PosixMode() const { return std::nullopt; }
+std::optional<std::uint32_t> File::UnixMode() const { return std::nullopt; }
 
 bool File::Close() {
     if (handle_ == -1) return true;
@@ -244,13 +248,12 @@ void KeepTimes(const std::wstring& path, const FileTimes& times) {
             return;
         }
     }
-    const HANDLE h =
+    const win32::ScopedHandle file = win32::OwnHandle(
         CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) {
         const FILETIME c = ToFileTime(times.creation), a = ToFileTime(times.lastAccess), w = ToFileTime(times.lastWrite);
-        SetFileTime(h, &c, &a, &w);
-        CloseHandle(h);
+        SetFileTime(file.get(), &c, &a, &w);
     }
 }
 
@@ -345,18 +348,16 @@ FileFacts DescribeFile(std::u16string_view path, LinkCount linkCount) {
     // Only an open file tells how many names it has. The standard record
     // alone: the by-handle record also asks for the volume's serial number,
     // which under Wine costs more than all the rest of a small copy.
-    const HANDLE h =
+    const win32::ScopedHandle file = win32::OwnHandle(
         CreateFileW(native.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file) {
         // Gone since its attributes were read, or not to be opened at all.
         facts.kind = GetLastError() == ERROR_FILE_NOT_FOUND ? FileKind::Missing : FileKind::Other;
         return facts;
     }
     FILE_STANDARD_INFO standard;
-    const bool counted = GetFileInformationByHandleEx(h, FileStandardInfo, &standard, sizeof standard) != 0;
-    CloseHandle(h);
-    if (!counted) {
+    if (!GetFileInformationByHandleEx(file.get(), FileStandardInfo, &standard, sizeof standard)) {
         facts.kind = FileKind::Other;
         return facts;
     }
@@ -370,16 +371,17 @@ std::optional<std::u16string> FinalPathOf(std::u16string_view path) {
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
         return std::u16string(path);
     }
-    const HANDLE h = CreateFileW(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    const win32::ScopedHandle file =
+        win32::OwnHandle(CreateFileW(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file) return std::nullopt;
     std::wstring final(MAX_PATH, L'\0');
-    DWORD length = GetFinalPathNameByHandleW(h, final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
+    DWORD length =
+        GetFinalPathNameByHandleW(file.get(), final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
     if (length >= final.size()) {
         final.resize(length + 1);
-        length = GetFinalPathNameByHandleW(h, final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
+        length = GetFinalPathNameByHandleW(file.get(), final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
     }
-    CloseHandle(h);
     if (length == 0 || length >= final.size()) return std::nullopt;
     return win32::FromWide(final.data(), length);
 }

@@ -1,7 +1,10 @@
-#include "platform/platform.h"
-#include "platform/win32/windows_includes.h"
+#include "platform/shell.h"
 
 #include <shellapi.h>
+
+#include "platform/files.h"
+#include "platform/text.h"
+#include "platform/win32/windows_includes.h"
 
 namespace platform {
 namespace {

@@ -26,8 +26,8 @@ std::u16string SystemErrorText(std::uint32_t code) {
         case ERROR_ALREADY_EXISTS: return u"it already exists";
         case ERROR_FILENAME_EXCED_RANGE: return u"the name is too long";
         case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL: return u"the disk is full";
-        case ERROR_DISK_QUOTA_EXCEEDED: return u"the disk quota is used up";
+        case ERROR_HANDLE_DISK_FULL:
+            return u"the disk is full";
         case ERROR_WRITE_PROTECT: return u"write-protected";
         case ERROR_TOO_MANY_LINKS: return u"too many links";
         case ERROR_CRC:

@@ -27,8 +27,9 @@ enum class EnumerateResult {
 
 // Every entry of `folder`, "." and ".." included where the platform yields
 // them, in the platform's order. Enumeration stops quietly at the first
-// failure after the first entry.
-EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::function<void(const DirEntry&)>& onEntry);
+// failure after the first entry. `error`, when given, says why it Failed.
+EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::function<void(const DirEntry&)>& onEntry,
+                                   FileError* error = nullptr);
 
 // Names of the entries of `folder` that may match `pattern` (a `*` stands for
 // any run of characters). The pattern only spares work where the platform can

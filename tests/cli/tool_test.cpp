@@ -288,6 +288,26 @@ TEST_F(ToolTest, MissingTemplatesFolderIsNamedWithHowToStart) {
     }
 }
 
+// A templates folder the user may not read is named with the system's reason.
+TEST_F(ToolTest, UnreadableTemplatesFolderSaysWhy) {
+    install.AddTemplate("Alpha.txt", "a");
+    fs::permissions(install.root(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    // Others may make files in it but not list it: the reason is the listing's.
+    fs::permissions(install.templates(), fs::perms::owner_all | fs::perms::others_write | fs::perms::others_exec);
+    cli::RunOptions unprivileged;
+    unprivileged.withoutPrivileges = true;
+    unprivileged.program = install.root() / "seedcraft";
+    fs::copy_file(SEEDCRAFT_TOOL_PATH, unprivileged.program);
+
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"list"}, {"new", "Alpha.txt"}}) {
+        const ToolResult r = install.Run(args, {}, unprivileged);
+        EXPECT_EQ(r.status, 1) << args[0] << Describe(r);
+        EXPECT_EQ(r.err, "seedcraft: the templates folder '" + install.templates().string() +
+                             "' cannot be read (permission denied)\n")
+            << args[0];
+    }
+}
+
 // Natively a leading "~" is the home folder, and %USERNAME% is the login name
 // unless the environment sets it.
 TEST_F(ToolTest, FitsLinux) {

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/directory.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/program.h"
 #include "support/temp_dir.h"
 
@@ -127,6 +129,34 @@ TEST(FileError, ARefusedOpenSaysWhy) {
         EXPECT_EQ(error.kind, c.kind) << c.what;
         EXPECT_EQ(error.systemCode, c.code) << c.what;
     }
+}
+
+// A folder that cannot be listed says why, as an open does.
+TEST(FileError, AFolderThatCannotBeListedSaysWhy) {
+    test::TempDir dir;
+    const fs::path file = dir.Write("file.txt", "x");
+    struct Case {
+        const char* what;
+        fs::path folder;
+        FileError::Kind kind;
+    };
+    const Case cases[] = {
+        {"missing", dir / "missing", platform::kWindows ? FileError::PathNotFound : FileError::NotFound},
+        {"a file", file, FileError::PathNotFound},
+    };
+    for (const Case& c : cases) {
+        FileError error;
+        const platform::EnumerateResult result = platform::EnumerateDirectory(
+            test::ToU16(c.folder), [](const platform::DirEntry&) {}, &error);
+        EXPECT_EQ(result, platform::EnumerateResult::Failed) << c.what;
+        EXPECT_EQ(error.kind, c.kind) << c.what;
+        EXPECT_NE(error.systemCode, 0u) << c.what;
+    }
+    FileError error{FileError::Other, 1};
+    EXPECT_EQ(platform::EnumerateDirectory(
+                  test::ToU16(dir.path()), [](const platform::DirEntry&) {}, &error),
+              platform::EnumerateResult::Listed);
+    EXPECT_EQ(error.kind, FileError::None);
 }
 
 }  // namespace

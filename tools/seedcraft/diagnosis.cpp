@@ -91,7 +91,12 @@ Diagnosis DiagnoseTemplatesFolder(const PluginExports& plugin) {
         why += " is a file, not a folder (" + SourceOfTemplatesPath(*properties, defaultFolder) + ")";
     } else {
         why += " cannot be read";
-        if (const std::optional<std::string> reason = CannotCreateIn(folder)) why += " (" + *reason + ")";
+        platform::FileError error;
+        const platform::EnumerateResult listed = platform::EnumerateDirectory(
+            folder, [](const platform::DirEntry&) {}, &error);
+        if (listed == platform::EnumerateResult::Failed && error.kind != platform::FileError::None) {
+            why += " (" + Reason(error) + ")";
+        }
     }
     return {kExitNotFound, why};
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "platform/common/file_error.h"
 #include "platform/text.h"
 #include "platform/win32/file_time.h"
 #include "platform/win32/scoped_handle.h"
@@ -15,14 +16,22 @@ using win32::FromFileTime;
 
 }  // namespace
 
-EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::function<void(const DirEntry&)>& onEntry) {
+EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::function<void(const DirEntry&)>& onEntry,
+                                   FileError* error) {
     std::wstring pattern = win32::Terminated(folder);
     pattern += L"\\*";
     WIN32_FIND_DATAW data;
     const win32::ScopedFind search = win32::OwnFind(FindFirstFileW(pattern.c_str(), &data));
     if (!search) {
-        return GetLastError() == ERROR_FILE_NOT_FOUND ? EnumerateResult::NothingMatched : EnumerateResult::Failed;
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND) {
+            ReportError(error, FileError::None);
+            return EnumerateResult::NothingMatched;
+        }
+        ReportError(error, FileErrorFromSystem(code));
+        return EnumerateResult::Failed;
     }
+    ReportError(error, FileError::None);
 
     DirEntry entry;
     do {

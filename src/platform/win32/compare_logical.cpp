@@ -1,9 +1,10 @@
+#include "platform/text.h"
+#include "platform/win32/windows_includes.h"
+
+// After <windows.h>, whose types it uses.
 #include <shlwapi.h>
 
 #include <cstring>
-
-#include "platform/text.h"
-#include "platform/win32/windows_includes.h"
 
 namespace platform {
 

@@ -1,10 +1,11 @@
 #include "platform/shell.h"
 
-#include <shellapi.h>
-
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/win32/windows_includes.h"
+
+// After <windows.h>, whose types it uses.
+#include <shellapi.h>
 
 namespace platform {
 namespace {

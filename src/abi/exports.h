@@ -1,7 +1,6 @@
-// The functions the host finds in the plug-in by name. Each wide export is
-// defined by the subsystem that does its work, the init calls and the ANSI
-// bridges by host/. Undecorated names in the system calling convention; the
-// .def file keeps the 32-bit names free of @N.
+// The functions the host finds in the plug-in by name. The find exports are
+// defined by tree/, every other one by host/. Undecorated names in the system
+// calling convention; the .def file keeps the 32-bit names free of @N.
 #pragma once
 
 #include "abi/callbacks.h"

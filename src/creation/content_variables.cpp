@@ -6,9 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "abi/result_codes.h"
-#include "creation/byte_copy.h"
 #include "creation/chunk_size.h"
+#include "creation/copy_loop.h"
 #include "creation/staged_target.h"
 #include "creation/utf8_checker.h"
 #include "variables/expand_stream.h"
@@ -65,44 +64,35 @@ private:
 // One pass: the template is checked as UTF-8 while it is expanded into the
 // temporary file, which goes when an ill-formed sequence turns up, so the
 // template is read once, and progress follows the bytes read.
-int CopyWithContentVariables(const std::u16string& templatePath, const std::u16string& targetPath,
-                             const std::u16string& parentFolderName, const platform::FileTimes& times,
-                             const SnapshotRef& snapshot, bool overwrite, CopyProgress& progress) {
-    platform::File source = platform::File::OpenRead(templatePath, platform::File::Share::Read);
-    if (!source.IsOpen()) return FS_FILE_NOTFOUND;
+CopyOutcome CopyWithContentVariables(platform::File& source, const CopyJob& job, CopyProgress& progress) {
     const std::uint64_t size = source.Size().value_or(0);
-
-    StagedTarget target(targetPath, &source);
-    if (!target.IsOpen()) return FS_FILE_WRITEERROR;
+    StagedTarget target(job.targetPath, &source);
+    if (!target.IsOpen()) return CopyOutcome::WriteFailed;
     // Buffers the size of a small template, not of a chunk.
     const std::size_t room = CopyBufferFor(size);
     PercentLookahead lookahead(source, std::min(room, kLookaheadBlock));
+    const SnapshotRef& snapshot = job.snapshot;
     StreamingExpander expander(
-        snapshot->localTime, parentFolderName, MakeVariableResolver(snapshot),
+        snapshot->localTime, job.parentFolderName, MakeVariableResolver(snapshot),
         LongestVariableNameBytes(*snapshot->environment),
         [&lookahead](std::uint64_t offset) { return lookahead.From(offset); },
         [&target](std::string_view bytes) { return target.file().Write(bytes.data(), bytes.size()); }, room);
     Utf8Checker checker;
 
-    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(room);
-    std::uint64_t read = 0;
-    for (;;) {
-        std::size_t got = 0;
-        if (!source.Read(buffer.get(), room, got)) return FS_FILE_READERROR;
-        if (got == 0) break;
-        const std::string_view chunk(buffer.get(), got);
-        if (!checker.Feed(chunk)) return kContentDeclined;
-        if (!expander.Feed(chunk)) return FS_FILE_WRITEERROR;
-        if (lookahead.failed()) return FS_FILE_READERROR;
-        read += got;
-        if (progress.Report(PercentDone(read, size))) return FS_FILE_USERABORT;
-    }
-    if (!checker.Finish()) return kContentDeclined;
-    if (!expander.Finish()) return FS_FILE_WRITEERROR;
-    target.file().SetTimes(times);
-    source.Close();
-    const int moved = target.Commit(overwrite);
-    if (moved != FS_FILE_OK) return moved;
-    progress.Report(100);
-    return FS_FILE_OK;
+    const auto expandChunk = [&](char* buffer, std::size_t bufferSize, std::size_t& got) {
+        if (!source.Read(buffer, bufferSize, got)) return CopyOutcome::ReadFailed;
+        if (got == 0) return CopyOutcome::Done;
+        const std::string_view chunk(buffer, got);
+        if (!checker.Feed(chunk)) return CopyOutcome::NotUtf8;
+        if (!expander.Feed(chunk)) return CopyOutcome::WriteFailed;
+        if (lookahead.failed()) return CopyOutcome::ReadFailed;
+        return CopyOutcome::Done;
+    };
+    const auto finish = [&] {
+        if (!checker.Finish()) return CopyOutcome::NotUtf8;
+        if (!expander.Finish()) return CopyOutcome::WriteFailed;
+        return CopyOutcome::Done;
+    };
+    const ChunkTransform expand{expandChunk, finish};
+    return CopyInChunks(source, size, target, room, expand, job.times, job.overwrite, progress);
 }

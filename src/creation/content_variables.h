@@ -5,22 +5,14 @@
 // never harms a file the user already had.
 #pragma once
 
-#include <string>
-
-#include "creation/report_progress.h"
+#include "creation/copy_outcome.h"
+#include "creation/copy_progress.h"
+#include "creation/create_from_template.h"
 #include "platform/platform.h"
-#include "variables/snapshot.h"
 
-// What the content path answers for a template that is not UTF-8 text:
-// nothing is left behind, and the caller copies the template byte for byte
-// instead.
-inline constexpr int kContentDeclined = -1;
-
-// The template's text read, checked and expanded chunk by chunk, with a
-// progress report after each chunk and a final 100, as the byte copy
-// reports. An existing target is replaced only when `overwrite` is set; one
-// that appeared meanwhile without it gives FS_FILE_EXISTS. Result:
-// FS_FILE_OK to FS_FILE_USERABORT, or kContentDeclined.
-int CopyWithContentVariables(const std::u16string& templatePath, const std::u16string& targetPath,
-                             const std::u16string& parentFolderName, const platform::FileTimes& times,
-                             const SnapshotRef& snapshot, bool overwrite, CopyProgress& progress);
+// The open template's text read, checked and expanded chunk by chunk, with
+// a progress report after each chunk and a final 100, as the byte copy
+// reports. An existing target is replaced only when the job says so; one
+// that appeared meanwhile without it gives TargetExists. A template that is
+// not UTF-8 text gives NotUtf8 and leaves nothing behind.
+CopyOutcome CopyWithContentVariables(platform::File& source, const CopyJob& job, CopyProgress& progress);

@@ -1,9 +1,20 @@
 #include "creation/create_from_template.h"
 
-#include "abi/result_codes.h"
 #include "creation/byte_copy.h"
 #include "creation/content_variables.h"
-#include "creation/report_progress.h"
+
+namespace {
+
+// A template of a type listed for its contents that cannot be opened counts
+// as not there, whatever the reason; otherwise only a missing file or folder
+// does, and any other refusal is a failure to read.
+CopyOutcome OpenFailure(platform::FileError error, bool expandContents) {
+    if (expandContents) return CopyOutcome::TemplateNotFound;
+    const bool missing = error == platform::FileError::NotFound || error == platform::FileError::PathNotFound;
+    return missing ? CopyOutcome::TemplateNotFound : CopyOutcome::ReadFailed;
+}
+
+}  // namespace
 
 platform::FileTimes ChooseFileTimes(bool useSnapshotTime, const std::u16string& templatePath, const Snapshot& snapshot) {
     if (!useSnapshotTime) {
@@ -12,12 +23,15 @@ platform::FileTimes ChooseFileTimes(bool useSnapshotTime, const std::u16string& 
     return platform::FileTimes{snapshot.utcNow, snapshot.utcNow, snapshot.utcNow};
 }
 
-int CreateFromTemplate(const CopyJob& job) {
-    CopyProgress progress(job.sourceName, job.targetName);
+CopyOutcome CreateFromTemplate(const CopyJob& job, CopyProgress& progress) {
+    platform::FileError openError = platform::FileError::None;
+    platform::File source = platform::File::OpenRead(job.templatePath, platform::File::Share::Read, &openError);
+    if (!source.IsOpen()) return OpenFailure(openError, job.expandContents);
     if (job.expandContents) {
-        const int result = CopyWithContentVariables(job.templatePath, job.targetPath, job.parentFolderName, job.times,
-                                                    job.snapshot, job.overwrite, progress);
-        if (result != kContentDeclined) return result;
+        const CopyOutcome expanded = CopyWithContentVariables(source, job, progress);
+        if (expanded != CopyOutcome::NotUtf8) return expanded;
+        // The same template from its start, as bytes.
+        if (!source.Seek(0)) return CopyOutcome::ReadFailed;
     }
-    return CopyTemplateBytes(job.templatePath, job.targetPath, job.overwrite, job.times, progress);
+    return CopyTemplateBytes(source, job, progress);
 }

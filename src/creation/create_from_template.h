@@ -1,9 +1,11 @@
-// One copy out of the virtual folder, once the host's leave to start is had:
-// the content path for the file types listed for it, else the byte copy.
+// One copy out of the virtual folder, once leave to start is had: the content
+// path for the file types listed for it, else the byte copy.
 #pragma once
 
 #include <string>
 
+#include "creation/copy_outcome.h"
+#include "creation/copy_progress.h"
 #include "platform/platform.h"
 #include "variables/snapshot.h"
 
@@ -16,13 +18,10 @@ struct CopyJob {
     std::u16string parentFolderName;
     platform::FileTimes times;
     SnapshotRef snapshot;
-    // Shown by the progress callback exactly as the host named them.
-    std::u16string sourceName;
-    std::u16string targetName;
 };
 
 // The content path when asked for and not declined, else the byte copy.
-int CreateFromTemplate(const CopyJob& job);
+CopyOutcome CreateFromTemplate(const CopyJob& job, CopyProgress& progress);
 
 // The new file's times: the snapshot's instant for all three when asked or
 // when the template's own times cannot be read.

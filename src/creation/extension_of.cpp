@@ -1,5 +1,5 @@
 #include "creation/extension_of.h"
-#include "abi/records.h"
+#include "tree/virtual_path.h"
 
 std::u16string ExtensionOf(std::u16string_view virtualPath) {
     // A name holds neither the separator nor "/".

@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 
-#include "abi/result_codes.h"
 #include "creation/chunk_size.h"
 #include "creation/temporary_files.h"
 
@@ -65,7 +64,7 @@ StagedTarget::StagedTarget(const std::u16string& targetPath, const platform::Fil
             if (!file_.IsOpen()) OpenInPlace();
             break;
         case platform::FileKind::Missing:
-        // Never replaced: Commit answers 1 or 4 as `overwrite` asks.
+        // Never replaced: Commit answers TargetExists or WriteFailed as `overwrite` asks.
         case platform::FileKind::Directory:
             StageBeside(model);
             break;
@@ -149,7 +148,7 @@ void StagedTarget::ForgetKeptContents() {
     platform::RemoveFile(temporary_);
 }
 
-int StagedTarget::Discard(int result) {
+CopyOutcome StagedTarget::Discard(CopyOutcome result) {
     platform::RemoveFile(temporary_);
     done_ = true;
     return result;
@@ -157,48 +156,48 @@ int StagedTarget::Discard(int result) {
 
 // Until the outcome is settled the destructor undoes the copy, so whatever
 // throws on the way leaves the old file, or none, and nothing beside it.
-int StagedTarget::Commit(bool overwrite) {
+CopyOutcome StagedTarget::Commit(bool overwrite) {
     if (!file_.IsOpen()) {
         done_ = true;
-        return FS_FILE_WRITEERROR;
+        return CopyOutcome::WriteFailed;
     }
     if (inPlace_) {
         if (!overwrite) {
             PutOldContentsBack();
-            return FS_FILE_EXISTS;
+            return CopyOutcome::TargetExists;
         }
         // Some file systems report a failed write-back only when the file is closed.
         if (!file_.Close()) {
             PutOldContentsBack();
-            return FS_FILE_WRITEERROR;
+            return CopyOutcome::WriteFailed;
         }
         oldContents_.Close();
         if (!temporary_.empty()) ForgetKeptContents();
         done_ = true;
         RemoveStaleLeftovers(target_);
-        return FS_FILE_OK;
+        return CopyOutcome::Done;
     }
 
     platform::FileError error = platform::FileError::None;
     if (overwrite) {
-        if (!file_.Close()) return Discard(FS_FILE_WRITEERROR);
+        if (!file_.Close()) return Discard(CopyOutcome::WriteFailed);
         // What became read-only, or other than a file, while the copy ran is
         // left as it is, like what was so before.
         const platform::FileFacts facts = platform::DescribeFile(target_, platform::LinkCount::NotWanted);
         const bool replaceable = facts.kind == platform::FileKind::Missing ||
                                  facts.kind == platform::FileKind::Directory ||
                                  (facts.kind == platform::FileKind::Regular && !facts.readOnly);
-        if (!replaceable) return Discard(FS_FILE_WRITEERROR);
+        if (!replaceable) return Discard(CopyOutcome::WriteFailed);
         const std::u16string backup = TemporaryNameOfKind(temporary_, TemporaryKind::OldContents);
         error = platform::PlaceFile(temporary_, target_, true, backup);
     } else {
         error = file_.CloseAndPlaceAt(temporary_, target_);
     }
     if (error != platform::FileError::None) {
-        return Discard(error == platform::FileError::AlreadyExists && !overwrite ? FS_FILE_EXISTS
-                                                                                  : FS_FILE_WRITEERROR);
+        return Discard(error == platform::FileError::AlreadyExists && !overwrite ? CopyOutcome::TargetExists
+                                                                                 : CopyOutcome::WriteFailed);
     }
     done_ = true;
     RemoveStaleLeftovers(target_);
-    return FS_FILE_OK;
+    return CopyOutcome::Done;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "creation/copy_outcome.h"
 #include "platform/platform.h"
 
 // Mostly the new file is written under a temporary name beside the target
@@ -33,10 +34,10 @@ public:
     // finished target carries.
     platform::File& file() { return file_; }
 
-    // Puts the written file in place: FS_FILE_OK, FS_FILE_EXISTS when the
-    // target exists and `overwrite` is clear, FS_FILE_WRITEERROR when that
-    // fails otherwise. No temporary file is left either way.
-    int Commit(bool overwrite);
+    // Puts the written file in place: Done, TargetExists when the target
+    // exists and `overwrite` is clear, WriteFailed when that fails otherwise.
+    // No temporary file is left either way.
+    CopyOutcome Commit(bool overwrite);
 
 private:
     void StageBeside(const platform::File* model);
@@ -45,7 +46,7 @@ private:
     // Removes the old contents kept aside once the file is settled.
     void ForgetKeptContents();
     // Removes the staged file and answers `result`.
-    int Discard(int result);
+    CopyOutcome Discard(CopyOutcome result);
 
     std::u16string target_;     // at the end of any chain of symbolic links
     std::u16string temporary_;  // the new file staged, or the old contents kept aside (empty: unnamed)

@@ -152,6 +152,7 @@ TEST(NameLint, NamesShownOtherwiseThanMeant) {
         {u"/t/%SET% notes.txt", u"ann notes.txt", {}, {}},
         {u"/t/.gitignore", u"gitignore", {}, {"its leading '.' is hidden with the starting digits"}},
         {u"/t/01 .env", u"env", {}, {"its leading '.' is hidden"}},
+        {u"/t/01 .env", u".env", {}, {}},  // natively the plug-in keeps the dot
         {u"/t/10. Invoice.xlsx", u"Invoice.xlsx", {}, {}},
         {u"/t/1.2.3 Notes.txt", u"Notes.txt", {}, {}},
         {u"/t/%LONG%.txt", longShown, {}, {"is 300 "}},

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "creation/byte_copy.h"
+#include "creation/copy_loop.h"
 #include "creation_fixture.h"
 #include "support/child_process.h"
 
@@ -15,11 +15,14 @@ using Percents = std::vector<int>;
 
 class ByteCopy : public CopyTest {
 protected:
-    int Copy(const std::u16string& templatePath, const std::filesystem::path& target, bool overwrite,
-             const FileTimes& times = OldTimes()) {
-        const std::u16string targetPath = Path(target);
-        CopyProgress reports(u"\\src.bin", targetPath);
-        return CopyTemplateBytes(templatePath, targetPath, overwrite, times, reports);
+    CopyOutcome Copy(const std::u16string& templatePath, const std::filesystem::path& target, bool overwrite,
+                     const FileTimes& times = OldTimes()) {
+        CopyJob job;
+        job.templatePath = templatePath;
+        job.targetPath = Path(target);
+        job.overwrite = overwrite;
+        job.times = times;
+        return Create(job);
     }
 };
 
@@ -46,10 +49,8 @@ TEST_F(ByteCopy, ReportsEveryChunkAndOnceMoreAtTheEnd) {
         std::string bytes(c.size, '\0');
         for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
         const std::u16string source = Write("template.bin", bytes);
-        EXPECT_EQ(Copy(source, "out.bin", true), FS_FILE_OK) << c.size;
+        EXPECT_EQ(Copy(source, "out.bin", true), CopyOutcome::Done) << c.size;
         EXPECT_EQ(progress.percents, c.expected) << c.size;
-        EXPECT_EQ(progress.source, u"\\src.bin");
-        EXPECT_EQ(progress.target, Path("out.bin"));
         EXPECT_EQ(Read("out.bin"), bytes) << c.size;
     }
     EXPECT_EQ(Listing(), (std::vector<std::string>{"out.bin", "template.bin"}));
@@ -57,7 +58,7 @@ TEST_F(ByteCopy, ReportsEveryChunkAndOnceMoreAtTheEnd) {
 
 TEST_F(ByteCopy, GivesTheNewFileTheChosenTimes) {
     const std::u16string source = Write("t.bin", "abc");
-    ASSERT_EQ(Copy(source, "out.bin", false, OldTimes()), FS_FILE_OK);
+    ASSERT_EQ(Copy(source, "out.bin", false, OldTimes()), CopyOutcome::Done);
     const std::optional<FileTimes> times = platform::GetFileTimes(Path("out.bin"));
     ASSERT_TRUE(times);
     EXPECT_EQ(times->lastWrite, OldTimes().lastWrite);
@@ -69,7 +70,7 @@ TEST_F(ByteCopy, AbortAfterAChunkLeavesTheOldTargetAndNoTemporaryFile) {
     const std::u16string source = Write("t.bin", std::string(600000, 'n'));
     dir.Write("out.bin", "old contents");
     progress.abortWhen = [](int percent) { return percent == 87; };
-    EXPECT_EQ(Copy(source, "out.bin", true), FS_FILE_USERABORT);
+    EXPECT_EQ(Copy(source, "out.bin", true), CopyOutcome::Aborted);
     EXPECT_EQ(progress.percents, (Percents{43, 87}));
     EXPECT_EQ(Read("out.bin"), "old contents");
     EXPECT_EQ(Listing(), (std::vector<std::string>{"out.bin", "t.bin"}));
@@ -79,10 +80,11 @@ TEST_F(ByteCopy, TemplateThatCannotBeOpened) {
     dir.MakeDir("folder.bin");
     struct Case {
         std::u16string templatePath;
-        int expected;
+        CopyOutcome expected;
     };
-    for (const Case& c : {Case{Path("missing.bin"), FS_FILE_NOTFOUND}, Case{Path("nofolder/missing.bin"), FS_FILE_NOTFOUND},
-                          Case{Path("folder.bin"), FS_FILE_READERROR}}) {
+    for (const Case& c : {Case{Path("missing.bin"), CopyOutcome::TemplateNotFound},
+                          Case{Path("nofolder/missing.bin"), CopyOutcome::TemplateNotFound},
+                          Case{Path("folder.bin"), CopyOutcome::ReadFailed}}) {
         EXPECT_EQ(Copy(c.templatePath, "out.bin", true), c.expected);
         EXPECT_TRUE(progress.percents.empty());
         EXPECT_EQ(Listing(), (std::vector<std::string>{"folder.bin"}));
@@ -91,7 +93,7 @@ TEST_F(ByteCopy, TemplateThatCannotBeOpened) {
 
 TEST_F(ByteCopy, TargetFolderThatDoesNotExistIsAWriteError) {
     const std::u16string source = Write("t.bin", "abc");
-    EXPECT_EQ(Copy(source, "nofolder/out.bin", true), FS_FILE_WRITEERROR);
+    EXPECT_EQ(Copy(source, "nofolder/out.bin", true), CopyOutcome::WriteFailed);
     EXPECT_TRUE(progress.percents.empty());
     EXPECT_EQ(Listing(), (std::vector<std::string>{"t.bin"}));
 }
@@ -102,21 +104,21 @@ TEST_F(ByteCopy, FileThatAppearsMeanwhileIsKeptWithoutOverwrite) {
         if (percent == 43) dir.Write("out.bin", "theirs");
         return false;
     };
-    EXPECT_EQ(Copy(source, "out.bin", false), FS_FILE_EXISTS);
+    EXPECT_EQ(Copy(source, "out.bin", false), CopyOutcome::TargetExists);
     EXPECT_EQ(progress.percents, (Percents{43, 87, 100}));
     EXPECT_EQ(Read("out.bin"), "theirs");
     EXPECT_EQ(Listing(), (std::vector<std::string>{"out.bin", "t.bin"}));
 
     progress.percents.clear();
-    EXPECT_EQ(Copy(source, "out.bin", true), FS_FILE_OK);
+    EXPECT_EQ(Copy(source, "out.bin", true), CopyOutcome::Done);
     EXPECT_EQ(Read("out.bin"), std::string(600000, 'n'));
 }
 
 TEST_F(ByteCopy, FolderAtTheTargetIsNeverReplaced) {
     const std::u16string source = Write("t.bin", "abc");
     dir.Write("out.bin/inside.txt", "keep");
-    EXPECT_EQ(Copy(source, "out.bin", false), FS_FILE_EXISTS);
-    EXPECT_EQ(Copy(source, "out.bin", true), FS_FILE_WRITEERROR);
+    EXPECT_EQ(Copy(source, "out.bin", false), CopyOutcome::TargetExists);
+    EXPECT_EQ(Copy(source, "out.bin", true), CopyOutcome::WriteFailed);
     EXPECT_EQ(Read("out.bin/inside.txt"), "keep");
     EXPECT_EQ(Listing(), (std::vector<std::string>{"out.bin", "t.bin"}));
 }
@@ -126,7 +128,7 @@ TEST_F(ByteCopy, TargetNameAtTheLengthLimitStillGetsATemporaryFile) {
     // No room for a suffix after a name of 250 characters.
     const std::string name = std::string(246, 'x') + ".bin";
     const std::u16string source = Write("t.bin", "abc");
-    EXPECT_EQ(Copy(source, name, false), FS_FILE_OK);
+    EXPECT_EQ(Copy(source, name, false), CopyOutcome::Done);
     EXPECT_EQ(Read(name), "abc");
     EXPECT_EQ(Listing(), (std::vector<std::string>{"t.bin", name}));
 }
@@ -139,14 +141,14 @@ TEST_F(ByteCopy, GrowingTemplateNeverTakesProgressPast100) {
         }
         return percent < 0 || percent > 100;
     };
-    EXPECT_EQ(Copy(test::ToU16(templatePath), "out.bin", false), FS_FILE_OK);
+    EXPECT_EQ(Copy(test::ToU16(templatePath), "out.bin", false), CopyOutcome::Done);
     EXPECT_EQ(progress.percents, (Percents{43, 87, 100, 100, 100, 100, 100, 100}));
     EXPECT_EQ(Read("out.bin").size(), 1600000u);
 }
 
 TEST_F(ByteCopy, ReadThatFailsLeavesNothing) {
     // Opens as a regular file, then every read at offset 0 fails.
-    EXPECT_EQ(Copy(u"/proc/self/mem", "out.bin", true), FS_FILE_READERROR);
+    EXPECT_EQ(Copy(u"/proc/self/mem", "out.bin", true), CopyOutcome::ReadFailed);
     EXPECT_TRUE(progress.percents.empty());
     EXPECT_TRUE(Listing().empty());
 }
@@ -155,7 +157,9 @@ TEST_F(ByteCopy, WriteThatFailsPartWayKeepsTheOldFileAndLeavesNoPartialOne) {
     const std::u16string source = Write("t.bin", std::string(600000, 'n'));
     dir.Write("old.bin", "old contents");
     for (const char* target : {"old.bin", "new.bin"}) {
-        EXPECT_EQ(test::RunWithFileSizeLimit(300000, [&] { return Copy(source, target, true); }), FS_FILE_WRITEERROR) << target;
+        EXPECT_EQ(test::RunWithFileSizeLimit(300000, [&] { return static_cast<int>(Copy(source, target, true)); }),
+                  static_cast<int>(CopyOutcome::WriteFailed))
+            << target;
     }
     EXPECT_EQ(Read("old.bin"), "old contents");
     EXPECT_EQ(Listing(), (std::vector<std::string>{"old.bin", "t.bin"}));

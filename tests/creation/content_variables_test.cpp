@@ -33,16 +33,19 @@ protected:
         job.parentFolderName = parent;
         job.times = OldTimes();
         job.snapshot = snapshot;
-        job.sourceName = u"\\template.txt";
-        job.targetName = target;
         return job;
     }
-    int Run(const CopyJob& job) {
-        CopyProgress reports(job.sourceName, job.targetName);
-        return CopyWithContentVariables(job.templatePath, job.targetPath, job.parentFolderName, job.times,
-                                        job.snapshot, job.overwrite, reports);
+    // The content path alone, without the byte copy that follows when it declines.
+    CopyOutcome Run(const CopyJob& job) {
+        platform::File source = platform::File::OpenRead(job.templatePath, platform::File::Share::Read);
+        if (!source.IsOpen()) {
+            ADD_FAILURE() << "the template did not open";
+            return CopyOutcome::ReadFailed;
+        }
+        CopyProgress reports = Reports();
+        return CopyWithContentVariables(source, job, reports);
     }
-    int Copy(const std::string& contents, const std::u16string& parent = u"Invoices") {
+    CopyOutcome Copy(const std::string& contents, const std::u16string& parent = u"Invoices") {
         return Run(Job(Write("template.txt", contents), Path("out.txt"), parent));
     }
     SnapshotRef snapshot =
@@ -71,7 +74,7 @@ TEST_F(ContentCopy, WritesTheExpandedTextInItsOwnEncoding) {
         {"long value", kMark + "%LONG%", kMark + kLong},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Copy(c.in), FS_FILE_OK) << c.name;
+        EXPECT_EQ(Copy(c.in), CopyOutcome::Done) << c.name;
         EXPECT_EQ(Read("out.txt"), c.out) << c.name;
     }
     const std::optional<FileTimes> times = platform::GetFileTimes(Path("out.txt"));
@@ -81,7 +84,7 @@ TEST_F(ContentCopy, WritesTheExpandedTextInItsOwnEncoding) {
 }
 
 TEST_F(ContentCopy, ParentNameAtTheRootLeavesTheVariable) {
-    EXPECT_EQ(Copy("$PARENT_FOLDER_NAME", u""), FS_FILE_OK);
+    EXPECT_EQ(Copy("$PARENT_FOLDER_NAME", u""), CopyOutcome::Done);
     EXPECT_EQ(Read("out.txt"), "$PARENT_FOLDER_NAME");
 }
 
@@ -103,7 +106,7 @@ TEST_F(ContentCopy, DeclinesWhatIsNotUtf8AndLeavesNothing) {
     };
     for (const std::string& in : cases) {
         dir.Write("out.txt", "previous");
-        EXPECT_EQ(Copy(in), kContentDeclined) << in.substr(0, 20);
+        EXPECT_EQ(Copy(in), CopyOutcome::NotUtf8) << in.substr(0, 20);
         EXPECT_EQ(Read("out.txt"), "previous") << in.substr(0, 20);
         EXPECT_EQ(Listing(), (std::vector<std::string>{"out.txt", "template.txt"})) << in.substr(0, 20);
     }
@@ -130,7 +133,7 @@ TEST_F(ContentCopy, LargeTemplatesMatchTheWholeTextPath) {
         "100% of " + far + " and $DD " + far + " then 50% and %USERNAME%",
     };
     for (const std::string& in : cases) {
-        ASSERT_EQ(Copy(in), FS_FILE_OK) << in.substr(in.size() - 20);
+        ASSERT_EQ(Copy(in), CopyOutcome::Done) << in.substr(in.size() - 20);
         const std::optional<std::string> expected = test::ExpandWholeText(in, snapshot, u"Invoices");
         ASSERT_TRUE(expected);
         EXPECT_TRUE(Read("out.txt") == *expected) << in.substr(in.size() - 20);
@@ -141,18 +144,19 @@ TEST_F(ContentCopy, LargeTemplatesMatchTheWholeTextPath) {
 TEST_F(ContentCopy, FailuresLeaveNothingBehind) {
     const std::u16string source = Write("template.txt", "abc");
     dir.MakeDir("folder.txt");
-    EXPECT_EQ(Run(Job(Path("missing.txt"), Path("out.txt"))), FS_FILE_NOTFOUND);
-    EXPECT_EQ(Run(Job(Path("folder.txt"), Path("out.txt"))), FS_FILE_NOTFOUND);
-    EXPECT_EQ(Run(Job(source, Path("nofolder/out.txt"))), FS_FILE_WRITEERROR);
+    // Whatever keeps a listed template from opening counts as not found.
+    EXPECT_EQ(Create(Job(Path("missing.txt"), Path("out.txt"))), CopyOutcome::TemplateNotFound);
+    EXPECT_EQ(Create(Job(Path("folder.txt"), Path("out.txt"))), CopyOutcome::TemplateNotFound);
+    EXPECT_EQ(Run(Job(source, Path("nofolder/out.txt"))), CopyOutcome::WriteFailed);
     EXPECT_EQ(Listing(), (std::vector<std::string>{"folder.txt", "template.txt"}));
 }
 
 TEST_F(ContentCopy, ReplacesAnExistingFileOnlyWhenAskedTo) {
     const std::u16string source = Write("template.txt", "new %USERNAME%");
     dir.Write("out.txt", "theirs");
-    EXPECT_EQ(Run(Job(source, Path("out.txt"), u"", false)), FS_FILE_EXISTS);
+    EXPECT_EQ(Run(Job(source, Path("out.txt"), u"", false)), CopyOutcome::TargetExists);
     EXPECT_EQ(Read("out.txt"), "theirs");
-    EXPECT_EQ(Run(Job(source, Path("out.txt"), u"")), FS_FILE_OK);
+    EXPECT_EQ(Run(Job(source, Path("out.txt"), u"")), CopyOutcome::Done);
     EXPECT_EQ(Read("out.txt"), "new ann");
     EXPECT_EQ(Listing(), (std::vector<std::string>{"out.txt", "template.txt"}));
 }
@@ -165,13 +169,13 @@ TEST_F(ContentCopy, ReportsEachChunkAndStopsWhenAborted) {
     ASSERT_EQ(text.size(), 600005u);
     const std::u16string source = Write("template.txt", text);
     const std::vector<int> all{43, 87, 100, 100};  // 262,144 bytes a chunk
-    ASSERT_EQ(Run(Job(source, Path("out.txt"))), FS_FILE_OK);
+    ASSERT_EQ(Run(Job(source, Path("out.txt"))), CopyOutcome::Done);
     EXPECT_EQ(progress.percents, all);
     for (std::size_t abortAt = 0; abortAt < 3; ++abortAt) {
         dir.Write("out.txt", "previous");
         progress.percents.clear();
         progress.abortWhen = [this, abortAt](int) { return progress.percents.size() == abortAt + 1; };
-        EXPECT_EQ(Run(Job(source, Path("out.txt"))), FS_FILE_USERABORT) << abortAt;
+        EXPECT_EQ(Run(Job(source, Path("out.txt"))), CopyOutcome::Aborted) << abortAt;
         EXPECT_EQ(progress.percents, std::vector<int>(all.begin(), all.begin() + abortAt + 1)) << abortAt;
         EXPECT_EQ(Read("out.txt"), "previous") << abortAt;
         EXPECT_EQ(Listing(), (std::vector<std::string>{"out.txt", "template.txt"})) << abortAt;
@@ -182,8 +186,8 @@ TEST_F(ContentCopy, ReportsEachChunkAndStopsWhenAborted) {
 TEST_F(ContentCopy, WriteThatFailsPartWayKeepsTheOldFile) {
     const std::u16string source = Write("template.txt", std::string(600000, 'a') + "%USERNAME%");
     dir.Write("out.txt", "old contents");
-    EXPECT_EQ(test::RunWithFileSizeLimit(300000, [&] { return Run(Job(source, Path("out.txt"))); }),
-              FS_FILE_WRITEERROR);
+    EXPECT_EQ(test::RunWithFileSizeLimit(300000, [&] { return static_cast<int>(Run(Job(source, Path("out.txt")))); }),
+              static_cast<int>(CopyOutcome::WriteFailed));
     EXPECT_EQ(Read("out.txt"), "old contents");
     EXPECT_EQ(Listing(), (std::vector<std::string>{"out.txt", "template.txt"}));
 }
@@ -199,14 +203,13 @@ protected:
         job.expandContents = expand;
         job.times = OldTimes();
         job.snapshot = test::SnapshotBuilder().UtcNow(kSnapshotNow).Environment({{u"USERNAME", u"ann"}}).Build();
-        job.sourceName = u"\\template.txt";
-        job.targetName = job.targetPath;
         return job;
     }
+
 };
 
 TEST_F(CreateFrom, ContentPathReportsLikeTheByteCopy) {
-    EXPECT_EQ(CreateFromTemplate(Job("%USERNAME%", true)), FS_FILE_OK);
+    EXPECT_EQ(Create(Job("%USERNAME%", true)), CopyOutcome::Done);
     EXPECT_EQ(Read("out.txt"), "ann");
     EXPECT_EQ(progress.percents, (std::vector<int>{100, 100}));
 }
@@ -215,14 +218,14 @@ TEST_F(CreateFrom, ContentPathReportsLikeTheByteCopy) {
 // byte for byte, and the host's bar does not go back.
 TEST_F(CreateFrom, DeclinedTemplateIsCopiedByteForByteInChunks) {
     const std::string latin1 = std::string(300000, 'a') + "caf\xE9 %USERNAME%";
-    EXPECT_EQ(CreateFromTemplate(Job(latin1, true)), FS_FILE_OK);
+    EXPECT_EQ(Create(Job(latin1, true)), CopyOutcome::Done);
     EXPECT_EQ(Read("out.txt"), latin1);
     EXPECT_EQ(progress.percents, (std::vector<int>{87, 87, 100, 100}));
     EXPECT_EQ(Listing(), (std::vector<std::string>{"out.txt", "template.txt"}));
 }
 
 TEST_F(CreateFrom, WithoutTheExtensionListedTheTextIsNotTouched) {
-    EXPECT_EQ(CreateFromTemplate(Job("%USERNAME%", false)), FS_FILE_OK);
+    EXPECT_EQ(Create(Job("%USERNAME%", false)), CopyOutcome::Done);
     EXPECT_EQ(Read("out.txt"), "%USERNAME%");
     EXPECT_EQ(progress.percents, (std::vector<int>{100, 100}));
 }
@@ -230,7 +233,7 @@ TEST_F(CreateFrom, WithoutTheExtensionListedTheTextIsNotTouched) {
 TEST_F(CreateFrom, ContentPathFailureIsNotFollowedByAByteCopy) {
     CopyJob job = Job("x", true);
     job.targetPath = Path("nofolder/out.txt");
-    EXPECT_EQ(CreateFromTemplate(job), FS_FILE_WRITEERROR);
+    EXPECT_EQ(Create(job), CopyOutcome::WriteFailed);
     EXPECT_TRUE(progress.percents.empty());
 }
 

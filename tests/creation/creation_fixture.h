@@ -1,5 +1,5 @@
-// Shared by the creation tests: a folder to copy in, a progress recorder
-// wired into the plug-in state, and a snapshot made to order.
+// Shared by the creation tests: a folder to copy in, a progress recorder,
+// and a snapshot made to order.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "abi/plugin_state.h"
-#include "abi/result_codes.h"
+#include "creation/copy_outcome.h"
+#include "creation/copy_progress.h"
+#include "creation/create_from_template.h"
 #include "platform/platform.h"
 #include "support/snapshot_builder.h"
 #include "support/temp_dir.h"
@@ -22,39 +23,26 @@ namespace creation_test {
 
 using platform::FileTimes;
 
-// What the wide progress callback saw; `abortWhen` decides its answer.
+// What the copy reported; `abortWhen` decides the answer.
 struct ProgressLog {
     std::vector<int> percents;
-    std::u16string source;
-    std::u16string target;
     std::function<bool(int percent)> abortWhen;
 };
 
-inline ProgressLog*& ActiveLog() {
-    static ProgressLog* log = nullptr;
-    return log;
-}
-
-inline int SC_CALL RecordProgress(int, HostWideChar* source, HostWideChar* target, int percent) {
-    ProgressLog* log = ActiveLog();
-    if (log == nullptr) return 0;
-    log->percents.push_back(percent);
-    log->source = AsChar16(source);
-    log->target = AsChar16(target);
-    return log->abortWhen && log->abortWhen(percent) ? 1 : 0;
-}
-
 class CopyTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ActiveLog() = &progress;
-        GetPluginState().wideProgress.store(&RecordProgress);
-        GetPluginState().ansiProgress.store(nullptr);
+    // Reports into `progress`.
+    CopyProgress Reports() {
+        return CopyProgress([this](int percent) {
+            progress.percents.push_back(percent);
+            return progress.abortWhen && progress.abortWhen(percent);
+        });
     }
-    void TearDown() override {
-        GetPluginState().wideProgress.store(nullptr);
-        GetPluginState().ansiProgress.store(nullptr);
-        ActiveLog() = nullptr;
+    // The copy as the plug-in makes it: the content path when the job asks
+    // for it and it does not decline, else the byte copy.
+    CopyOutcome Create(const CopyJob& job) {
+        CopyProgress reports = Reports();
+        return CreateFromTemplate(job, reports);
     }
 
     std::u16string Path(const std::filesystem::path& relative) const { return test::ToU16(dir / relative); }

@@ -5,8 +5,8 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 
-#include "creation/byte_copy.h"
 #include "creation/staged_target.h"
 #include "creation_fixture.h"
 
@@ -25,9 +25,13 @@ namespace fs = std::filesystem;
 
 class Staging : public CopyTest {
 protected:
-    int CopyBytes(const std::u16string& source, const fs::path& target, bool overwrite) {
-        CopyProgress reports(u"\\t", Path(target));
-        return CopyTemplateBytes(source, Path(target), overwrite, OldTimes(), reports);
+    CopyOutcome CopyBytes(const std::u16string& source, const fs::path& target, bool overwrite) {
+        CopyJob job;
+        job.templatePath = source;
+        job.targetPath = Path(target);
+        job.overwrite = overwrite;
+        job.times = OldTimes();
+        return Create(job);
     }
 };
 
@@ -42,7 +46,7 @@ TEST_F(Staging, NewFileTakesTheTemplatesPermissionBitsLessTheUmask) {
         const std::u16string source = Write("t.sh", "#!/bin/sh\n");
         chmod(test::FromU16(source).c_str(), c.templateMode);
         const mode_t previous = umask(c.umask);
-        EXPECT_EQ(CopyBytes(source, "new.sh", false), FS_FILE_OK);
+        EXPECT_EQ(CopyBytes(source, "new.sh", false), CopyOutcome::Done);
         umask(previous);
         struct stat st{};
         ASSERT_EQ(stat((dir / "new.sh").c_str(), &st), 0);
@@ -59,20 +63,21 @@ TEST_F(Staging, HardLinkedTargetGetsItsOldContentsBack) {
     const std::string old(300000, 'o');
     struct Case {
         const char* name;
-        std::function<int(StagedTarget&)> finish;
-        int expected;
+        // Nothing when the target is abandoned without a commit.
+        std::function<std::optional<CopyOutcome>(StagedTarget&)> finish;
+        std::optional<CopyOutcome> expected;
         bool replaced;
     };
     const Case cases[] = {
-        {"committed", [](StagedTarget& t) { return t.Commit(true); }, FS_FILE_OK, true},
-        {"without overwrite", [](StagedTarget& t) { return t.Commit(false); }, FS_FILE_EXISTS, false},
-        {"abandoned", [](StagedTarget&) { return -1; }, -1, false},
+        {"committed", [](StagedTarget& t) { return t.Commit(true); }, CopyOutcome::Done, true},
+        {"without overwrite", [](StagedTarget& t) { return t.Commit(false); }, CopyOutcome::TargetExists, false},
+        {"abandoned", [](StagedTarget&) { return std::nullopt; }, std::nullopt, false},
     };
     for (const Case& c : cases) {
         dir.Write("one.txt", old);
         fs::create_hard_link(dir / "one.txt", dir / "two.txt");
         const FileTimes before = platform::GetFileTimes(Path("one.txt")).value();
-        int result = 0;
+        std::optional<CopyOutcome> result;
         {
             StagedTarget target(Path("one.txt"));
             ASSERT_TRUE(target.IsOpen()) << c.name;
@@ -120,18 +125,18 @@ TEST_F(Staging, TargetThatCannotBeReplacedIsWrittenInPlace) {
         const pid_t child = fork();
         if (child == 0) {
             if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(100);
-            int result = 0;
+            CopyOutcome result = CopyOutcome::Done;
             {
                 StagedTarget target(test::ToU16(file));
                 if (!target.IsOpen() || !target.file().Write("new", 3)) _exit(101);
                 if (c.commit) result = target.Commit(true);
             }
-            _exit(result);
+            _exit(static_cast<int>(result));
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), FS_FILE_OK);
+        EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(CopyOutcome::Done));
         EXPECT_EQ(Read("shared/f.txt"), c.commit ? "new" : old);
         struct stat st{};
         ASSERT_EQ(stat(file.c_str(), &st), 0);
@@ -199,7 +204,7 @@ TEST_F(Staging, LaterCopyRemovesOnlyOurOwnDayOldLeftovers) {
     };
     dir.MakeDir("out");
     for (const Case& c : cases) c.make(dir / "out" / c.name);
-    EXPECT_EQ(CopyBytes(source, "out/new.bin", false), FS_FILE_OK);
+    EXPECT_EQ(CopyBytes(source, "out/new.bin", false), CopyOutcome::Done);
     std::vector<std::string> expected{"new.bin"};
     for (const Case& c : cases) {
         if (!c.removed) expected.push_back(c.name);
@@ -214,11 +219,11 @@ TEST_F(Staging, AFolderJustLookedAtIsNotReadAgainAtOnce) {
     const std::u16string source = Write("src/t.bin", "new");
     dir.MakeDir("out");
     dir.MakeDir("other");
-    ASSERT_EQ(CopyBytes(source, "out/first.bin", false), FS_FILE_OK);
+    ASSERT_EQ(CopyBytes(source, "out/first.bin", false), CopyOutcome::Done);
     const std::string leftover = "a.seedcraft-0123456789ab.tmp";
     for (const char* folder : {"out", "other"}) MakeOld(dir.Write(fs::path(folder) / leftover, "partial"));
-    EXPECT_EQ(CopyBytes(source, "out/second.bin", false), FS_FILE_OK);
-    EXPECT_EQ(CopyBytes(source, "other/first.bin", false), FS_FILE_OK);
+    EXPECT_EQ(CopyBytes(source, "out/second.bin", false), CopyOutcome::Done);
+    EXPECT_EQ(CopyBytes(source, "other/first.bin", false), CopyOutcome::Done);
     EXPECT_EQ(Listing("out"), (std::vector<std::string>{leftover, "first.bin", "second.bin"}));
     EXPECT_EQ(Listing("other"), std::vector<std::string>{"first.bin"});
 }
@@ -228,7 +233,7 @@ TEST_F(Staging, FailedCopyLeavesLeftoversAlone) {
     const fs::path leftover = dir.Write("out/a.seedcraft-0123456789ab.tmp", "partial");
     MakeOld(leftover);
     dir.Write("out/a", "mine");
-    EXPECT_EQ(CopyBytes(source, "out/a", false), FS_FILE_EXISTS);
+    EXPECT_EQ(CopyBytes(source, "out/a", false), CopyOutcome::TargetExists);
     EXPECT_EQ(Listing("out"), (std::vector<std::string>{"a", "a.seedcraft-0123456789ab.tmp"}));
 }
 

@@ -52,7 +52,10 @@ Findings LintName(const ListedTemplate& entry, const NameRules& rules) {
 
     if (rules.hideDigits) {
         const std::size_t hidden = HiddenPrefixLength(name);
-        if (hidden > 0 && name[hidden - 1] == u'.' && (hidden == 1 || !(name[hidden - 2] >= u'0' && name[hidden - 2] <= u'9'))) {
+        // Natively the plug-in keeps that dot, and the name shown says so.
+        const bool dotKept = !entry.shownName.empty() && entry.shownName.front() == u'.';
+        if (hidden > 0 && name[hidden - 1] == u'.' && !dotKept &&
+            (hidden == 1 || !(name[hidden - 2] >= u'0' && name[hidden - 2] <= u'9'))) {
             report("the name " + shows + ": its leading '.' is hidden with the starting digits (HideStartingDigits)");
         }
     }

@@ -1,4 +1,4 @@
-#include "creation/report_progress.h"
+#include "host/report_progress.h"
 
 #include <cstddef>
 
@@ -29,9 +29,4 @@ bool ReportProgress(const std::u16string& sourceName, const std::u16string& targ
         return ansi(pluginNumber, source, target, percent) != 0;
     }
     return false;
-}
-
-bool CopyProgress::Report(int percent) {
-    if (percent > shown_) shown_ = percent;
-    return ReportProgress(sourceName_, targetName_, shown_);
 }

@@ -1,15 +1,11 @@
-// Icons for the host: the template's own, the generic folder for the link
-// entry, the host's default for the root and anything unresolvable.
+// The host's request for an entry's icon.
 #include <string>
 
 #include "abi/exports.h"
 #include "abi/plugin_state.h"
-#include "config/settings.h"
+#include "commands/icons.h"
 #include "platform/common/export_guard.h"
 #include "platform/platform.h"
-#include "tree/listing.h"
-#include "tree/path_registry.h"
-#include "tree/virtual_path.h"
 
 namespace {
 
@@ -28,12 +24,8 @@ int HandOver(void* icon, HostIcon* theIcon) {
 SC_EXPORT int SC_CALL FsExtractCustomIconW(const HostWideChar* remoteName, int extractFlags, HostIcon* theIcon) {
     // Nothing allocates once an icon is had, so a failure never loses one.
     return platform::GuardExport(FS_ICON_USEDEFAULT, [&] {
-        const std::u16string virtualPath = NormalizeVirtualPath(AsChar16(remoteName));
-        if (virtualPath == kVirtualRoot) return FS_ICON_USEDEFAULT;
+        const std::u16string entry = remoteName != nullptr ? std::u16string(AsChar16(remoteName)) : std::u16string();
         const bool smallIcon = (extractFlags & FS_ICONFLAG_SMALL) != 0;
-        if (IsLinkEntry(virtualPath)) return HandOver(platform::GenericFolderIcon(smallIcon), theIcon);
-        const std::u16string templatePath = ResolveTemplatePath(virtualPath, LoadSettings(LoadedModule()));
-        if (templatePath.empty()) return FS_ICON_USEDEFAULT;
-        return HandOver(platform::FileIcon(templatePath, smallIcon), theIcon);
+        return HandOver(IconFor(entry, smallIcon, LoadedModule()), theIcon);
     });
 }

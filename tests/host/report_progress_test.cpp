@@ -1,13 +1,11 @@
-// The progress callbacks as the host handed them over, and extensions.
+// The progress callbacks as the host handed them over.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "abi/plugin_state.h"
-#include "creation/extension_of.h"
-#include "creation/report_progress.h"
-#include "support/virtual_path.h"
+#include "host/report_progress.h"
 
 namespace {
 
@@ -78,31 +76,6 @@ TEST_F(Progress, AnsiCallbackGetsNamesCutToTheirBuffers) {
     EXPECT_TRUE(ReportProgress(std::u16string(600, u'x'), u"t", 99));
     EXPECT_EQ(ansiSeen.source, std::string(519, 'x'));
     EXPECT_TRUE(ansiSeen.restZero);
-}
-
-TEST(ExtensionOf, TextFromTheLastDotOfTheLastComponent) {
-    struct Case {
-        std::u16string path, expected;
-    };
-    const Case cases[] = {
-        {test::VPath(u"/Offer.docx"), u".docx"},
-        {test::VPath(u"/a/archive.tar.gz"), u".gz"},
-        {test::VPath(u"/.editorconfig"), u".editorconfig"},
-        {test::VPath(u"/README"), u""},
-        {test::VPath(u"/dir.d/README"), u""},
-        {u"\\dir.d/README", u""},
-        {u"x.md", u".md"},
-        {test::VPath(u"/trail."), u"."},
-        {test::VPath(u"/"), u""},
-        {u"", u""},
-#ifndef _WIN32
-        {u"/a.b\\c", u".b\\c"},  // a backslash belongs to the name
-        {u"/x\\y.md", u".md"},
-#endif
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ExtensionOf(c.path), c.expected);
-    }
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+// The verbs served on an entry: "open" and "properties".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+enum class VerbOutcome {
+    ShowInformation,  // "properties": the text is shown to the user, who closes it
+    HostOpens,        // "open" on anything but the link entry: the host opens it itself
+    OpenFolder,       // "open" on the link entry: the host goes to the folder in the text
+    NotServed,        // any other verb
+};
+
+struct VerbResult {
+    VerbOutcome outcome = VerbOutcome::NotServed;
+    // What to show, or the folder to go to.
+    std::u16string text;
+};
+
+// `entry`: the virtual path as the host gave it. Verbs are compared with
+// ASCII letters folded and nothing else. `module`: the loaded plug-in,
+// beside which the settings may lie.
+VerbResult RunVerb(std::u16string_view verb, const std::u16string& entry, platform::ModuleHandle module);
+
+// The caption of the "properties" box.
+inline constexpr char16_t kInformationCaption[] = u"Seedcraft";

@@ -1,0 +1,35 @@
+#include "creation/copy_loop.h"
+
+#include <memory>
+
+int PercentDone(std::uint64_t copied, std::uint64_t size) {
+    if (size == 0) return 100;
+    // A template that grows while it is copied must not take the host past 100.
+    if (copied >= size) return 100;
+    return static_cast<int>(copied * 100 / size);
+}
+
+CopyOutcome CopyInChunks(platform::File& source, std::uint64_t size, StagedTarget& target, std::size_t room,
+                         const ChunkTransform& transform, const platform::FileTimes& times, bool overwrite,
+                         CopyProgress& progress) {
+    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(room);
+    std::uint64_t copied = 0;
+    for (;;) {
+        std::size_t got = 0;
+        const CopyOutcome passed = transform.pass(buffer.get(), room, got);
+        if (passed != CopyOutcome::Done) return passed;
+        if (got == 0) break;
+        copied += got;
+        if (progress.Report(PercentDone(copied, size))) return CopyOutcome::Aborted;
+    }
+    if (transform.finish) {
+        const CopyOutcome finished = transform.finish();
+        if (finished != CopyOutcome::Done) return finished;
+    }
+    target.file().SetTimes(times);
+    source.Close();
+    const CopyOutcome placed = target.Commit(overwrite);
+    if (placed != CopyOutcome::Done) return placed;
+    progress.Report(100);
+    return CopyOutcome::Done;
+}

@@ -1,0 +1,22 @@
+// Copying an entry out of the virtual folder: the new file made from the
+// template behind it.
+#pragma once
+
+#include <string>
+
+#include "creation/copy_outcome.h"
+#include "creation/copy_progress.h"
+#include "platform/platform.h"
+
+struct CopyOutRequest {
+    // The entry's virtual path as the host gave it (empty: the root).
+    std::u16string entry;
+    // The new file's full path.
+    std::u16string targetPath;
+    bool overwrite = false;
+};
+
+// Finds the template, refuses what cannot be done and asks `progress` for
+// leave to start (0 percent) before anything is made. `module`: the loaded
+// plug-in, beside which the settings may lie.
+CopyOutcome CopyOut(const CopyOutRequest& request, platform::ModuleHandle module, const ProgressSink& progress);

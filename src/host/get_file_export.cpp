@@ -1,0 +1,35 @@
+// The host's request to create a file from the entry it copies out.
+#include "abi/exports.h"
+#include "abi/plugin_state.h"
+#include "creation/copy_out.h"
+#include "host/host_results.h"
+#include "host/report_progress.h"
+#include "platform/common/export_guard.h"
+
+namespace {
+
+std::u16string HostText(const HostWideChar* text) { return text == nullptr ? std::u16string() : AsChar16(text); }
+
+}  // namespace
+
+SC_EXPORT int SC_CALL FsGetFileW(const HostWideChar* remoteName, const HostWideChar* localName, int copyFlags,
+                                 RemoteInfo*) {
+    // Every file this call makes is owned by an object that removes it while
+    // an exception unwinds, so a failed copy leaves the old file or the new one.
+    return platform::GuardExport(FS_FILE_WRITEERROR, [&] {
+        if ((copyFlags & (FS_COPYFLAGS_RESUME | FS_COPYFLAGS_MOVE)) != 0) {
+            return ToFileResult(CopyOutcome::NotSupported);
+        }
+        CopyOutRequest request;
+        request.entry = HostText(remoteName);
+        request.targetPath = HostText(localName);
+        request.overwrite = (copyFlags & FS_COPYFLAGS_OVERWRITE) != 0;
+        // The callback sees both names exactly as the host passed them.
+        const std::u16string& sourceName = request.entry;
+        const std::u16string& targetName = request.targetPath;
+        const ProgressSink progress = [&sourceName, &targetName](int percent) {
+            return ReportProgress(sourceName, targetName, percent);
+        };
+        return ToFileResult(CopyOut(request, LoadedModule(), progress));
+    });
+}

@@ -1,0 +1,8 @@
+// The one place where the subsystems' outcomes become the host's result codes.
+#pragma once
+
+#include "commands/verbs.h"
+#include "creation/copy_outcome.h"
+
+int ToFileResult(CopyOutcome outcome);
+int ToExecResult(VerbOutcome outcome);

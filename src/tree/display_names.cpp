@@ -47,9 +47,9 @@ std::u16string Decimal(unsigned long long value) {
 
 }  // namespace
 
-std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFilenameVariables,
-                               bool hideStartingDigits, const SystemTime& localTime,
-                               std::u16string_view parentFolderName, const VariableResolver& resolver) {
+std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFilenameVariables, bool hideStartingDigits,
+                               const platform::LocalTime& localTime, std::u16string_view parentFolderName,
+                               const VariableResolver& resolver) {
     std::u16string name(templateName);
     // Digits are hidden before expansion, so a name starting with "$YYYY" keeps its year.
     if (hideStartingDigits) HideStartingDigits(name);

@@ -46,6 +46,7 @@
 #include "tree/listing.h"
 #include "variables/expand.h"
 #include "variables/snapshot.h"
+#include "tree/virtual_path.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -770,7 +771,7 @@ void Listing(const Scratch& scratch, int rounds) {
 void ExpandAndSettings(const Scratch& scratch, int rounds) {
     Note("ExpandVariables and LoadSettings");
     auto snapshot = std::make_shared<Snapshot>();
-    snapshot->localTime = SystemTime{2024, 3, 2, 5, 14, 7, 9, 42};
+    snapshot->localTime = platform::LocalTime{2024, 3, 2, 5, 14, 7, 9, 42};
     snapshot->environment = std::make_shared<const EnvironmentMap>(
         EnvironmentMap{{u"USERNAME", u"ann"}, {u"HOME", u"/home/ann"}, {u"PATH", u"/usr/bin:/bin"}});
     const VariableResolver resolver = MakeVariableResolver(snapshot);

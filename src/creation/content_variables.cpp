@@ -30,7 +30,7 @@ public:
     bool From(std::uint64_t offset) {
         if (percentAt_ && *percentAt_ >= offset) return true;
         if (noneFrom_ && *noneFrom_ <= offset) return false;
-        if (!buffer_) buffer_.reset(new char[block_]);
+        if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(block_);
         for (std::uint64_t at = offset;;) {
             std::size_t got = 0;
             if (!source_.ReadAt(at, buffer_.get(), block_, got)) {

@@ -26,6 +26,15 @@ constexpr bool EqualsAsciiNoCase(std::u16string_view a, std::u16string_view b) {
     return a.size() == b.size() && CompareAsciiNoCase(a, b) == 0;
 }
 
+// The same verdict on UTF-8 bytes as on their UTF-16 forms: no byte but A-Z folds.
+constexpr bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i]))) return false;
+    }
+    return true;
+}
+
 // Ordering for std::map / std::set keys.
 struct AsciiNoCaseLess {
     using is_transparent = void;

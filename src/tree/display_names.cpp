@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "abi/records.h"
 #include "platform/platform.h"
 #include "platform/surrogates.h"
+#include "tree/virtual_path.h"
 #include "variables/expand.h"
 
 namespace {
 
 // The record's name field holds 260 code units with the terminator.
-constexpr std::size_t kMaxNameUnits = kMaxPath - 1;
+constexpr std::size_t kMaxNameUnits = kHostPathUnits - 1;
 
 bool IsOrderingPrefixUnit(char16_t c) { return (c >= u'0' && c <= u'9') || c == u' ' || c == u'.'; }
 
@@ -47,9 +47,9 @@ std::u16string Decimal(unsigned long long value) {
 
 }  // namespace
 
-std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFilenameVariables,
-                               bool hideStartingDigits, const SystemTime& localTime,
-                               std::u16string_view parentFolderName, const VariableResolver& resolver) {
+std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFilenameVariables, bool hideStartingDigits,
+                               const platform::LocalTime& localTime, std::u16string_view parentFolderName,
+                               const VariableResolver& resolver) {
     std::u16string name(templateName);
     // Digits are hidden before expansion, so a name starting with "$YYYY" keeps its year.
     if (hideStartingDigits) HideStartingDigits(name);

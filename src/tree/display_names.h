@@ -36,9 +36,9 @@ struct UsedNameSet {
     std::unordered_map<NumberedFrom, unsigned long long, NumberedFromHash, NumberedFromEqual> lastNumber;
 };
 
-std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFilenameVariables,
-                               bool hideStartingDigits, const SystemTime& localTime,
-                               std::u16string_view parentFolderName, const VariableResolver& resolver);
+std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFilenameVariables, bool hideStartingDigits,
+                               const platform::LocalTime& localTime, std::u16string_view parentFolderName,
+                               const VariableResolver& resolver);
 
 std::u16string MakeUniqueName(std::u16string displayName, bool isFolder, UsedNameSet& usedNames);
 

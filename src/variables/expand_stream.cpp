@@ -48,7 +48,7 @@ std::size_t LongestVariableNameBytes(const EnvironmentMap& environment) {
     return longest;
 }
 
-StreamingExpander::StreamingExpander(const SystemTime& localTime, std::u16string_view parentFolderName,
+StreamingExpander::StreamingExpander(const platform::LocalTime& localTime, std::u16string_view parentFolderName,
                                      VariableResolver resolver, std::size_t longestName, PercentAhead percentAhead,
                                      Sink sink, std::size_t outputBuffer)
     : localTime_(localTime),
@@ -65,7 +65,7 @@ StreamingExpander::StreamingExpander(const SystemTime& localTime, std::u16string
       tokens_(kDollarTokenCount),
       outSize_(std::max(outputBuffer, kSmallestOutputBuffer)),
       directWrite_(std::min(kDirectWrite, outSize_)),
-      out_(new char[outSize_]) {
+      out_(std::make_unique_for_overwrite<char[]>(outSize_)) {
     held_.reserve(2 * lookahead_);
     names_.reserve(kKnownNames);
 }

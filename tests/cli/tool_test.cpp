@@ -294,6 +294,26 @@ TEST_F(ToolTest, MissingTemplatesFolderIsNamedWithHowToStart) {
     }
 }
 
+// A templates folder the user may not read is named with the system's reason.
+TEST_F(ToolTest, UnreadableTemplatesFolderSaysWhy) {
+    install.AddTemplate("Alpha.txt", "a");
+    fs::permissions(install.root(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    // Others may make files in it but not list it: the reason is the listing's.
+    fs::permissions(install.templates(), fs::perms::owner_all | fs::perms::others_write | fs::perms::others_exec);
+    cli::RunOptions unprivileged;
+    unprivileged.withoutPrivileges = true;
+    unprivileged.program = install.root() / "seedcraft";
+    fs::copy_file(SEEDCRAFT_TOOL_PATH, unprivileged.program);
+
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"list"}, {"new", "Alpha.txt"}}) {
+        const ToolResult r = install.Run(args, {}, unprivileged);
+        EXPECT_EQ(r.status, 1) << args[0] << Describe(r);
+        EXPECT_EQ(r.err, "seedcraft: the templates folder '" + install.templates().string() +
+                             "' cannot be read (permission denied)\n")
+            << args[0];
+    }
+}
+
 // Natively a leading "~" is the home folder, and %USERNAME% is the login name
 // unless the environment sets it.
 TEST_F(ToolTest, FitsLinux) {
@@ -488,9 +508,9 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
         {{"new", "--", "-Missing.txt"}, 1, "seedcraft: no entry '-Missing.txt' in '" + kSep + "'\n"},
         {{"new", "Nope/Deeper.txt"}, 1, "seedcraft: no entry 'Nope' in '" + kSep + "'\n"},
         {{"new", "Unreadable.bin"}, 5,
-         "seedcraft: cannot read the template '" + templates + "/Unreadable.bin' (the system reports a read error)\n"},
+         "seedcraft: cannot read the template '" + templates + "/Unreadable.bin' (I/O error)\n"},
         {{"new", "Unreadable.md"}, 5,
-         "seedcraft: cannot read the template '" + templates + "/Unreadable.md' (the system reports a read error)\n"},
+         "seedcraft: cannot read the template '" + templates + "/Unreadable.md' (I/O error)\n"},
         {{"new", "Folder/Inside.txt", "/nonexistent-folder/x.txt"}, 6,
          "seedcraft: the folder '/nonexistent-folder' does not exist\n"},
         {{"new", "Folder/Inside.txt", "/nonexistent-folder/"}, 6,
@@ -498,7 +518,8 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
         {{"new", "Taken.txt"}, 6, "seedcraft: '" + work + "/Taken.txt' is a folder\n"},
         {{"new", "Folder/Inside.txt", "Locked.txt", "--overwrite"}, 6,
          "seedcraft: '" + work + "/Locked.txt' is read-only; it is not replaced\n"},
-        {{"new", "Folder/Inside.txt", "/proc"}, 6, "seedcraft: cannot create files in the folder '/proc'"},
+        {{"new", "Folder/Inside.txt", "/proc"}, 6,
+         "seedcraft: cannot create files in the folder '/proc' (no such file or folder)\n"},
         {{"new", "a*"}, 6, "seedcraft: the name '" + std::string(255, 'a')},
         {{"new", "Open templates"}, 8,
          "seedcraft: '" + V("Open templates") +

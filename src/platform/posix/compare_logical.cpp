@@ -1,5 +1,5 @@
 #include "platform/ascii_case.h"
-#include "platform/platform.h"
+#include "platform/text.h"
 
 namespace platform {
 namespace {

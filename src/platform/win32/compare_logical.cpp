@@ -1,7 +1,8 @@
 #include "platform/common/plain_natural_order.h"
-#include "platform/platform.h"
+#include "platform/text.h"
 #include "platform/win32/windows_includes.h"
 
+// After <windows.h>, whose types it uses.
 #include <shlwapi.h>
 
 #include <cstring>

@@ -147,7 +147,7 @@ TEST_F(NewFolderTest, FailureHalfWayLeavesNothingBehind) {
     const ToolResult r = install.Run({"new", "Broken"});
     EXPECT_EQ(r.status, 5) << Describe(r);
     EXPECT_EQ(r.err, "seedcraft: cannot read the template '" + (install.templates() / "Broken" / "Unreadable.bin").string() +
-                         "' (the system reports a read error)\n");
+                         "' (I/O error)\n");
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(fs::is_empty(install.work()));
 }

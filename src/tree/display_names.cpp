@@ -43,7 +43,11 @@ std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFil
     std::u16string name(templateName);
     // Digits are hidden before expansion, so a name starting with "$YYYY" keeps its year.
     if (hideStartingDigits) HideStartingDigits(name);
-    if (replaceFilenameVariables) name = ExpandVariables(name, localTime, parentFolderName, resolver, true);
+    // A question shows what the copy dialog should offer: its default, or its
+    // label; the user edits the name there as usual.
+    if (replaceFilenameVariables) {
+        name = ExpandVariables(name, localTime, parentFolderName, resolver, true, AnswerWithDefaultsOrLabels);
+    }
     name = TidyEnds(name);
     if (name.empty()) return std::u16string(templateName);
     return name;

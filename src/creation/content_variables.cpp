@@ -76,7 +76,9 @@ CopyOutcome CopyWithContentVariables(platform::File& source, const CopyJob& job,
         snapshot->localTime, job.parentFolderName, MakeVariableResolver(snapshot),
         LongestVariableNameBytes(*snapshot->environment),
         [&lookahead](std::uint64_t offset) { return lookahead.From(offset); },
-        [&target](std::string_view bytes) { return target.file().Write(bytes.data(), bytes.size()); }, room);
+        [&target](std::string_view bytes) { return target.file().Write(bytes.data(), bytes.size()); }, room,
+        job.answers != nullptr ? job.answers->Resolver() : QuestionResolver());
+    const auto cancelled = [&job] { return job.answers != nullptr && job.answers->cancelled(); };
     Utf8Checker checker;
 
     const auto expandChunk = [&](char* buffer, std::size_t bufferSize, std::size_t& got) {
@@ -85,12 +87,14 @@ CopyOutcome CopyWithContentVariables(platform::File& source, const CopyJob& job,
         const std::string_view chunk(buffer, got);
         if (!checker.Feed(chunk)) return CopyOutcome::NotUtf8;
         if (!expander.Feed(chunk)) return CopyOutcome::WriteFailed;
+        if (cancelled()) return CopyOutcome::Aborted;
         if (lookahead.failed()) return CopyOutcome::ReadFailed;
         return CopyOutcome::Done;
     };
     const auto finish = [&] {
         if (!checker.Finish()) return CopyOutcome::NotUtf8;
         if (!expander.Finish()) return CopyOutcome::WriteFailed;
+        if (cancelled()) return CopyOutcome::Aborted;
         return CopyOutcome::Done;
     };
     const ChunkTransform expand{expandChunk, finish};

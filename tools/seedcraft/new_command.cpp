@@ -17,6 +17,7 @@
 #include "platform/program.h"
 #include "plugin_calls.h"
 #include "progress_bar.h"
+#include "template_questions.h"
 
 namespace seedcraft {
 namespace {
@@ -186,13 +187,28 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
     }
     ScratchFile scratch(scratchPath);
 
+    AnswerPlan answers{invocation.answers, platform::StdinIsTerminal(), {}, {}};
+    if (const std::optional<Properties> properties = PropertiesOf(plugin, entry.virtualPath)) {
+        if (properties->templateSource) answers.known = QuestionsOfFile(*properties->templateSource);
+    }
     platform::InterruptGuard interrupt;
     int result;
     {
+        const AnswersInUse answering(answers);
+        // Every file made here is asked for, never a preview, wherever it goes.
+        const TemporaryFolderElsewhere elsewhere(scratchPath + u".none");
         ProgressBar bar(name);
         const std::u16string& source = entry.virtualPath;
         result = plugin.getFileW(reinterpret_cast<const HostWideChar*>(source.c_str()),
                                  reinterpret_cast<const HostWideChar*>(scratch.path().c_str()), 0, nullptr);
+    }
+    for (const std::u16string& label : answers.leftAsWritten) {
+        Err("seedcraft: note: nobody to ask " + Quoted(label) + ", so it is left as written; answer it with --set " +
+            ToUtf8(label) + "=VALUE\n");
+    }
+    if (result == FS_FILE_USERABORT && answers.unanswered) {
+        Err("seedcraft: the input ended before " + Quoted(*answers.unanswered) + " was answered; no file was created\n");
+        return kExitAborted;
     }
     if (result == FS_FILE_USERABORT || (result == FS_FILE_OK && platform::InterruptRequested())) {
         return Interrupted(destination, target, targetExisted);

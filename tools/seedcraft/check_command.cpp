@@ -129,7 +129,7 @@ public:
                 for (Finding& finding : LintContent(entry.path)) Problem(std::move(finding));
             }
             const std::vector<TemplateQuestion> questions = QuestionsOfTemplate(entry.path, contents);
-            if (!questions.empty()) questions_.push_back(ToUtf8(entry.path) + ": " + DescribeQuestions(questions));
+            if (!questions.empty()) questions_.push_back(ToUtf8(entry.path) + ": asks " + DescribeQuestions(questions));
         }
         for (Finding& finding : LintCollisions(listed)) Problem(std::move(finding));
         for (const Row& row : sorted) {

@@ -93,7 +93,7 @@ std::vector<TemplateQuestion> QuestionsOfTemplate(const std::u16string& path, bo
 }
 
 std::string DescribeQuestions(const std::vector<TemplateQuestion>& questions) {
-    std::string text = "asks ";
+    std::string text;
     for (std::size_t i = 0; i < questions.size(); ++i) text += (i == 0 ? "" : ", ") + DescribeQuestion(questions[i]);
     return text;
 }

@@ -42,7 +42,7 @@ struct AnswerPlan {
 
 // Those of a template: in its name, and in its contents when `contents`.
 std::vector<TemplateQuestion> QuestionsOfTemplate(const std::u16string& path, bool contents);
-// "asks Client, Days (default '30')".
+// "Client, Days (default '30')".
 std::string DescribeQuestions(const std::vector<TemplateQuestion>& questions);
 
 // The plan the input box below answers from, while one lives.

@@ -95,7 +95,8 @@ std::string JsonString(std::u16string_view text) {
     return out + "\"";
 }
 
-// What a file entry's template asks, as a JSON array.
+// What a file entry's template asks, as a JSON array; a template that asks
+// nothing has none.
 std::string JsonQuestions(const std::vector<TemplateQuestion>& questions) {
     std::string out = "[";
     for (std::size_t i = 0; i < questions.size(); ++i) {
@@ -116,7 +117,7 @@ std::string FormatJson(const ListedRow& listed, const std::vector<TemplateQuesti
     out += ", \"modified\": " + (time == "-" ? std::string("null") : "\"" + time + "\"");
     out += ", \"attributes\": \"" + Attributes(listed.row.attributes) + "\"";
     if (listed.linkTarget) out += ", \"target\": " + JsonString(*listed.linkTarget);
-    if (questions != nullptr) out += ", \"questions\": " + JsonQuestions(*questions);
+    if (questions != nullptr && !questions->empty()) out += ", \"questions\": " + JsonQuestions(*questions);
     return out + "}";
 }
 

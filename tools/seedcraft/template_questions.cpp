@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "console.h"
 #include "platform/ascii_case.h"
@@ -69,7 +68,14 @@ std::vector<TemplateQuestion> QuestionsOfText(std::u16string_view text) {
 
 std::vector<TemplateQuestion> QuestionsOfFile(const std::u16string& path) {
     std::ifstream in(platform::ToFsPath(path), std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    std::vector<char> chunk(1 << 16);
+    // A template that cannot be read asks nothing here; the copy says why.
+    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+        bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        if (!in) break;
+    }
+    if (in.bad()) return {};
     if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
     if (!platform::utf8::StrictDecodedLength(bytes)) return {};
     return QuestionsOfText(FromUtf8(bytes));

@@ -23,7 +23,8 @@ void WriteFolder(HostWideChar* buffer, const std::u16string& folder) {
 void ShowInformation(HostWindow mainWin, const std::u16string& text) {
     // A host on Linux never shows what goes to standard error: its own box, when it offers one.
     if (const HostMessageBox hostBox = GetPluginState().messageBox.load(std::memory_order_relaxed)) {
-        std::string utf8Text = platform::WideToUtf8(text);
+        // A person reads this box: the stray bytes of a name that is not UTF-8 show as \xE9.
+        std::string utf8Text = platform::WideToUtf8(platform::ReadableName(text));
         std::string caption = platform::WideToUtf8(kInformationCaption);
         hostBox(utf8Text.data(), caption.data(), kHostMessageBoxInformation);
         return;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "abi/records.h"
+#include "platform/platform.h"
 #include "platform/surrogates.h"
 #include "variables/expand.h"
 
@@ -14,11 +15,20 @@ constexpr std::size_t kMaxNameUnits = kMaxPath - 1;
 bool IsOrderingPrefixUnit(char16_t c) { return (c >= u'0' && c <= u'9') || c == u' ' || c == u'.'; }
 
 // "01 ", "10. " or "1.2.3 " in front of a name only orders the templates on
-// disk; a name made of nothing else keeps it, so no name is left empty.
+// disk; a name made of nothing else keeps it, so no name is left empty. Where
+// a leading dot makes the file what it is, the dot just before the name
+// proper is the name's own: "01 .gitignore" and ".gitignore" both stay
+// ".gitignore".
 void HideStartingDigits(std::u16string& name) {
     std::size_t count = 0;
     while (count < name.size() && IsOrderingPrefixUnit(name[count])) ++count;
-    if (count >= 1 && count < name.size()) name.erase(0, count);
+    if (count == name.size()) return;
+    // Only a dot that stands alone or follows the prefix's space begins the
+    // name proper: in "10.Invoice.xlsx" or "2024.txt" it separates the number.
+    if (platform::kLeadingDotBelongsToName && count >= 1 && name[count - 1] == u'.' &&
+        (count == 1 || name[count - 2] == u' '))
+        --count;
+    if (count >= 1) name.erase(0, count);
 }
 
 // Leading dots stay (".gitignore"); trailing dots and spaces go, as Windows

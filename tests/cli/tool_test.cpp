@@ -705,7 +705,6 @@ TEST_F(ToolTest, CheckReportsEachTrapOnce) {
         ini + ":4: the comment '; newest first' is part of the value of 'UseTimestampsToIndicateOrdering'",
         t + "$Date.txt: '$Date' is read as $D (the day of the month) followed by 'ate'",
         t + "%SEEDCRAFT_CLI_UNSET% notes.txt: '%SEEDCRAFT_CLI_UNSET%' is not set in this environment and stays as written",
-        t + "01 .env: the name shows as 'env': its leading '.' is hidden with the starting digits",
         t + "02 Report.txt: the name shows as 'Report (2).txt': '01 Report.txt' in the same folder already shows as 'Report.txt'",
         t + "%SEEDCRAFT_CLI_LONG%.txt: the name shown, '",
         t + "Latin.md:2: not UTF-8 from this line on, so the text is copied unchanged",
@@ -719,6 +718,8 @@ TEST_F(ToolTest, CheckReportsEachTrapOnce) {
         EXPECT_EQ(count, 1u) << finding << "\n" << r.out;
     }
     EXPECT_TRUE(Contains(r.out, "\n" + std::to_string(findings.size()) + " problems\n")) << r.out;
+    // Natively the dot of '01 .env' is kept: no trap there.
+    EXPECT_FALSE(Contains(r.out, "01 .env")) << r.out;
 
     const ToolResult quiet = install.Run({"check", "--quiet"});
     EXPECT_EQ(quiet.status, 1) << Describe(quiet);

@@ -127,7 +127,9 @@ TEST_F(FindCalls, RowsCarryTheTemplatesFactsWithoutReadOnly) {
         std::uint32_t size;
     };
     for (const Expected& e : {Expected{u"Letter.docx", Template("01 Letter.docx"), 0, kAttrReadOnly, 5},
-                              Expected{u"secret.txt", secret, kAttrHidden, kAttrReadOnly, 0},
+                              // Natively the leading dot is the file's own and stays.
+                              Expected{platform::kWindows ? u"secret.txt" : u".secret.txt", secret, kAttrHidden,
+                                       kAttrReadOnly, 0},
                               Expected{u"Sub", Template("Sub"), kAttrDirectory, kAttrReadOnly, 0}}) {
         const FindDataW* row = listing.Find(e.shown);
         ASSERT_NE(row, nullptr) << Narrow(e.shown);

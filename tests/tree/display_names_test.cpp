@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "tree/display_names.h"
 
 namespace {
@@ -35,6 +36,8 @@ struct NameCase {
     std::u16string templateName;
     std::u16string parent;
     std::u16string expected;
+    // Natively, where a leading dot is part of what a file is, when that differs.
+    std::u16string expectedNatively = {};
 };
 
 TEST(MakeDisplayName, HidesTrimsExpandsAndFallsBack) {
@@ -45,8 +48,21 @@ TEST(MakeDisplayName, HidesTrimsExpandsAndFallsBack) {
         {true, false, u"10. Invoice.xlsx", u"", u"Invoice.xlsx"},
         {true, false, u"1.2.3 Notes.txt", u"", u"Notes.txt"},
         {true, false, u"01 - Report.txt", u"", u"- Report.txt"},
+        // The dot before the name proper: the separator of an order number
+        // under Windows, the name's own natively where it stands alone or
+        // follows the prefix's space.
         {true, false, u"2024.txt", u"", u"txt"},
-        {true, false, u".gitignore", u"", u"gitignore"},
+        {true, false, u"10.Invoice.xlsx", u"", u"Invoice.xlsx"},
+        {true, false, u".gitignore", u"", u"gitignore", u".gitignore"},
+        {true, false, u"01 .gitignore", u"", u"gitignore", u".gitignore"},
+        {true, false, u"01.env", u"", u"env"},
+        {true, false, u"1. .editorconfig", u"", u"editorconfig", u".editorconfig"},
+        {true, false, u"01 ..env", u"", u"env"},
+        {true, false, u"10. Invoice.xlsx.", u"", u"Invoice.xlsx"},
+        {true, false, u".01 Notes.txt", u"", u"Notes.txt"},
+        {true, false, u".01", u"", u".01"},
+        {true, false, u"..", u"", u".."},
+        {true, false, u". .", u"", u". ."},
         {true, false, u"123", u"", u"123"},
         {true, false, u"1.0", u"", u"1.0"},
         {true, false, u"Report 01.txt", u"", u"Report 01.txt"},
@@ -80,8 +96,10 @@ TEST(MakeDisplayName, HidesTrimsExpandsAndFallsBack) {
         {false, false, u"%?Client%.txt", u"", u"%?Client%.txt"},
     };
     for (const NameCase& c : cases) {
+        const std::u16string& expected =
+            platform::kWindows || c.expectedNatively.empty() ? c.expected : c.expectedNatively;
         EXPECT_EQ(MakeDisplayName(c.templateName, c.replaceVariables, c.hideDigits, ExampleTime(), c.parent, resolver),
-                  c.expected)
+                  expected)
             << Narrow(c.templateName) << " hide=" << c.hideDigits << " replace=" << c.replaceVariables;
     }
 }

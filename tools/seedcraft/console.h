@@ -1,5 +1,6 @@
 // Text in and out of the tool: the system's text is UTF-16 inside, UTF-8 on
-// the terminal.
+// the terminal, where the stray bytes of a name that is not UTF-8 show as
+// \xE9 (platform::ReadableName).
 #pragma once
 
 #include <string>

@@ -7,6 +7,7 @@
 #include "entry_path.h"
 #include "name_match.h"
 #include "platform/ascii_case.h"
+#include "platform/platform.h"
 #include "plugin_calls.h"
 #include "template_lint.h"
 
@@ -36,7 +37,8 @@ public:
                      std::vector<std::string>& notes) {
         const Row* shown = nullptr;
         for (const Row& row : rows_) {
-            if (platform::EqualsAsciiNoCase(row.name, part)) shown = &row;
+            // The form the tool prints ("Caf\xE9.md") names the entry too.
+            if (platform::EqualsAsciiNoCase(row.name, part) || platform::ReadableName(row.name) == part) shown = &row;
         }
         if (shown != nullptr) {
             if (const Row* onDisk = NamedOnDisk(part, shown)) {

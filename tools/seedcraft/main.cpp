@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console.h"
+#include "platform/platform.h"
 #include "platform/program.h"
 #include "tool.h"
 
@@ -21,7 +22,8 @@ int wmain(int argc, wchar_t** argv) {
 #else
 int main(int argc, char** argv) {
     std::vector<std::u16string> args;
-    for (int i = 1; i < argc; ++i) args.push_back(seedcraft::FromUtf8(argv[i]));
+    // Arguments are names and paths in the file system's bytes, whatever they are.
+    for (int i = 1; i < argc; ++i) args.push_back(platform::NameBytesToWide(argv[i]));
     return seedcraft::Run(args);
 }
 #endif

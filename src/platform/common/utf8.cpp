@@ -23,10 +23,9 @@ bool AsciiUnits(const char16_t* p) {
     return (word & 0xFF80FF80FF80FF80ull) == 0;
 }
 
-// Decodes one sequence at `i`. On success returns the code point and moves `i`
-// past it; on failure returns -1 and moves `i` past the maximal subpart (at
-// least one byte).
-long DecodeOne(std::string_view s, std::size_t& i) {
+}  // namespace
+
+long DecodeSequence(std::string_view s, std::size_t& i) {
     const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
     const std::uint8_t b0 = byte(i);
     if (b0 < 0x80) {
@@ -72,6 +71,8 @@ long DecodeOne(std::string_view s, std::size_t& i) {
     return static_cast<long>(cp);
 }
 
+namespace {
+
 // The UTF-16 units of one decoded sequence (-1: an ill-formed one) go to `put`.
 template <typename Put>
 void PutUnits(long cp, Put put) {
@@ -91,7 +92,7 @@ void PutUnits(long cp, Put put) {
 std::u16string DecodeLenient(std::string_view bytes) {
     std::u16string out;
     out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) PutUnits(DecodeOne(bytes, i), [&](char16_t u) { out.push_back(u); });
+    for (std::size_t i = 0; i < bytes.size();) PutUnits(DecodeSequence(bytes, i), [&](char16_t u) { out.push_back(u); });
     return out;
 }
 
@@ -109,7 +110,7 @@ std::optional<std::size_t> StrictDecodedLength(std::string_view bytes) {
             ++i;
             ++units;
         } else {
-            const long cp = DecodeOne(bytes, i);
+            const long cp = DecodeSequence(bytes, i);
             if (cp < 0) return std::nullopt;
             units += cp >= 0x10000 ? 2 : 1;
         }
@@ -129,7 +130,7 @@ void DecodeWellFormedInto(std::string_view bytes, char16_t* o) {
             *o++ = static_cast<char16_t>(p[i++]);
         } else {
             // Ill-formed bytes never reach here once StrictDecodedLength accepted them.
-            PutUnits(DecodeOne(bytes, i), [&](char16_t u) { *o++ = u; });
+            PutUnits(DecodeSequence(bytes, i), [&](char16_t u) { *o++ = u; });
         }
     }
 }

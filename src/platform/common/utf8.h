@@ -22,6 +22,11 @@ std::optional<std::size_t> StrictDecodedLength(std::string_view bytes);
 void DecodeWellFormedInto(std::string_view bytes, char16_t* out);
 std::size_t EncodedLength(std::u16string_view text);
 void EncodeInto(std::u16string_view text, char* out);
+// Decodes the sequence at `i`: its code point, `i` moved past it; or -1 for
+// an ill-formed one, `i` moved past its maximal subpart (at least one byte,
+// each of them 0x80 or above).
+long DecodeSequence(std::string_view bytes, std::size_t& i);
+
 // Length of the longest prefix of `bytes` no longer than `limit` that ends on
 // a character boundary.
 std::size_t BoundaryAtOrBefore(std::string_view bytes, std::size_t limit);

@@ -19,15 +19,15 @@ struct DirCloser {
 
 void ForEachNameLike(std::u16string_view folder, std::u16string_view,
                      const std::function<void(const std::u16string&)>& onName) {
-    const std::unique_ptr<DIR, DirCloser> dir(::opendir(WideToUtf8(folder).c_str()));
+    const std::unique_ptr<DIR, DirCloser> dir(::opendir(WideToNameBytes(folder).c_str()));
     if (!dir) return;
     while (const dirent* found = ::readdir(dir.get())) {
-        if (const std::optional<std::u16string> name = Utf8ToWideStrict(found->d_name)) onName(*name);
+        onName(NameBytesToWide(found->d_name));
     }
 }
 
 EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::function<void(const DirEntry&)>& onEntry) {
-    const std::unique_ptr<DIR, DirCloser> dir(::opendir(WideToUtf8(folder).c_str()));
+    const std::unique_ptr<DIR, DirCloser> dir(::opendir(WideToNameBytes(folder).c_str()));
     if (!dir) return EnumerateResult::Failed;
     const int dirFd = ::dirfd(dir.get());
 
@@ -44,7 +44,7 @@ EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::functi
             ::statx(dirFd, found->d_name, AT_SYMLINK_NOFOLLOW, mask, &sx) != 0) {
             continue;  // gone since readdir named it
         }
-        entry.name = Utf8ToWideLenient(found->d_name);
+        entry.name = NameBytesToWide(found->d_name);
         // Attributes as FileAttributes gives them.
         entry.attributes = posix::AttributesOf(sx.stx_mode, found->d_name[0] == '.');
         entry.times = posix::TimesOf(sx);

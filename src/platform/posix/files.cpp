@@ -22,7 +22,7 @@ using posix::FromTimespec;
 using posix::TimesOf;
 using posix::ToTimespec;
 
-std::string Native(std::u16string_view path) { return WideToUtf8(path); }
+std::string Native(std::u16string_view path) { return WideToNameBytes(path); }
 
 // Fills the buffer as one Windows ReadFile would, unless the file ends: from
 // the file's position, or from `offset` without moving the position.
@@ -317,7 +317,7 @@ std::optional<std::u16string> FinalPathOf(std::u16string_view path) {
     // As many links as the kernel itself follows before it calls it a loop.
     for (int hops = 0; hops <= 40; ++hops) {
         struct stat st{};
-        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return Utf8ToWideStrict(current);
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return NameBytesToWide(current);
         char text[PATH_MAX];
         const ssize_t length = ::readlink(current.c_str(), text, sizeof text);
         if (length <= 0 || static_cast<std::size_t>(length) >= sizeof text) return std::nullopt;

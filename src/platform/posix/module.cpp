@@ -18,7 +18,7 @@ std::u16string ModuleFilePath(ModuleHandle module) {
     if (module == nullptr || dladdr(module, &info) == 0 || info.dli_fname == nullptr) return {};
     char resolved[PATH_MAX];
     const char* path = realpath(info.dli_fname, resolved) != nullptr ? resolved : info.dli_fname;
-    return Utf8ToWideLenient(path);
+    return NameBytesToWide(path);
 }
 
 }  // namespace platform

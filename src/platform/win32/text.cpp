@@ -130,3 +130,9 @@ void WideToUtf8Into(std::u16string_view text, char* out, std::size_t count) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::u16string ReadableName(std::u16string_view name) { return std::u16string(name); }
+
+}  // namespace platform

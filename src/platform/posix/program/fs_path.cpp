@@ -1,10 +1,10 @@
-#include "platform/common/utf8.h"
+#include "platform/platform.h"
 #include "platform/program.h"
 
 namespace platform {
 
-std::filesystem::path ToFsPath(std::u16string_view text) { return std::filesystem::path(utf8::Encode(text)); }
+std::filesystem::path ToFsPath(std::u16string_view text) { return std::filesystem::path(WideToNameBytes(text)); }
 
-std::u16string FromFsPath(const std::filesystem::path& path) { return utf8::DecodeLenient(path.native()); }
+std::u16string FromFsPath(const std::filesystem::path& path) { return NameBytesToWide(path.native()); }
 
 }  // namespace platform

@@ -1,0 +1,58 @@
+// Templates whose names on disk are not UTF-8, as a user meets them in the
+// tool: shown with their stray bytes as \xE9, found by their bytes or by that
+// form, and created under the template's own bytes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/temp_dir.h"
+#include "tool_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cli::Installation;
+using cli::ToolResult;
+
+std::string Describe(const ToolResult& r) {
+    return "status " + std::to_string(r.status) + "\n--- stdout\n" + r.out + "--- stderr\n" + r.err;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(ToolNameBytes, ShowsStrayBytesReadablyAndCreatesUnderTheTemplatesBytes) {
+    Installation install;
+    install.AddTemplate("01 Caf\xE9 notes.md", "from Latin-1");
+    install.AddTemplate("Dossier \xFF/inside.txt", "inside");
+
+    const ToolResult text = install.Run({"list"});
+    ASSERT_EQ(text.status, 0) << Describe(text);
+    EXPECT_TRUE(Contains(text.out, "  Caf\\xE9 notes.md\n")) << text.out;
+    const ToolResult json = install.Run({"list", "--json", "-R"});
+    ASSERT_EQ(json.status, 0) << Describe(json);
+    EXPECT_TRUE(Contains(json.out, "{\"name\": \"Caf\\\\xE9 notes.md\", \"path\": \"/Caf\\\\xE9 notes.md\"")) << json.out;
+    EXPECT_TRUE(Contains(json.out, "\"path\": \"/Dossier \\\\xFF/inside.txt\"")) << json.out;
+
+    // By the name's own bytes, as a shell passes them.
+    const ToolResult made = install.Run({"new", "Caf\xE9 notes.md"});
+    ASSERT_EQ(made.status, 0) << Describe(made);
+    EXPECT_EQ(made.out, "Created " + (install.work() / "Caf").string() + "\\xE9 notes.md\n");
+    EXPECT_EQ(test::ReadFileBytes(install.work() / "Caf\xE9 notes.md"), "from Latin-1");
+
+    // By the form the tool prints, into a folder of its own.
+    const fs::path elsewhere = install.work() / "elsewhere";
+    fs::create_directory(elsewhere);
+    const ToolResult inside = install.Run({"new", "Dossier \\xFF/inside.txt", elsewhere.string()});
+    ASSERT_EQ(inside.status, 0) << Describe(inside);
+    EXPECT_EQ(test::ReadFileBytes(elsewhere / "inside.txt"), "inside");
+
+    const ToolResult info = install.Run({"info", "Caf\xE9 notes.md"});
+    ASSERT_EQ(info.status, 0) << Describe(info);
+    EXPECT_TRUE(Contains(info.out, "/01 Caf\\xE9 notes.md\n")) << info.out;
+
+    const ToolResult check = install.Run({"check"});
+    EXPECT_EQ(check.status, 0) << Describe(check);
+}
+
+}  // namespace

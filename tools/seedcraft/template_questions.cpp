@@ -9,27 +9,11 @@
 #include "platform/platform.h"
 #include "platform/program.h"
 #include "template_lint.h"
-#include "token_scan.h"
 
 namespace seedcraft {
 namespace {
 
-// The plug-in reads no longer text between two "%" as a question.
-constexpr std::size_t kLongestQuestion = 512;
-
 AnswerPlan* activePlan = nullptr;
-
-std::optional<TemplateQuestion> ParseQuestion(std::u16string_view inner) {
-    if (inner.size() < 2 || inner.size() > kLongestQuestion || inner[0] != u'?' || inner[1] == u'=') {
-        return std::nullopt;
-    }
-    inner.remove_prefix(1);
-    TemplateQuestion question;
-    const std::size_t equals = inner.find(u'=');
-    question.label.assign(inner.substr(0, equals));
-    if (equals != std::u16string_view::npos) question.defaultValue.emplace(inner.substr(equals + 1));
-    return question;
-}
 
 template <typename List, typename Label>
 auto FindLabel(List& list, std::u16string_view label, Label labelOf) {
@@ -54,17 +38,8 @@ std::optional<std::u16string> Prompt(std::u16string_view label, const std::u16st
 
 }  // namespace
 
-std::vector<TemplateQuestion> QuestionsOfText(std::u16string_view text) {
-    std::vector<TemplateQuestion> found;
-    for (const Reference& reference : FindReferences(text)) {
-        const std::optional<TemplateQuestion> question =
-            ParseQuestion(text.substr(reference.begin + 1, reference.end - reference.begin - 2));
-        if (!question) continue;
-        const auto seen = FindLabel(found, question->label, [](const TemplateQuestion& q) { return q.label; });
-        if (seen == found.end()) found.push_back(*question);
-    }
-    return found;
-}
+// The plug-in's own engine finds them, so the tool names exactly what a copy asks.
+std::vector<TemplateQuestion> QuestionsOfText(std::u16string_view text) { return FindQuestions(text); }
 
 std::vector<TemplateQuestion> QuestionsOfFile(const std::u16string& path) {
     std::ifstream in(platform::ToFsPath(path), std::ios::binary);

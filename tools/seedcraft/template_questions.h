@@ -9,13 +9,11 @@
 #include <vector>
 
 #include "abi/callbacks.h"
+#include "variables/questions.h"
 
 namespace seedcraft {
 
-struct TemplateQuestion {
-    std::u16string label;
-    std::optional<std::u16string> defaultValue;
-};
+using TemplateQuestion = Question;
 
 // The distinct questions of a text, in the order they first appear (labels
 // compared with A-Z as a-z), each with its first default.

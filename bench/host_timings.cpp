@@ -13,6 +13,8 @@
 //     new files), its peak extra memory on 64 MiB and on
 //     1 GiB, and the floors that bound it: the first touch of fresh memory, a
 //     whole-file read and write, a read and write through one 256 KiB buffer;
+//   - a 4 KiB file put in another's place with the flushes of a replacing
+//     copy (the file before, the folder after) against the same without;
 //   - ExpandVariables throughput and one LoadSettings.
 // The same source is built natively (loading Seedcraft.so) and for Windows
 // (loading Seedcraft.wfx64 through LoadLibraryW, run under Wine). It prints
@@ -603,6 +605,42 @@ void SmallContentCopies(const Scratch& scratch, int rounds) {
     NoteCopies(*plugin, rounds, out / "new", true, "new_note_");
 }
 
+// What a replacing copy's durability costs by itself: 4 KiB written to a new
+// file and put in another's place, with the file flushed before the swap and
+// the folder after it, as the plug-in does, and without either flush.
+void DurableReplace(const Scratch& scratch, int rounds) {
+    Note("4 KiB put in another file's place, flushed and not, per call");
+    const fs::path folder = scratch / "durable";
+    fs::create_directories(folder);
+    const std::string bytes(kNoteSize, 'n');
+    WriteFile(folder / "note.txt", bytes);
+    const std::u16string target = platform::FromFsPath(folder / "note.txt");
+    const std::u16string staged = platform::FromFsPath(folder / "note.txt.staged");
+    const std::u16string backup = platform::FromFsPath(folder / "note.txt.backup");
+    const auto replaces = [&](bool durable) {
+        return [&, durable] {
+            return Milliseconds([&] {
+                       for (int i = 0; i < kNoteCopies; ++i) {
+                           platform::File file = platform::File::CreateNew(staged);
+                           if (!file.Write(bytes.data(), bytes.size()) || (durable && !file.Flush()) || !file.Close()) {
+                               Fail("4 KiB write");
+                           }
+                           if (platform::PlaceFile(staged, target, true, backup) != platform::FileError::None) {
+                               Fail("4 KiB replace");
+                           }
+                           if (durable && !platform::FlushFolderOf(target)) Fail("folder flush");
+                       }
+                   }) *
+                   1000 / kNoteCopies;
+        };
+    };
+    const auto times = TimedRounds(rounds, Order::Alternating, {replaces(true), replaces(false)});
+    fs::remove_all(folder);
+    Report("durable_replace_us", Median(times[0]));
+    Report("undurable_replace_us", Median(times[1]));
+    Report("durable_replace_vs_not", Median(times[0]) / Median(times[1]));
+}
+
 void Listing(const Scratch& scratch, int rounds) {
     Note("writing 10,000 templates");
     const fs::path folder = scratch / "list";
@@ -828,10 +866,11 @@ int main(int argc, char** argv) {
 #else
     Report("platform_windows", 0);
 #endif
-    // A third argument "small" times only the 4 KiB copies, for quick turns.
+    // A third argument "small" times only the 4 KiB copies and replaces, for quick turns.
     const bool smallOnly = argc > 3 && std::string(argv[3]) == "small";
     if (!smallOnly) ContentPathAndCopies(scratch, rounds);
     SmallContentCopies(scratch, rounds);
+    DurableReplace(scratch, rounds);
     if (smallOnly) return 0;
     Listing(scratch, rounds);
     ExpandAndSettings(scratch, rounds);

@@ -96,6 +96,8 @@ table() {
                         get(f, "note_plain_us"))
         gn[f] = sprintf("%.2fx (%.0f µs vs %.0f µs)", get(f, "new_note_content_vs_plain"), get(f, "new_note_content_us"),
                         get(f, "new_note_plain_us"))
+        dr[f] = sprintf("%.2fx (%.0f µs vs %.0f µs)", get(f, "durable_replace_vs_not"), get(f, "durable_replace_us"),
+                        get(f, "undurable_replace_us"))
         h[f] = cell(sprintf("%.2f MiB", get(f, "content_peak_mib")), get(f, "content_peak_mib"), 1, 0)
         h1[f] = cell(sprintf("%.2f MiB", get(f, "content_huge_peak_mib")), get(f, "content_huge_peak_mib"), 1, 0)
         sn[f] = cell(sprintf("%.2fx (%.0f ms vs %.0f ms)", get(f, "listing_same_vs_bare"), get(f, "listing_same_ms"),
@@ -119,6 +121,8 @@ table() {
       row("Content path on a 64 MiB UTF-8 template ÷ plain copy-out of the same bytes", "≤ 5x", g[1], g[2])
       row("Content path on a 4 KiB UTF-8 template ÷ plain copy-out of the same bytes, per call, replacing the file", "", g4[1], g4[2])
       row("The same into new files", "", gn[1], gn[2])
+      row("A 4 KiB file put in another'"'"'s place, per call: flushed as a replacing copy is (the file before the swap, the folder after) ÷ not flushed",
+          "", dr[1], dr[2])
       row("Content path peak extra memory, 64 MiB template", "≤ 1 MiB", h[1], h[2])
       row("Content path peak extra memory, 1 GiB template", "≤ 1 MiB", h1[1], h1[2])
       row("ExpandVariables (64 KiB of text with a variable every 30 characters)", "", i[1], i[2])

@@ -166,8 +166,10 @@ CopyOutcome StagedTarget::Commit(bool overwrite) {
             PutOldContentsBack();
             return CopyOutcome::TargetExists;
         }
-        // Some file systems report a failed write-back only when the file is closed.
-        if (!file_.Close()) {
+        // Some file systems report a failed write-back only when the file is
+        // closed. The new contents are on the disk before the old ones kept
+        // aside go.
+        if (!file_.Flush() || !file_.Close()) {
             PutOldContentsBack();
             return CopyOutcome::WriteFailed;
         }
@@ -179,15 +181,20 @@ CopyOutcome StagedTarget::Commit(bool overwrite) {
     }
 
     platform::FileError error = platform::FileError::None;
+    bool replacing = false;
     if (overwrite) {
-        if (!file_.Close()) return Discard(CopyOutcome::WriteFailed);
         // What became read-only, or other than a file, while the copy ran is
         // left as it is, like what was so before.
         const platform::FileFacts facts = platform::DescribeFile(target_, platform::LinkCount::NotWanted);
         const bool replaceable = facts.kind == platform::FileKind::Missing ||
                                  facts.kind == platform::FileKind::Directory ||
                                  (facts.kind == platform::FileKind::Regular && !facts.readOnly);
-        if (!replaceable) return Discard(CopyOutcome::WriteFailed);
+        // A file that takes another's place is on the disk before it does, so
+        // that a crash leaves the old file or the new one under the name,
+        // never an empty or partial one. A new name loses nothing to a crash.
+        replacing = facts.kind == platform::FileKind::Regular;
+        const bool written = replaceable && (!replacing || file_.Flush());
+        if (!file_.Close() || !written) return Discard(CopyOutcome::WriteFailed);
         const std::u16string backup = TemporaryNameOfKind(temporary_, TemporaryKind::OldContents);
         error = platform::PlaceFile(temporary_, target_, true, backup);
     } else {
@@ -198,6 +205,9 @@ CopyOutcome StagedTarget::Commit(bool overwrite) {
                                                                                  : CopyOutcome::WriteFailed);
     }
     done_ = true;
+    // The swap itself is a change of the folder. Its failure to reach the
+    // disk now is not reported: the new file is in place and complete.
+    if (replacing) platform::FlushFolderOf(target_);
     RemoveStaleLeftovers(target_);
     return CopyOutcome::Done;
 }

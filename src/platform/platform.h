@@ -254,6 +254,10 @@ public:
     // The permission bits natively (what a new file made from this one takes);
     // nothing on Windows.
     std::optional<std::uint32_t> PosixMode() const;
+    // Puts what was written on the disk before it returns (fsync,
+    // FlushFileBuffers); false when the disk or the file system reports a
+    // failure. A file system with no such notion counts as done.
+    bool Flush();
     // False when closing reported an error (some file systems report a failed
     // write only then). The file is closed either way.
     bool Close();
@@ -327,6 +331,12 @@ std::optional<std::u16string> FinalPathOf(std::u16string_view path);
 // even that fails. The file at `target` carries the times `staged` had, which
 // a move under Windows would not keep (file-name tunnelling, ReplaceFileW).
 FileError PlaceFile(std::u16string_view staged, std::u16string_view target, bool replace, std::u16string_view backup);
+
+// Puts the folder that holds `path`, with the names in it, on the disk, so a
+// file just moved there keeps its new place through a crash: natively an
+// fsync of the folder, under Windows FlushFileBuffers on a handle of it.
+// False when the system refused.
+bool FlushFolderOf(std::u16string_view path);
 
 // ---- Directory enumeration -----------------------------------------------
 

@@ -71,8 +71,11 @@ void UseUtf8Console();
 // Standard output passes bytes unchanged (Windows would turn LF into CR LF).
 void UseBinaryStdout();
 
-// While one lives, the first Ctrl+C only sets InterruptRequested(); a second
-// ends the program at once, as Ctrl+C normally does.
+// While one lives, Ctrl+C only sets InterruptRequested(), so that the work
+// under way stops at its next step and cleans up; the program then ends as
+// it sees fit. The second Ctrl+C too, as a user presses it again when the
+// first seems slow; a third ends the program at once, as Ctrl+C normally
+// does, for work that has stopped answering.
 class InterruptGuard {
 public:
     InterruptGuard();
@@ -82,17 +85,6 @@ public:
 };
 
 bool InterruptRequested();
-
-// While one lives inside an InterruptGuard, a Ctrl+C waits and counts only
-// once it ends, so a check of InterruptRequested() and the step it decides
-// (moving a new file into place) happen as one.
-class InterruptsHeld {
-public:
-    InterruptsHeld();
-    InterruptsHeld(const InterruptsHeld&) = delete;
-    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
-    ~InterruptsHeld();
-};
 
 // ---- Message boxes ---------------------------------------------------------
 

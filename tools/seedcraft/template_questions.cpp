@@ -21,9 +21,10 @@ auto FindLabel(List& list, std::u16string_view label, Label labelOf) {
                         [&](const auto& item) { return platform::EqualsAsciiNoCase(labelOf(item), label); });
 }
 
-const TemplateQuestion* Known(const AnswerPlan& plan, std::u16string_view label) {
-    const auto found = FindLabel(plan.known, label, [](const TemplateQuestion& q) { return q.label; });
-    return found == plan.known.end() ? nullptr : &*found;
+const TemplateQuestion* Known(AnswerPlan& plan, std::u16string_view label) {
+    if (!plan.known) plan.known = QuestionsOfFile(plan.templatePath);
+    const auto found = FindLabel(*plan.known, label, [](const TemplateQuestion& q) { return q.label; });
+    return found == plan.known->end() ? nullptr : &*found;
 }
 
 // The user's answer on the terminal; an empty line keeps the default.
@@ -100,6 +101,8 @@ int SC_CALL OnRequest(int, int requestType, HostWideChar*, HostWideChar* text, H
             plan.unanswered = label;
             return 0;
         }
+        // A preview reads the template twice; the user answers once.
+        plan.given.emplace_back(label, *reply);
     } else {
         const TemplateQuestion* known = Known(plan, label);
         if (!prefilled.empty() || (known != nullptr && known->defaultValue)) {

@@ -30,9 +30,11 @@ std::string DescribeQuestion(const TemplateQuestion& question);
 struct AnswerPlan {
     std::vector<std::pair<std::u16string, std::u16string>> given;
     bool interactive = false;
-    // The template's questions, for the defaults a box cannot tell from an
-    // empty answer.
-    std::vector<TemplateQuestion> known;
+    // The template, whose questions tell a default the box shows empty from
+    // no default; read only when that matters (reading it changes the time
+    // of last access the new file may take over).
+    std::u16string templatePath;
+    std::optional<std::vector<TemplateQuestion>> known;
     std::vector<std::u16string> leftAsWritten;
     // The question whose input ended before it was answered: the copy stops.
     std::optional<std::u16string> unanswered;

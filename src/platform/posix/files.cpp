@@ -210,6 +210,16 @@ std::optional<std::uint32_t> File::PosixMode() const {
     return static_cast<std::uint32_t>(st.st_mode & 07777);
 }
 
+bool File::Flush() {
+    if (!IsOpen()) return false;
+    while (::fsync(static_cast<int>(handle_)) != 0) {
+        if (errno == EINTR) continue;
+        // Nothing to flush where the file system keeps nothing (a pipe, some FUSE mounts).
+        return errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
+    }
+    return true;
+}
+
 bool File::Close() {
     if (handle_ < 0) return true;
     const int result = ::close(static_cast<int>(handle_));
@@ -286,6 +296,20 @@ FileError PlaceFile(std::u16string_view staged, std::u16string_view target, bool
         if (S_ISREG(st.st_mode)) TakeIdentity(source, destination, st);
     }
     return ::rename(source.c_str(), destination.c_str()) == 0 ? FileError::None : FromErrno(errno);
+}
+
+bool FlushFolderOf(std::u16string_view path) {
+    const std::string native = Native(path);
+    const std::size_t slash = native.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int result = 0;
+    while ((result = ::fsync(fd)) != 0 && errno == EINTR) {
+    }
+    const bool flushed = result == 0 || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
+    ::close(fd);
+    return flushed;
 }
 
 FileError File::CloseAndPlaceAt(std::u16string_view currentPath, std::u16string_view target) {

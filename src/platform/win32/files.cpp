@@ -175,6 +175,8 @@ std::optional<FileTimes> File::Times() const {
 
 std::optional<std::uint32_t> File::PosixMode() const { return std::nullopt; }
 
+bool File::Flush() { return IsOpen() && FlushFileBuffers(AsHandle(handle_)) != 0; }
+
 bool File::Close() {
     if (handle_ == -1) return true;
     const bool closed = CloseHandle(AsHandle(handle_)) != 0;
@@ -202,8 +204,9 @@ FileError Replace(const std::wstring& staged, DWORD stagedAttributes, const std:
                   const std::wstring& backup) {
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) ? FileError::None
-                                                                                       : FromWin32(GetLastError());
+        return MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                   ? FileError::None
+                   : FromWin32(GetLastError());
     }
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return FileError::AccessDenied;
     // ReplaceFileW merges these itself; given beforehand they also survive
@@ -220,8 +223,9 @@ FileError Replace(const std::wstring& staged, DWORD stagedAttributes, const std:
     const DWORD error = GetLastError();
     // Gone since it was looked at: the new file simply takes the name.
     if (error == ERROR_FILE_NOT_FOUND && !Exists(target) && !Exists(backup)) {
-        return MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) ? FileError::None
-                                                                                       : FromWin32(GetLastError());
+        return MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                   ? FileError::None
+                   : FromWin32(GetLastError());
     }
     // Half-way (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2): the old file waits under
     // the backup name and goes back to its own.
@@ -280,6 +284,22 @@ FileError PlaceFile(std::u16string_view staged, std::u16string_view target, bool
     }
     if (error == FileError::None && timed) KeepTimes(to, TimesOf(data));
     return error;
+}
+
+bool FlushFolderOf(std::u16string_view path) {
+    std::wstring folder = win32::FilePath(path);
+    const std::size_t separator = folder.find_last_of(L"\\/");
+    if (separator == std::wstring::npos) return false;
+    // A drive's root keeps its separator: "C:" alone is the drive's current folder.
+    folder.resize(separator == 0 || folder[separator - 1] == L':' ? separator + 1 : separator);
+    // Only a handle with write access may be flushed, a folder's as a file's.
+    const HANDLE h = CreateFileW(folder.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool flushed = FlushFileBuffers(h) != 0;
+    CloseHandle(h);
+    return flushed;
 }
 
 FileError File::CloseAndPlaceAt(std::u16string_view currentPath, std::u16string_view target) {

@@ -36,16 +36,31 @@ const SnapshotRef& Environment() {
     return snapshot;
 }
 
+// Answers that join or split surrogate pairs with their neighbours and that
+// look like variables; one label left as written.
+bool Answer(const Question& question, std::u16string& value) {
+    if (question.label == u"x") return false;
+    if (question.label == u"HI") {
+        value = u"\xD83D";
+    } else if (question.label == u"LO") {
+        value = u"\xDE00";
+    } else {
+        value = u"%A%$YYYY" + question.label;
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    // The first two bytes choose how the text is cut, the parent folder name
-    // and the output buffer (a small template's, or a chunk).
+    // The first two bytes choose how the text is cut, the parent folder name,
+    // the output buffer (a small template's, or a chunk) and who answers questions.
     const unsigned cutting = data[0];
     const std::u16string_view parent = (data[1] & 1) != 0 ? u"Par/ent:$YYYY%A%\xD83D"sv : u""sv;
     const std::size_t outputBuffer =
         (data[1] & 2) != 0 ? StreamingExpander::kSmallestOutputBuffer : StreamingExpander::kOutputBuffer;
+    const QuestionResolver questions = (data[1] & 4) != 0 ? QuestionResolver(Answer) : QuestionResolver();
     const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
     std::uint32_t state = cutting * 2654435761u + 1;
     const auto nextSize = [&state, cutting] {
@@ -54,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return (cutting & 3) == 0 ? std::size_t{1} : std::size_t{1} + (state >> 16) % 64;
     };
 
-    const std::optional<std::string> whole = test::ExpandWholeText(text, Environment(), parent);
+    const std::optional<std::string> whole = test::ExpandWholeText(text, Environment(), parent, questions);
 
     Utf8Checker checker;
     bool wellFormed = true;
@@ -67,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             streamed.append(bytes);
             return true;
         },
-        outputBuffer);
+        outputBuffer, questions);
     for (std::size_t at = 0; at < text.size();) {
         const std::string_view piece = text.substr(at, std::min(nextSize(), text.size() - at));
         wellFormed = checker.Feed(piece) && wellFormed;

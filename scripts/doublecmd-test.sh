@@ -32,6 +32,11 @@ fi
 keep="$root/build/doublecmd-test"
 source scripts/doublecmd-session.sh
 started=$SECONDS
+# The plug-in asks nothing for copies below the temporary folder (the host's
+# previews); the session's own folder is below it, so the file manager gets
+# a temporary folder of its own inside the session.
+mkdir -p "$work/tmp"
+export TMPDIR="$work/tmp"
 
 # ---- A private installation, and a new user's first run ----------------------
 # The installation's samples are this test's templates; init copies them into
@@ -121,6 +126,35 @@ x key Return                   # the question's default: overwrite
 replaced() { [ "$(cat "$out/$note")" = "$text" ]; }
 wait_for 20 "the existing '$note' was not replaced after the host's question" replaced
 echo "doublecmd-test: an existing file is replaced after the host's question"
+
+# ---- A question, answered in the host's input box ---------------------------------
+# The box is titled with the new file's name and asks for the label, its
+# default filled in. Quick view copies the entry below the temporary folder
+# on every cursor move, and never asks.
+printf 'Offer for %%?Client=ACME%%.\n' >"$templates/Offer.md"
+click_left_row 0
+x key ctrl+r                   # read the folder again
+sleep 1
+click_left_row 3               # .., [Projects], Note..., Offer.md
+x key F5
+sleep 1
+x key Return                   # start
+input_box() { [ -n "$(x search --onlyvisible --name '^Offer\.md$' 2>/dev/null | head -1)" ]; }
+wait_for 20 "no input box for the template's question" input_box
+x key ctrl+a
+x type --delay 20 "Zeta Corp"
+x key Return
+answered() { [ "$(cat "$out/Offer.md" 2>/dev/null)" = "Offer for Zeta Corp." ]; }
+wait_for 20 "Offer.md does not hold the answer typed in the input box" answered
+echo "doublecmd-test: the template's question was asked in the host's input box and answered"
+click_left_row 3
+x key ctrl+q                   # quick view of Offer.md
+sleep 2
+x key Up Down                  # away and back: copied again each time
+sleep 2
+! input_box || fail "quick view raised the input box"
+x key ctrl+q
+echo "doublecmd-test: quick view asked nothing"
 
 dc_quit
 

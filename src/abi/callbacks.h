@@ -7,8 +7,19 @@
 using ProgressProc = int(SC_CALL*)(int pluginNr, char* sourceName, char* targetName, int percentDone);
 using ProgressProcW = int(SC_CALL*)(int pluginNr, HostWideChar* sourceName, HostWideChar* targetName,
                                      int percentDone);
-// The host passes two more callbacks to the init calls; the plug-in never uses them.
+// The host's log callback, passed to the init calls; the plug-in never uses it.
 using UnusedCallback = void*;
+
+// The host's input box: shows `title` and `text` with an input pre-filled
+// with `answer`, writes what the user typed back into `answer` (at most
+// `answerSize` units, terminator included) and returns nonzero, or 0 when
+// the user cancels.
+using RequestProc = int(SC_CALL*)(int pluginNr, int requestType, char* title, char* text, char* answer,
+                                  int answerSize);
+using RequestProcW = int(SC_CALL*)(int pluginNr, int requestType, HostWideChar* title, HostWideChar* text,
+                                   HostWideChar* answer, int answerSize);
+// The request type that asks for free text.
+inline constexpr int kRequestFreeText = 0;
 
 // A host on Linux offers its own dialogs: after loading it calls the optional
 // export ExtensionInitialize once with this record, and ExtensionFinalize

@@ -8,8 +8,8 @@
 #include "abi/result_codes.h"
 #include "abi/stream.h"
 
-SC_EXPORT int SC_CALL FsInit(int pluginNr, ProgressProc progress, UnusedCallback log, UnusedCallback request);
-SC_EXPORT int SC_CALL FsInitW(int pluginNr, ProgressProcW progress, UnusedCallback log, UnusedCallback request);
+SC_EXPORT int SC_CALL FsInit(int pluginNr, ProgressProc progress, UnusedCallback log, RequestProc request);
+SC_EXPORT int SC_CALL FsInitW(int pluginNr, ProgressProcW progress, UnusedCallback log, RequestProcW request);
 SC_EXPORT void SC_CALL FsGetDefRootName(char* defRootName, int maxLen);
 SC_EXPORT void SC_CALL FsSetDefaultParams(DefaultParams* params);
 
@@ -22,6 +22,10 @@ SC_EXPORT int SC_CALL FsFindNext(HostHandle handle, FindDataA* findData);
 SC_EXPORT int SC_CALL FsGetFileW(const HostWideChar* remoteName, const HostWideChar* localName, int copyFlags,
                                  RemoteInfo* remoteInfo);
 SC_EXPORT int SC_CALL FsGetFile(const char* remoteName, const char* localName, int copyFlags, RemoteInfo* remoteInfo);
+
+// Brackets around a host operation (`startOrEnd`: FS_STATUS_START or FS_STATUS_END).
+SC_EXPORT void SC_CALL FsStatusInfoW(const HostWideChar* remoteDir, int startOrEnd, int operation);
+SC_EXPORT void SC_CALL FsStatusInfo(const char* remoteDir, int startOrEnd, int operation);
 
 // The contents FsGetFileW would write for `remoteName`, to `write` with
 // `context`, in pieces of at most 256 KiB; `facts` may be null. Results as

@@ -14,6 +14,9 @@ struct PluginState {
     std::atomic<int> pluginNumber{0};
     std::atomic<ProgressProc> ansiProgress{nullptr};
     std::atomic<ProgressProcW> wideProgress{nullptr};
+    // The host's input boxes, for the questions a template asks.
+    std::atomic<RequestProc> ansiRequest{nullptr};
+    std::atomic<RequestProcW> wideRequest{nullptr};
     // The host's message box, when it handed one over (hosts on Linux).
     std::atomic<HostMessageBox> messageBox{nullptr};
 };

@@ -45,3 +45,7 @@ inline constexpr std::uint32_t kAttrUnixMode = 0x80000000u;
 // Parts of such a mode: the file type of a symbolic link, and the permission bits.
 inline constexpr std::uint32_t kUnixTypeSymlink = 0120000;
 inline constexpr std::uint32_t kUnixPermissions = 07777;
+
+// FsStatusInfo: the host brackets an operation with a start and an end call.
+inline constexpr int FS_STATUS_START = 0;
+inline constexpr int FS_STATUS_END = 1;

@@ -64,14 +64,17 @@ private:
 // `write`, the "%" lookahead reading on in the same template.
 class TextExpansion {
 public:
+    // `answers`: who answers the text's questions; none: each takes its default.
     TextExpansion(platform::File& source, std::size_t room, const std::u16string& parentFolderName,
-                  const SnapshotRef& snapshot, StreamingExpander::Sink write)
+                  const SnapshotRef& snapshot, CopyAnswers* answers, StreamingExpander::Sink write)
         : source_(source),
+          answers_(answers),
           lookahead_(source, std::min(room, kLookaheadBlock)),
           expander_(
               snapshot->localTime, parentFolderName, MakeVariableResolver(snapshot),
               LongestVariableNameBytes(*snapshot->environment),
-              [this](std::uint64_t offset) { return lookahead_.From(offset); }, std::move(write), room) {}
+              [this](std::uint64_t offset) { return lookahead_.From(offset); }, std::move(write), room,
+              answers != nullptr ? answers->Resolver() : QuestionResolver()) {}
 
     CopyOutcome Pass(char* buffer, std::size_t bufferSize, std::size_t& got) {
         if (!source_.Read(buffer, bufferSize, got)) return CopyOutcome::ReadFailed;
@@ -79,6 +82,7 @@ public:
         const std::string_view chunk(buffer, got);
         if (!checker_.Feed(chunk)) return CopyOutcome::NotUtf8;
         if (!expander_.Feed(chunk)) return CopyOutcome::WriteFailed;
+        if (Cancelled()) return CopyOutcome::Aborted;
         if (lookahead_.failed()) return CopyOutcome::ReadFailed;
         return CopyOutcome::Done;
     }
@@ -86,11 +90,16 @@ public:
     CopyOutcome Finish() {
         if (!checker_.Finish()) return CopyOutcome::NotUtf8;
         if (!expander_.Finish()) return CopyOutcome::WriteFailed;
+        if (Cancelled()) return CopyOutcome::Aborted;
         return CopyOutcome::Done;
     }
 
 private:
+    // The user cancelled a question: nothing is to be made.
+    bool Cancelled() const { return answers_ != nullptr && answers_->cancelled(); }
+
     platform::File& source_;
+    CopyAnswers* answers_;
     PercentLookahead lookahead_;
     StreamingExpander expander_;
     Utf8Checker checker_;
@@ -107,9 +116,8 @@ CopyOutcome CopyWithContentVariables(platform::File& source, const CopyJob& job,
     if (!target.IsOpen()) return CopyOutcome::WriteFailed;
     // Buffers the size of a small template, not of a chunk.
     const std::size_t room = CopyBufferFor(size);
-    TextExpansion expansion(source, room, job.parentFolderName, job.snapshot, [&target](std::string_view bytes) {
-        return target.file().Write(bytes.data(), bytes.size());
-    });
+    TextExpansion expansion(source, room, job.parentFolderName, job.snapshot, job.answers,
+                            [&target](std::string_view bytes) { return target.file().Write(bytes.data(), bytes.size()); });
     const ChunkTransform expand{
         [&expansion](char* buffer, std::size_t bufferSize, std::size_t& got) {
             return expansion.Pass(buffer, bufferSize, got);
@@ -119,9 +127,10 @@ CopyOutcome CopyWithContentVariables(platform::File& source, const CopyJob& job,
 }
 
 CopyOutcome ExpandTemplateText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,
-                               const SnapshotRef& snapshot, const std::function<bool(std::string_view)>& write) {
+                               const SnapshotRef& snapshot, const std::function<bool(std::string_view)>& write,
+                               CopyAnswers* answers) {
     const std::size_t room = CopyBufferFor(size);
-    TextExpansion expansion(source, room, parentFolderName, snapshot, write);
+    TextExpansion expansion(source, room, parentFolderName, snapshot, answers, write);
     const std::unique_ptr<char[]> buffer(new char[room]);
     for (;;) {
         std::size_t got = 0;

@@ -25,6 +25,8 @@ CopyOutcome CopyWithContentVariables(platform::File& source, const CopyJob& job,
 // The text of the open template from its current position (`size` bytes as
 // far as known), checked and expanded as for a file but handed to `write`
 // (false: a failed write). NotUtf8 once an ill-formed sequence is met, which
-// may be after some of the text was written.
+// may be after some of the text was written. `answers` answers its questions
+// (none: each takes its default); Aborted when the user cancelled one.
 CopyOutcome ExpandTemplateText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,
-                               const SnapshotRef& snapshot, const std::function<bool(std::string_view)>& write);
+                               const SnapshotRef& snapshot, const std::function<bool(std::string_view)>& write,
+                               CopyAnswers* answers = nullptr);

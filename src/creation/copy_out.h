@@ -6,6 +6,7 @@
 
 #include "creation/copy_outcome.h"
 #include "creation/copy_progress.h"
+#include "creation/question_answers.h"
 #include "platform/platform.h"
 
 struct CopyOutRequest {
@@ -14,9 +15,13 @@ struct CopyOutRequest {
     // The new file's full path.
     std::u16string targetPath;
     bool overwrite = false;
+    // Asks the user the template's questions; none: nobody is there to ask.
+    AskUser ask;
 };
 
 // Finds the template, refuses what cannot be done and asks `progress` for
 // leave to start (0 percent) before anything is made. `module`: the loaded
-// plug-in, beside which the settings may lie.
+// plug-in, beside which the settings may lie. A target below the system's
+// folder for temporary files is a preview the host makes on its own: nobody
+// is asked for it.
 CopyOutcome CopyOut(const CopyOutRequest& request, platform::ModuleHandle module, const ProgressSink& progress);

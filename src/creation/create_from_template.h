@@ -6,6 +6,7 @@
 
 #include "creation/copy_outcome.h"
 #include "creation/copy_progress.h"
+#include "creation/question_answers.h"
 #include "platform/platform.h"
 #include "variables/snapshot.h"
 
@@ -18,6 +19,8 @@ struct CopyJob {
     std::u16string parentFolderName;
     platform::FileTimes times;
     SnapshotRef snapshot;
+    // Who answers the questions in the text; none: each takes its default.
+    CopyAnswers* answers = nullptr;
 };
 
 // The content path when asked for and not declined, else the byte copy.

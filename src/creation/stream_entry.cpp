@@ -68,7 +68,7 @@ CopyOutcome StreamBytes(platform::File& source, std::uint64_t size, WatchedWrite
 }  // namespace
 
 StreamedEntry StreamEntry(const std::u16string& entry, platform::ModuleHandle module,
-                          const std::function<CopyOutcome(std::string_view)>& write) {
+                          const std::function<CopyOutcome(std::string_view)>& write, const AskUser& ask) {
     StreamedEntry streamed;
     const std::u16string virtualPath = NormalizeVirtualPath(entry.c_str());
     if (IsLinkEntry(virtualPath)) {
@@ -104,8 +104,11 @@ StreamedEntry StreamEntry(const std::u16string& entry, platform::ModuleHandle mo
         if (!snapshot) snapshot = CaptureSnapshot();
         const std::u16string parent = ParentVirtualPath(virtualPath);
         const std::u16string folderName = parent == kVirtualRoot ? std::u16string() : LastComponent(parent);
-        const CopyOutcome outcome = ExpandTemplateText(source, size, folderName, snapshot,
-                                                       [&writer](std::string_view bytes) { return writer.Write(bytes); });
+        // No file is made, so the questions name the entry.
+        CopyAnswers answers(ask, LastComponent(virtualPath));
+        const CopyOutcome outcome = ExpandTemplateText(
+            source, size, folderName, snapshot, [&writer](std::string_view bytes) { return writer.Write(bytes); },
+            &answers);
         // Not text after all: the template changed since it was read through.
         streamed.outcome = outcome == CopyOutcome::NotUtf8 ? CopyOutcome::ReadFailed : writer.Settle(outcome);
     } else {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "creation/copy_outcome.h"
+#include "creation/question_answers.h"
 #include "platform/platform.h"
 
 struct StreamedEntry {
@@ -21,6 +22,7 @@ struct StreamedEntry {
 // No progress is reported: a caller that wants to stop answers so. A content
 // template is read through once first, to see that it is text: what was
 // written cannot be taken back when a later piece turns out not to be.
-// `module`: the loaded plug-in, beside which the settings may lie.
+// `module`: the loaded plug-in, beside which the settings may lie. `ask`
+// puts the text's questions to the user (none: each takes its default).
 StreamedEntry StreamEntry(const std::u16string& entry, platform::ModuleHandle module,
-                          const std::function<CopyOutcome(std::string_view)>& write);
+                          const std::function<CopyOutcome(std::string_view)>& write, const AskUser& ask = {});

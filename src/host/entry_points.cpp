@@ -35,20 +35,22 @@ __attribute__((constructor)) static void RecordLoadedModule() {
 // None of these allocate today; they keep the guard so that nothing added
 // later can throw into the host.
 
-SC_EXPORT int SC_CALL FsInit(int pluginNr, ProgressProc progress, UnusedCallback, UnusedCallback) {
+SC_EXPORT int SC_CALL FsInit(int pluginNr, ProgressProc progress, UnusedCallback, RequestProc request) {
     platform::GuardExport([&] {
         PluginState& state = GetPluginState();
         state.pluginNumber.store(pluginNr, std::memory_order_relaxed);
         state.ansiProgress.store(progress, std::memory_order_relaxed);
+        state.ansiRequest.store(request, std::memory_order_relaxed);
     });
     return 0;
 }
 
-SC_EXPORT int SC_CALL FsInitW(int pluginNr, ProgressProcW progress, UnusedCallback, UnusedCallback) {
+SC_EXPORT int SC_CALL FsInitW(int pluginNr, ProgressProcW progress, UnusedCallback, RequestProcW request) {
     platform::GuardExport([&] {
         PluginState& state = GetPluginState();
         state.pluginNumber.store(pluginNr, std::memory_order_relaxed);
         state.wideProgress.store(progress, std::memory_order_relaxed);
+        state.wideRequest.store(request, std::memory_order_relaxed);
     });
     return 0;
 }

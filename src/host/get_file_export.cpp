@@ -2,6 +2,7 @@
 #include "abi/exports.h"
 #include "abi/plugin_state.h"
 #include "creation/copy_out.h"
+#include "host/ask_user.h"
 #include "host/host_results.h"
 #include "host/report_progress.h"
 #include "platform/common/export_guard.h"
@@ -24,6 +25,7 @@ SC_EXPORT int SC_CALL FsGetFileW(const HostWideChar* remoteName, const HostWideC
         request.entry = HostText(remoteName);
         request.targetPath = HostText(localName);
         request.overwrite = (copyFlags & FS_COPYFLAGS_OVERWRITE) != 0;
+        request.ask = HostAsker();
         // The callback sees both names exactly as the host passed them.
         const std::u16string& sourceName = request.entry;
         const std::u16string& targetName = request.targetPath;

@@ -3,6 +3,7 @@
 #include "abi/exports.h"
 #include "abi/plugin_state.h"
 #include "creation/stream_entry.h"
+#include "host/ask_user.h"
 #include "host/host_results.h"
 #include "platform/common/export_guard.h"
 
@@ -15,7 +16,7 @@ SC_EXPORT int SC_CALL SeedcraftStreamEntryW(const HostWideChar* remoteName, Stre
             const int answer = write(context, bytes.data(), static_cast<int>(bytes.size()));
             if (answer == FS_FILE_OK) return CopyOutcome::Done;
             return answer == FS_FILE_USERABORT ? CopyOutcome::Aborted : CopyOutcome::WriteFailed;
-        });
+        }, HostAsker());
         if (facts != nullptr && streamed.outcome == CopyOutcome::Done) {
             facts->expanded = streamed.expanded ? 1 : 0;
             facts->text = streamed.text ? 1 : 0;

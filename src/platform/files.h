@@ -159,6 +159,10 @@ struct FileFacts {
 enum class LinkCount { Wanted, NotWanted };
 FileFacts DescribeFile(std::u16string_view path, LinkCount linkCount = LinkCount::Wanted);
 
+// Whether `path` lies below the system's folder for temporary files
+// (GetTempPathW; natively TMPDIR when it is an absolute path, else /tmp).
+bool IsBelowTemporaryFolder(std::u16string_view path);
+
 // Where the chain of symbolic links that starts at `path` ends; `path` itself
 // when it is no link. The end may not exist yet (a link to a missing file).
 // Nothing when the chain cannot be followed (a loop, a link that cannot be

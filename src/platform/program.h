@@ -56,6 +56,14 @@ std::u16string FromFsPath(const std::filesystem::path& path);
 // ---- Console -------------------------------------------------------------
 
 bool StderrIsTerminal();
+bool StdinIsTerminal();
+
+// One line typed on standard input, without its line end; nothing once the
+// input has ended.
+std::optional<std::u16string> ReadInputLine();
+
+// Sets one environment variable of this process, or clears it (nothing).
+void SetProcessEnvironment(std::u16string_view name, const std::optional<std::u16string>& value);
 
 // Readies the Windows console for UTF-8 output; nothing natively.
 void UseUtf8Console();

@@ -53,9 +53,11 @@ std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFil
     std::u16string name(templateName);
     // Digits are hidden before expansion, so a name starting with "$YYYY" keeps its year.
     if (hideStartingDigits) HideStartingDigits(name);
-    // Most names hold no variable; they need no expanded copy.
+    // Most names hold no variable; they need no expanded copy. A question
+    // shows what the copy dialog should offer: its default, or its label; the
+    // user edits the name there as usual.
     if (replaceFilenameVariables && name.find_first_of(u"$%") != std::u16string::npos) {
-        name = ExpandVariables(name, localTime, parentFolderName, resolver, true);
+        name = ExpandVariables(name, localTime, parentFolderName, resolver, true, AnswerWithDefaultsOrLabels);
     }
     name = TidyEnds(name);
     if (name.empty()) return std::u16string(templateName);

@@ -30,7 +30,7 @@ std::u16string SanitizeForFileName(std::u16string_view text) {
 
 std::u16string ExpandVariables(std::u16string_view text, const platform::LocalTime& localTime,
                                std::u16string_view parentFolderName, const VariableResolver& resolver,
-                               bool fileNameSafe) {
+                               bool fileNameSafe, const QuestionResolver& questions) {
     std::u16string out;
     out.reserve(text.size() + 16);
     std::u16string name;
@@ -79,8 +79,20 @@ std::u16string ExpandVariables(std::u16string_view text, const platform::LocalTi
             ++i;
             continue;
         }
-        name.assign(text.substr(i + 1, close - i - 1));
+        const std::u16string_view inner = text.substr(i + 1, close - i - 1);
         value.clear();
+        if (const std::optional<Question> question = ParseQuestion(inner)) {
+            // An answer is a value like any other: inserted, never scanned.
+            const bool answered = questions ? questions(*question, value) : AnswerWithDefaults(*question, value);
+            if (answered) {
+                AppendValue(out, value, fileNameSafe);
+            } else {
+                out.append(text.substr(i, close - i + 1));
+            }
+            i = close + 1;
+            continue;
+        }
+        name.assign(inner);
         if (resolver && resolver(name, value)) {
             AppendValue(out, value, fileNameSafe);
         } else {

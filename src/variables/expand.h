@@ -4,11 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "variables/questions.h"
 #include "variables/snapshot.h"
 
 std::u16string ExpandVariables(std::u16string_view text, const platform::LocalTime& localTime,
                                std::u16string_view parentFolderName, const VariableResolver& resolver,
-                               bool fileNameSafe);
+                               bool fileNameSafe, const QuestionResolver& questions = {});
 
 // Control characters and " * / : < > ? \ | become spaces; length unchanged.
 std::u16string SanitizeForFileName(std::u16string_view text);

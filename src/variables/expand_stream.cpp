@@ -17,6 +17,20 @@ using platform::IsLowSurrogate;
 // variables then goes out much as it came in.
 constexpr std::size_t kDirectWrite = 65536;
 constexpr std::size_t kKnownNames = 16;
+// Bytes after a "%?" that always decide whether a question closes within
+// kLongestQuestion units: a UTF-16 unit takes at most three bytes, and the
+// last character of a piece may be cut.
+constexpr std::size_t kQuestionLookahead = 3 * kLongestQuestion + 4;
+
+// UTF-16 units of well-formed UTF-8: one per lead byte, two for a four-byte one.
+std::size_t Utf16Units(std::string_view bytes) {
+    std::size_t units = 0;
+    for (const char c : bytes) {
+        const unsigned byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0u) != 0x80u) units += byte >= 0xF0u ? 2 : 1;
+    }
+    return units;
+}
 
 bool AllAscii(std::u16string_view text) {
     return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
@@ -50,16 +64,17 @@ std::size_t LongestVariableNameBytes(const EnvironmentMap& environment) {
 
 StreamingExpander::StreamingExpander(const platform::LocalTime& localTime, std::u16string_view parentFolderName,
                                      VariableResolver resolver, std::size_t longestName, PercentAhead percentAhead,
-                                     Sink sink, std::size_t outputBuffer)
+                                     Sink sink, std::size_t outputBuffer, QuestionResolver questions)
     : localTime_(localTime),
       parentFolderName_(Prepare(std::u16string(parentFolderName))),
       hasParentFolderName_(!parentFolderName.empty()),
       resolver_(std::move(resolver)),
+      questions_(std::move(questions)),
       longestName_(longestName),
       // Held bytes start with the "$" or "%" to decide on; behind them the
       // longest word after a "$", or the longest name and one byte more
-      // (which closes it or makes it too long), always decide.
-      lookahead_(std::max(kLongestDollarWord, longestName + 1)),
+      // (which closes it or makes it too long), or a question's, always decide.
+      lookahead_(std::max({kLongestDollarWord, longestName + 1, kQuestionLookahead})),
       percentAhead_(std::move(percentAhead)),
       sink_(std::move(sink)),
       tokens_(kDollarTokenCount),
@@ -168,6 +183,10 @@ std::size_t StreamingExpander::Scan(const char* data, std::size_t size, std::uin
                 continue;
             }
             const std::size_t length = close - i - 1;
+            if (AnswerQuestion(std::string_view(data + i + 1, length))) {
+                i = close + 1;
+                continue;
+            }
             const KnownName* known = length <= longestName_ ? &Resolve(std::string_view(data + i + 1, length)) : nullptr;
             if (known != nullptr && known->resolved) {
                 Emit(known->value);
@@ -177,7 +196,9 @@ std::size_t StreamingExpander::Scan(const char* data, std::size_t size, std::uin
             i = close + 1;
             continue;
         }
-        if (!final && size - i - 1 <= longestName_) return i;
+        const std::size_t rest = size - i - 1;
+        if (!final && rest <= longestName_) return i;
+        if (!final && data[i + 1] == '?' && rest < kQuestionLookahead) return i;
         // The name is already too long for any variable. If it closes further
         // on it stays as written up to its closing "%"; if nothing closes it,
         // this "%" is a plain character and what follows is scanned as text.
@@ -204,6 +225,21 @@ const StreamingExpander::KnownName& StreamingExpander::Resolve(std::string_view 
     known.resolved = resolver_ && resolver_(wide, value);
     known.value = known.resolved ? Prepare(std::move(value)) : Insertion{};
     return known;
+}
+
+bool StreamingExpander::AnswerQuestion(std::string_view inner) {
+    if (inner.size() < 2 || inner[0] != '?' || Utf16Units(inner) > kLongestQuestion) return false;
+    const std::optional<Question> question = ParseQuestion(platform::Utf8ToWideLenient(inner));
+    if (!question) return false;
+    std::u16string answer;
+    const bool answered = questions_ ? questions_(*question, answer) : AnswerWithDefaults(*question, answer);
+    if (answered) {
+        Emit(Prepare(std::move(answer)));
+    } else {
+        // As written, "%" to "%".
+        EmitBytes(inner.data() - 1, inner.size() + 2);
+    }
+    return true;
 }
 
 // The one moment the text shows, formatted once.

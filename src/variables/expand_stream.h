@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "variables/questions.h"
 #include "variables/snapshot.h"
 
 // The most bytes a "%" name can take in UTF-8 and still name a variable of
@@ -39,10 +40,11 @@ public:
     // name: it must answer a name the same way throughout the text, as one
     // made from a snapshot does. `outputBuffer`: the bytes gathered before
     // they go to the sink (at least kSmallestOutputBuffer), which a small
-    // text needs no more of than its own size.
+    // text needs no more of than its own size. `questions` is asked at every
+    // question the text holds, as the whole-text engine asks it.
     StreamingExpander(const platform::LocalTime& localTime, std::u16string_view parentFolderName,
                       VariableResolver resolver, std::size_t longestName, PercentAhead percentAhead, Sink sink,
-                      std::size_t outputBuffer = kOutputBuffer);
+                      std::size_t outputBuffer = kOutputBuffer, QuestionResolver questions = {});
     StreamingExpander(const StreamingExpander&) = delete;
     StreamingExpander& operator=(const StreamingExpander&) = delete;
 
@@ -76,6 +78,9 @@ private:
 
     std::size_t Scan(const char* data, std::size_t size, std::uint64_t offset, bool final);
     const KnownName& Resolve(std::string_view name);
+    // The "%" reference of `inner` (between the two "%") when it is a
+    // question: true with the answer emitted or the question written out.
+    bool AnswerQuestion(std::string_view inner);
     const Insertion& TokenValue(std::size_t index);
 
     void EmitBytes(const char* data, std::size_t size);
@@ -90,6 +95,7 @@ private:
     Insertion parentFolderName_;
     bool hasParentFolderName_;
     VariableResolver resolver_;
+    QuestionResolver questions_;
     std::size_t longestName_;
     // How many bytes of the next piece decide what the held bytes start.
     std::size_t lookahead_;

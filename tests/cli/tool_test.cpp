@@ -69,6 +69,10 @@ TEST(ToolUsage, MistakesAreNamedWithExitStatus2) {
         {{"list", "-x"}, "unknown option '-x'", "Try 'seedcraft"},
         {{"list", "--plugin"}, "--plugin needs the path of a plug-in file", "Try 'seedcraft"},
         {{"help", "bogus"}, "there is no command 'bogus' to explain", "Try 'seedcraft --help'."},
+        {{"new", "x", "--set"}, "--set needs a question's label and its answer, as LABEL=VALUE", "new --help"},
+        {{"new", "x", "--set", "Client"}, "--set needs a question's label and its answer, as LABEL=VALUE", "new --help"},
+        {{"new", "x", "--set==x"}, "--set needs a question's label and its answer, as LABEL=VALUE", "new --help"},
+        {{"list", "--set", "a=b"}, "'--set' is an option of new only", "list --help"},
     };
     test::TempDir cwd;
     for (const Case& c : cases) {
@@ -670,6 +674,72 @@ TEST_F(ToolTest, InfoPrintsThePropertiesText) {
     EXPECT_EQ(missing.status, 1) << Describe(missing);
     EXPECT_EQ(missing.out, "");
     EXPECT_EQ(missing.err, "seedcraft: no entry 'Nope' in '" + kSep + "'\n");
+}
+
+// Without a terminal (the tests give none) only --set answers; the rest take
+// their defaults or stay as written, wherever the file goes.
+TEST_F(ToolTest, NewAnswersQuestionsFromSetAndDefaults) {
+    install.WriteIni("[FileContents]\nReplaceContentVariables=txt\n");
+    install.AddTemplate("Offer.txt", "Dear %?Client%, %?Days=30% days%?Ticket=%. %?client%");
+    struct Case {
+        std::vector<std::string> set;
+        std::string text;
+        std::string err;
+    };
+    const std::string note =
+        "seedcraft: note: nobody to ask 'Client', so it is left as written; answer it with --set Client=VALUE\n";
+    const Case cases[] = {
+        // The plug-in asks a label once, so the tool writes it back once, as first written.
+        {{}, "Dear %?Client%, 30 days. %?Client%", note},
+        {{"--set", "client=ACME"}, "Dear ACME, 30 days. ACME", ""},
+        {{"--set", "Client=A=B", "--set=Days=7", "--set", "Ticket=T-1"}, "Dear A=B, 7 daysT-1. A=B", ""},
+        {{"--set", "Client=%?Days%$YYYY"}, "Dear %?Days%$YYYY, 30 days. %?Days%$YYYY", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (const std::string& target : {std::string("-"), (install.work() / "Offer.txt").string()}) {
+            std::vector<std::string> args = {"new", "Offer.txt", target, "--overwrite"};
+            args.insert(args.end(), c.set.begin(), c.set.end());
+            const ToolResult r = install.Run(args);
+            EXPECT_EQ(r.status, 0) << Describe(r);
+            EXPECT_EQ(r.err, c.err) << Describe(r);
+            if (target == "-") {
+                EXPECT_EQ(r.out, c.text);
+            } else {
+                EXPECT_EQ(test::ReadFileBytes(target), c.text);
+            }
+        }
+    }
+    EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"Offer.txt"}));
+}
+
+TEST_F(ToolTest, CheckInfoAndListShowWhatATemplateAsks) {
+    install.WriteIni("[FileContents]\nReplaceContentVariables=txt\n");
+    install.AddTemplate("Offer %?Client=ACME%.txt", "%?Client% %?Days=30% %?Note=%");
+    install.AddTemplate("Plain.bin", "%?Client%");
+    const std::string offer = "Offer ACME.txt";
+
+    const ToolResult info = install.Run({"info", offer});
+    EXPECT_EQ(info.status, 0) << Describe(info);
+    EXPECT_TRUE(Contains(info.out, "\nQuestions: Client (default 'ACME'), Days (default '30'), Note (default '')\n"))
+        << info.out;
+    const ToolResult plain = install.Run({"info", "Plain.bin"});
+    EXPECT_FALSE(Contains(plain.out, "Questions")) << plain.out;
+
+    const ToolResult check = install.Run({"check"});
+    EXPECT_EQ(check.status, 0) << Describe(check);
+    EXPECT_TRUE(Contains(check.out, (install.templates() / "Offer %?Client=ACME%.txt").string() +
+                                        ": asks Client (default 'ACME'), Days (default '30'), Note (default '')\n"))
+        << check.out;
+    EXPECT_FALSE(Contains(check.out, "Plain.bin")) << check.out;
+
+    const ToolResult list = install.Run({"list", "--json"});
+    EXPECT_EQ(list.status, 0) << Describe(list);
+    EXPECT_TRUE(Contains(list.out, "\"questions\": [{\"label\": \"Client\", \"default\": \"ACME\"}, "
+                                   "{\"label\": \"Days\", \"default\": \"30\"}, {\"label\": \"Note\", \"default\": \"\"}]}"))
+        << list.out;
+    EXPECT_TRUE(Contains(list.out, "\"name\": \"Plain.bin\", \"path\": \"" + V("Plain.bin") + "\""));
+    EXPECT_TRUE(Contains(list.out, "\"attributes\": \"----\"}\n]")) << list.out;
 }
 
 TEST_F(ToolTest, CheckFindsNothingInTheSamples) {

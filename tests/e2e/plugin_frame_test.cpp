@@ -13,7 +13,8 @@ TEST(PluginFrame, EveryExportIsFoundByItsUndecoratedName) {
     ASSERT_TRUE(plugin.ok()) << test::BuiltPluginPath();
     for (const char* name : {"FsInit", "FsInitW", "FsGetDefRootName", "FsSetDefaultParams", "FsFindFirst",
                              "FsFindFirstW", "FsFindNext", "FsFindNextW", "FsFindClose", "FsGetFile", "FsGetFileW",
-                             "FsExecuteFile", "FsExecuteFileW", "FsExtractCustomIcon", "FsExtractCustomIconW"}) {
+                             "FsStatusInfo", "FsStatusInfoW", "FsExecuteFile", "FsExecuteFileW",
+                             "FsExtractCustomIcon", "FsExtractCustomIconW"}) {
         EXPECT_NE(plugin.Symbol(name), nullptr) << name;
     }
 }

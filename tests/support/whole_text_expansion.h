@@ -15,14 +15,15 @@ namespace test {
 
 // Nothing when the bytes are not UTF-8.
 inline std::optional<std::string> ExpandWholeText(std::string_view bytes, const SnapshotRef& snapshot,
-                                                  std::u16string_view parentFolderName) {
+                                                  std::u16string_view parentFolderName,
+                                                  const QuestionResolver& questions = {}) {
     constexpr std::string_view kMark = "\xEF\xBB\xBF";
     const bool mark = bytes.substr(0, kMark.size()) == kMark;
     if (mark) bytes.remove_prefix(kMark.size());
     const std::optional<std::u16string> text = platform::Utf8ToWideStrict(bytes);
     if (!text) return std::nullopt;
     const std::u16string expanded =
-        ExpandVariables(*text, snapshot->localTime, parentFolderName, MakeVariableResolver(snapshot), false);
+        ExpandVariables(*text, snapshot->localTime, parentFolderName, MakeVariableResolver(snapshot), false, questions);
     return std::string(mark ? kMark : std::string_view()) + platform::WideToUtf8(expanded);
 }
 

@@ -87,6 +87,13 @@ TEST(MakeDisplayName, HidesTrimsExpandsAndFallsBack) {
         {false, true, u"%EMPTY%.txt", u"", u".txt"},
         {true, true, u"  %EMPTY%. ", u"", u"  %EMPTY%. "},
         {false, true, u"%EMPTY% $hh.$mm $ss", u"", u"14.07 09"},
+        // A question shows its default, or its label, made safe; the name
+        // keeps it when variables in names are off.
+        {false, true, u"Offer %?Client=ACME Ltd%.txt", u"", u"Offer ACME Ltd.txt"},
+        {false, true, u"Offer %?Client%.txt", u"", u"Offer Client.txt"},
+        {false, true, u"%?Ticket=a/b%.txt", u"", u"a b.txt"},
+        {false, true, u"%?Title=%.txt", u"", u".txt"},
+        {false, false, u"%?Client%.txt", u"", u"%?Client%.txt"},
     };
     for (const NameCase& c : cases) {
         const std::u16string& expected =

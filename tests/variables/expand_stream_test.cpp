@@ -42,7 +42,8 @@ struct Streamed {
 
 // Fed in pieces of the given sizes, taken in turn.
 Streamed ExpandInPieces(std::string_view bytes, const std::vector<std::size_t>& sizes, const SnapshotRef& snapshot,
-                        std::u16string_view parent, std::size_t outputBuffer = StreamingExpander::kOutputBuffer) {
+                        std::u16string_view parent, std::size_t outputBuffer = StreamingExpander::kOutputBuffer,
+                        const QuestionResolver& questions = {}) {
     Streamed result;
     StreamingExpander expander(
         snapshot->localTime, parent, MakeVariableResolver(snapshot), LongestVariableNameBytes(*snapshot->environment),
@@ -52,7 +53,7 @@ Streamed ExpandInPieces(std::string_view bytes, const std::vector<std::size_t>& 
             result.largestWrite = std::max(result.largestWrite, piece.size());
             return true;
         },
-        outputBuffer);
+        outputBuffer, questions);
     for (std::size_t at = 0, turn = 0; at < bytes.size(); ++turn) {
         const std::size_t size = std::min(sizes[turn % sizes.size()], bytes.size() - at);
         EXPECT_TRUE(expander.Feed(bytes.substr(at, size)));
@@ -74,15 +75,18 @@ std::string Difference(const std::string& got, const std::string& expected) {
 }
 
 const std::vector<std::vector<std::size_t>> kPieceSizes = {
-    {1}, {2}, {3}, {7}, {18}, {19}, {20}, {64}, {301}, {302}, {303}, {1, 300, 2, 17}, {262144}};
+    {1}, {2}, {3}, {7}, {18}, {19}, {20}, {64}, {301}, {302}, {303}, {1, 300, 2, 17}, {1539}, {1540}, {1541},
+    {262144}};
 
 class ExpandStream : public ::testing::Test {
 protected:
-    void ExpectSameAsWhole(const std::string& text, std::u16string_view parent = u"Invoices") {
-        const std::optional<std::string> whole = test::ExpandWholeText(text, snapshot, parent);
+    void ExpectSameAsWhole(const std::string& text, std::u16string_view parent = u"Invoices",
+                           const QuestionResolver& questions = {}) {
+        const std::optional<std::string> whole = test::ExpandWholeText(text, snapshot, parent, questions);
         ASSERT_TRUE(whole) << "not UTF-8: " << text;
         for (const std::vector<std::size_t>& sizes : kPieceSizes) {
-            const std::string got = ExpandInPieces(text, sizes, snapshot, parent).output;
+            const std::string got =
+                ExpandInPieces(text, sizes, snapshot, parent, StreamingExpander::kOutputBuffer, questions).output;
             if (got != *whole) {
                 ADD_FAILURE() << "pieces of " << sizes[0] << " (" << sizes.size() << " sizes) for \""
                               << text.substr(0, 80) << "\": " << Difference(got, *whole);
@@ -133,6 +137,44 @@ TEST_F(ExpandStream, SameBytesAsTheWholeText) {
     ExpectSameAsWhole("$PARENT_FOLDER_NAME$YYYY", u"\xDE00odd\xD83D");
 }
 
+// Questions read the same in pieces, answered and not; the longest one
+// needs more lookahead than any variable name.
+TEST_F(ExpandStream, QuestionsAsTheWholeTextReadsThem) {
+    const std::string longest = "%?" + std::string(kLongestQuestion - 3, 'q') + "=x%";
+    const std::string tooLong = "%?" + std::string(kLongestQuestion - 2, 'q') + "=x%";
+    // A pair that ends exactly at the limit, and one that crosses it.
+    const std::string pairAtLimit = "%?" + std::string(kLongestQuestion - 3, 'q') + "\xF0\x9F\x98\x80%";
+    const std::string pairPastLimit = "%?" + std::string(kLongestQuestion - 2, 'q') + "\xF0\x9F\x98\x80%";
+    std::string euros = "%?";
+    for (std::size_t i = 0; i + 2 < kLongestQuestion; ++i) euros += "\xE2\x82\xAC";
+    const std::string cases[] = {
+        "%?Client% %?Client=ACME% [%?Client=%] %?a=b=c% %?% %?=x% %?Client",
+        "%USERNAME%%?Client=x%$YYYY %%?A=1% 50% %?A=1% %?A=$YYYY%USERNAME%",
+        "%?\xC3\x89T\xC3\x89=\xE2\x82\xAC% %?HI=\xF0\x9F\x98\x80%%?LO%",
+        longest + " " + tooLong + " " + longest,
+        pairAtLimit + pairPastLimit + pairAtLimit,
+        euros + "%" + euros + "\xE2\x82\xAC%",
+        "%?" + std::string(3000, 'q') + " and no closing sign $YYYY",
+        "%?" + std::string(3000, 'q') + "% %USERNAME%",
+    };
+    // Answers with halves of surrogate pairs that join their neighbours, and
+    // with signs that must not be read again.
+    const QuestionResolver answer = [](const Question& question, std::u16string& value) {
+        if (question.label == u"Skip") return false;
+        if (question.label == u"HI") value = u"\xD83D";
+        else if (question.label == u"LO") value = u"\xDE00";
+        else value = u"<" + question.label.substr(0, 3) + u"%USERNAME%$YYYY>";
+        return true;
+    };
+    for (const std::string& text : cases) {
+        ExpectSameAsWhole(text);
+        ExpectSameAsWhole(text, u"Invoices", answer);
+        ExpectSameAsWhole(text, u"Invoices", AnswerWithDefaultsOrLabels);
+    }
+    EXPECT_EQ(ExpandInPieces("%HI%%?LO%", {1}, snapshot, u"", StreamingExpander::kOutputBuffer, answer).output,
+              "\xF0\x9F\x98\x80");
+}
+
 // Every sign at every offset of a piece boundary, with names of every
 // length up to and past the longest variable.
 TEST_F(ExpandStream, RandomTextsInRandomPieces) {
@@ -140,7 +182,8 @@ TEST_F(ExpandStream, RandomTextsInRandomPieces) {
     const std::vector<std::string> fragments = {
         "$", "%", "%%", "YYYY", "YY", "MMMM", "D", "hh", "fff", "PARENT_FOLDER_NAME", "PARENT_", "USERNAME",
         "username", "a", "HI", "LO", "Empty", "BIG", longName, longName.substr(0, 150), std::string(350, 'x'),
-        "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\r\n", " ", kMark, "\xC3\x89T\xC3\x89"};
+        "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\r\n", " ", kMark, "\xC3\x89T\xC3\x89", "?",
+        "=", "%?Client", "%?A=b", std::string(1600, 'q')};
     std::mt19937 random(20240305);
     for (int round = 0; round < 3000; ++round) {
         std::string text;

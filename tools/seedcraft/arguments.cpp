@@ -96,6 +96,7 @@ ParsedArguments ParseArguments(const std::vector<std::u16string>& args) {
     bool optionsEnded = false;
     // Each command option as typed, checked against the command once it is known.
     std::vector<std::pair<const CommandOption*, std::u16string>> commandOptions;
+    bool answersGiven = false;
 
     const auto fail = [&](std::string message) {
         if (parsed.error.empty()) parsed.error = std::move(message);
@@ -138,6 +139,16 @@ ParsedArguments ParseArguments(const std::vector<std::u16string>& args) {
         } else if (arg.rfind(u"--plugin=", 0) == 0) {
             if (arg.size() == 9) fail("--plugin needs the path of a plug-in file");
             else inv.pluginPath = arg.substr(9);
+        } else if (arg == u"--set" || arg.rfind(u"--set=", 0) == 0) {
+            // The label ends at the first "=", as in the question itself.
+            std::u16string answer = arg == u"--set" ? (i + 1 < args.size() ? args[++i] : u"") : arg.substr(6);
+            const std::size_t equals = answer.find(u'=');
+            if (equals == 0 || equals == std::u16string::npos) {
+                fail("--set needs a question's label and its answer, as LABEL=VALUE");
+            } else {
+                inv.answers.emplace_back(answer.substr(0, equals), answer.substr(equals + 1));
+                answersGiven = true;
+            }
         } else if (const CommandOption* option = FindOption(arg)) {
             commandOptions.emplace_back(option, arg);
         } else {
@@ -153,6 +164,7 @@ ParsedArguments ParseArguments(const std::vector<std::u16string>& args) {
         }
         inv.*(option->flag) = true;
     }
+    if (answersGiven && inv.command != Command::New) fail("'--set' is an option of new only");
     if (helpCommand && !positional.empty()) fail("help takes at most one command name");
     if (!parsed.error.empty() || inv.help || inv.version) return parsed;
 

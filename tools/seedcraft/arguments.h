@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace seedcraft {
@@ -22,6 +23,8 @@ struct Invocation {
     bool dryRun = false;                   // new --dry-run, init --dry-run
     bool force = false;                    // init --force
     bool quiet = false;                    // check --quiet
+    // new --set LABEL=VALUE, in the order given: answers to the template's questions.
+    std::vector<std::pair<std::u16string, std::u16string>> answers;
 };
 
 struct ParsedArguments {

@@ -18,6 +18,7 @@
 #include "platform/program.h"
 #include "plugin_calls.h"
 #include "template_lint.h"
+#include "template_questions.h"
 
 namespace seedcraft {
 namespace {
@@ -130,9 +131,12 @@ public:
             if (entry.path != diskFolder) {
                 for (Finding& finding : LintReadable(entry)) Problem(std::move(finding));
             }
-            if (!entry.folder && ExpandsContents(root_, entry.shownName)) {
+            const bool contents = !entry.folder && ExpandsContents(root_, entry.shownName);
+            if (contents) {
                 for (Finding& finding : LintContent(entry.path)) Problem(std::move(finding));
             }
+            const std::vector<TemplateQuestion> questions = QuestionsOfTemplate(entry.path, contents);
+            if (!questions.empty()) questions_.push_back(ToUtf8(entry.path) + ": asks " + DescribeQuestions(questions));
         }
         for (Finding& finding : LintCollisions(listed, rules)) Problem(std::move(finding));
         for (const Row& row : sorted) {
@@ -156,6 +160,7 @@ public:
         if (quiet) return problems_.empty() ? kExitSuccess : kExitProblems;
         std::string out;
         for (const std::string& note : notes_) out += note + "\n";
+        for (const std::string& line : questions_) out += line + "\n";
         if (templates_ > 0) out += std::to_string(templates_) + " templates checked\n";
         for (const Finding& finding : problems_) out += FormatFinding(finding);
         out += problems_.empty() ? std::string("no problems\n")
@@ -195,6 +200,8 @@ private:
     const VariableResolver resolver_;
     IniLint lint_;
     std::vector<std::string> notes_;
+    // What each template asks when a file is made from it.
+    std::vector<std::string> questions_;
     Findings problems_;
     int templates_ = 0;
     bool linkShown_ = false;

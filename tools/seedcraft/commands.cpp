@@ -9,6 +9,7 @@
 #include "exit_status.h"
 #include "platform/program.h"
 #include "plugin_calls.h"
+#include "template_questions.h"
 
 namespace seedcraft {
 namespace {
@@ -50,6 +51,12 @@ int RunInfo(const PluginExports& plugin, const Invocation& invocation) {
     int result = FS_EXEC_ERROR;
     if (const std::optional<std::u16string> text = PropertiesText(plugin, path, &result)) {
         Out(*text + u"\n");
+        const std::optional<Properties> properties = ParseProperties(*text);
+        if (properties && properties->templateSource) {
+            const bool contents = !lookup.entry->row.IsFolder() && ExpandsContents(*properties, NameOf(path));
+            const std::vector<TemplateQuestion> questions = QuestionsOfTemplate(*properties->templateSource, contents);
+            if (!questions.empty()) Out("Questions: " + DescribeQuestions(questions) + "\n");
+        }
         return kExitSuccess;
     }
     // Otherwise the box could not be caught and the user has seen it.

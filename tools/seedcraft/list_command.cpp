@@ -9,6 +9,7 @@
 #include "exit_status.h"
 #include "platform/program.h"
 #include "plugin_calls.h"
+#include "template_questions.h"
 
 namespace seedcraft {
 namespace {
@@ -94,7 +95,19 @@ std::string JsonString(std::u16string_view text) {
     return out + "\"";
 }
 
-std::string FormatJson(const ListedRow& listed) {
+// What a file entry's template asks, as a JSON array; a template that asks
+// nothing has none.
+std::string JsonQuestions(const std::vector<TemplateQuestion>& questions) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        out += std::string(i == 0 ? "" : ", ") + "{\"label\": " + JsonString(questions[i].label);
+        if (questions[i].defaultValue) out += ", \"default\": " + JsonString(*questions[i].defaultValue);
+        out += "}";
+    }
+    return out + "]";
+}
+
+std::string FormatJson(const ListedRow& listed, const std::vector<TemplateQuestion>* questions) {
     const char type = Type(listed);
     std::string time = FormatLocalTime(listed.row.lastWrite);
     if (time.size() > 10) time[10] = 'T';
@@ -104,6 +117,7 @@ std::string FormatJson(const ListedRow& listed) {
     out += ", \"modified\": " + (time == "-" ? std::string("null") : "\"" + time + "\"");
     out += ", \"attributes\": \"" + Attributes(listed.row.attributes) + "\"";
     if (listed.linkTarget) out += ", \"target\": " + JsonString(*listed.linkTarget);
+    if (questions != nullptr && !questions->empty()) out += ", \"questions\": " + JsonQuestions(*questions);
     return out + "}";
 }
 
@@ -115,7 +129,11 @@ public:
     int List(const std::u16string& folder, const std::vector<Row>& rows, bool recursive, int depth) {
         const std::vector<ListedRow> sorted = ReadSorted(plugin_, folder, rows);
         if (json_) {
-            for (const ListedRow& listed : sorted) json_rows_.push_back(FormatJson(listed));
+            for (const ListedRow& listed : sorted) {
+                std::optional<std::vector<TemplateQuestion>> questions;
+                if (Type(listed) == '-') questions = QuestionsOf(listed);
+                json_rows_.push_back(FormatJson(listed, questions ? &*questions : nullptr));
+            }
         } else {
             Out((recursive ? ToUtf8(folder) + ":\n" : std::string()) + FormatText(sorted));
         }
@@ -147,6 +165,12 @@ public:
     }
 
 private:
+    std::vector<TemplateQuestion> QuestionsOf(const ListedRow& listed) const {
+        const std::optional<Properties> properties = PropertiesOf(plugin_, listed.virtualPath);
+        if (!properties || !properties->templateSource) return {};
+        return QuestionsOfTemplate(*properties->templateSource, ExpandsContents(*properties, listed.row.name));
+    }
+
     const PluginExports& plugin_;
     bool json_;
     std::vector<std::string> json_rows_;

@@ -3,9 +3,12 @@
 // manager has it written, with the plug-in's care for what was there; the
 // text printed or previewed comes from the plug-in's stream of the same
 // contents, so nothing is written to disk for it.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "commands.h"
 #include "console.h"
@@ -16,6 +19,7 @@
 #include "platform/program.h"
 #include "plugin_calls.h"
 #include "progress_bar.h"
+#include "template_questions.h"
 
 namespace seedcraft {
 namespace {
@@ -118,6 +122,23 @@ int Preview(const PluginExports& plugin, const std::u16string& virtualPath, cons
 
 }  // namespace
 
+// The questions nobody answered, named; and a stop for want of an answer
+// told as such.
+std::optional<int> ReportQuestions(const AnswerPlan& answers, int result) {
+    std::vector<std::u16string> named;
+    for (const std::u16string& label : answers.leftAsWritten) {
+        if (std::find(named.begin(), named.end(), label) != named.end()) continue;
+        named.push_back(label);
+        Err("seedcraft: note: nobody to ask " + Quoted(label) + ", so it is left as written; answer it with --set " +
+            ToUtf8(label) + "=VALUE\n");
+    }
+    if (result == FS_FILE_USERABORT && answers.unanswered) {
+        Err("seedcraft: the input ended before " + Quoted(*answers.unanswered) + " was answered; no file was created\n");
+        return kExitAborted;
+    }
+    return std::nullopt;
+}
+
 int RunNew(const PluginExports& plugin, const Invocation& invocation) {
     const Lookup lookup = LocateEntry(plugin, *invocation.entry);
     if (!lookup.entry) return ReportLookupFailure(plugin, lookup);
@@ -136,6 +157,11 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
     }
 
     const std::u16string& name = entry.row.name;
+    AnswerPlan answers{invocation.answers, platform::StdinIsTerminal(), {}, {}, {}, {}};
+    if (const std::optional<Properties> properties = PropertiesOf(plugin, entry.virtualPath)) {
+        if (properties->templateSource) answers.templatePath = *properties->templateSource;
+    }
+    const AnswersInUse answering(answers);
     // Until the plug-in has answered: Ctrl+C asks it to stop, and it cleans up before it returns.
     const platform::InterruptGuard interrupt;
     if (invocation.target == std::optional<std::u16string>(u"-")) {
@@ -143,6 +169,7 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
         StreamSink printed;
         printed.print = true;
         const int result = Stream(plugin, entry.virtualPath, printed);
+        if (const std::optional<int> stopped = ReportQuestions(answers, result)) return *stopped;
         if (result == FS_FILE_USERABORT) return Interrupted(Destination::StandardOutput, u"", false);
         if (result != FS_FILE_OK) return ReportNewFailure(plugin, entry.virtualPath, u"", result);
         return kExitSuccess;
@@ -150,16 +177,24 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
 
     const std::u16string target = ChooseTargetPath(invocation.target ? &*invocation.target : nullptr, name);
     if (const std::optional<Diagnosis> blocked = CheckTarget(target, invocation.overwrite)) return Fail(*blocked);
-    if (invocation.dryRun) return Preview(plugin, entry.virtualPath, target);
+    if (invocation.dryRun) {
+        const int status = Preview(plugin, entry.virtualPath, target);
+        const int result = answers.unanswered ? FS_FILE_USERABORT : FS_FILE_OK;
+        if (const std::optional<int> stopped = ReportQuestions(answers, result)) return *stopped;
+        return status;
+    }
 
     const bool targetExisted = platform::FileAttributes(target) != platform::kInvalidAttributes;
     int result;
     {
+        // Every file made here is asked for, never a preview, wherever it goes.
+        const TemporaryFolderElsewhere elsewhere(target + u".seedcraft-none");
         ProgressBar bar(name);
         result = plugin.getFileW(reinterpret_cast<const HostWideChar*>(entry.virtualPath.c_str()),
                                  reinterpret_cast<const HostWideChar*>(target.c_str()),
                                  invocation.overwrite ? FS_COPYFLAGS_OVERWRITE : 0, nullptr);
     }
+    if (const std::optional<int> stopped = ReportQuestions(answers, result)) return *stopped;
     // A Ctrl+C after the last piece came too late: the file is complete and in place.
     if (result == FS_FILE_USERABORT) return Interrupted(Destination::File, target, targetExisted);
     if (result != FS_FILE_OK) return ReportNewFailure(plugin, entry.virtualPath, target, result);

@@ -7,6 +7,7 @@
 #include "help_text.h"
 #include "plugin_library.h"
 #include "progress_bar.h"
+#include "template_questions.h"
 
 namespace seedcraft {
 
@@ -35,7 +36,7 @@ int Run(const std::vector<std::u16string>& args) {
         return kExitPluginUnusable;
     }
     const PluginExports& plugin = library->exports();
-    plugin.initW(1, OnProgress, nullptr, nullptr);
+    plugin.initW(1, OnProgress, nullptr, OnRequest);
 
     switch (invocation.command) {
         case Command::List: return RunList(plugin, invocation);

@@ -1,0 +1,17 @@
+// The host's brackets around its operations: the answers to a template's
+// questions are shared by every file one operation makes.
+#include "abi/exports.h"
+#include "creation/question_answers.h"
+#include "platform/common/export_guard.h"
+
+SC_EXPORT void SC_CALL FsStatusInfoW(const HostWideChar*, int startOrEnd, int) {
+    platform::GuardExport([&] {
+        if (startOrEnd == FS_STATUS_START) BeginHostOperation();
+        if (startOrEnd == FS_STATUS_END) EndHostOperation();
+    });
+}
+
+// Nothing to convert: the folder is not used.
+SC_EXPORT void SC_CALL FsStatusInfo(const char*, int startOrEnd, int operation) {
+    FsStatusInfoW(nullptr, startOrEnd, operation);
+}

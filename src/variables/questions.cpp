@@ -1,0 +1,45 @@
+#include "variables/questions.h"
+
+#include <algorithm>
+
+#include "platform/ascii_case.h"
+#include "variables/expand.h"
+
+std::optional<Question> ParseQuestion(std::u16string_view inner) {
+    if (inner.size() < 2 || inner.size() > kLongestQuestion || inner[0] != u'?' || inner[1] == u'=') {
+        return std::nullopt;
+    }
+    inner.remove_prefix(1);
+    Question question;
+    const std::size_t equals = inner.find(u'=');
+    question.label.assign(inner.substr(0, equals));
+    if (equals != std::u16string_view::npos) question.defaultValue.emplace(inner.substr(equals + 1));
+    return question;
+}
+
+bool AnswerWithDefaults(const Question& question, std::u16string& answer) {
+    if (!question.defaultValue) return false;
+    answer = *question.defaultValue;
+    return true;
+}
+
+bool AnswerWithDefaultsOrLabels(const Question& question, std::u16string& answer) {
+    answer = question.defaultValue ? *question.defaultValue : question.label;
+    return true;
+}
+
+bool SameLabel(std::u16string_view a, std::u16string_view b) { return platform::EqualsAsciiNoCase(a, b); }
+
+std::vector<Question> FindQuestions(std::u16string_view text) {
+    // The engine itself finds them, so that what is listed is exactly what a
+    // copy would ask.
+    std::vector<Question> found;
+    const QuestionResolver record = [&found](const Question& question, std::u16string&) {
+        const bool known = std::any_of(found.begin(), found.end(),
+                                       [&](const Question& seen) { return SameLabel(seen.label, question.label); });
+        if (!known) found.push_back(question);
+        return false;
+    };
+    ExpandVariables(text, platform::LocalTime{}, u"", VariableResolver(), false, record);
+    return found;
+}

@@ -1,0 +1,45 @@
+// Values a template asks for when a file is made from it: "%?Label%", or
+// "%?Label=default%" with a value offered in advance.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Question {
+    std::u16string label;
+    std::optional<std::u16string> defaultValue;
+};
+
+// Gives the answer to insert; false leaves the question as written. Both
+// engines treat an empty one as AnswerWithDefaults.
+using QuestionResolver = std::function<bool(const Question& question, std::u16string& answer)>;
+
+// The most UTF-16 units between the two "%" of a question. A longer one is
+// read as an ordinary "%" reference, so the engine over byte streams needs
+// only a bounded lookahead to tell a question from one.
+inline constexpr std::size_t kLongestQuestion = 512;
+
+// The question written as `inner`, the text strictly between the two "%":
+// a "?", a label of at least one unit up to the first "=", and after that
+// "=" the default, which may be empty and may hold further "=". Nothing when
+// `inner` is not a question.
+std::optional<Question> ParseQuestion(std::u16string_view inner);
+
+// The default where there is one; without one the question stays as written.
+bool AnswerWithDefaults(const Question& question, std::u16string& answer);
+
+// What a name shows for a question before anyone is asked: its default, or
+// its label where it has none.
+bool AnswerWithDefaultsOrLabels(const Question& question, std::u16string& answer);
+
+// The distinct questions of `text`, in the order they first appear, each
+// with the first default written for its label.
+std::vector<Question> FindQuestions(std::u16string_view text);
+
+// Whether two labels are one question: the ASCII letters compared without
+// regard to case, as variable names are.
+bool SameLabel(std::u16string_view a, std::u16string_view b);

@@ -1,0 +1,95 @@
+// Questions in templates, "%?Label%" and "%?Label=default%": how the
+// whole-text engine reads them, answered and not.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "variables/expand.h"
+#include "variables/questions.h"
+
+namespace {
+
+std::string Utf8(std::u16string_view text) { return platform::WideToUtf8(text); }
+
+const VariableResolver kResolver = MakeVariableResolver(test::SnapshotBuilder().EnvironmentBlock(test::kBlock).Build());
+
+std::u16string Expand(std::u16string_view text, const QuestionResolver& questions = {}, bool fileNameSafe = false) {
+    return ExpandVariables(text, test::kTuesday, u"Invoices", kResolver, fileNameSafe, questions);
+}
+
+TEST(Questions, FormsWithNobodyToAsk) {
+    const std::u16string longLabel(kLongestQuestion - 3, u'L');  // "?", the label, "=x": the longest question
+    struct Case {
+        std::u16string input;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        // Without a default a question stays as written, like an unset variable.
+        {u"%?Client%", u"%?Client%"},
+        {u"%?Client=ACME Ltd%", u"ACME Ltd"},
+        {u"[%?Client=%]", u"[]"},
+        // The label ends at the first "=", the default runs to the "%".
+        {u"%?a=b=c%", u"b=c"},
+        {u"%?Due date=next Monday%", u"next Monday"},
+        // No label: not a question but a name no variable has.
+        {u"%?%", u"%?%"},
+        {u"%?=x%", u"%?=x%"},
+        {u"%?%?A=1%", u"%?%?A=1%"},
+        // Unterminated.
+        {u"%?Client", u"%?Client"},
+        {u"%?Client=ACME", u"%?Client=ACME"},
+        {u"50% %?A=1%", u"50% %?A=1%"},
+        // Beside the other variables.
+        {u"%USERNAME%%?Client=x%$YYYY", u"annx2024"},
+        {u"$YYYY%?Client=x%%USERNAME%", u"2024xann"},
+        {u"%%?A=1%", u"%1"},
+        // A default is inserted as it is, never scanned again.
+        {u"%?A=$YYYY%USERNAME%", u"$YYYYUSERNAME%"},
+        {u"%?A=$PARENT_FOLDER_NAME%", u"$PARENT_FOLDER_NAME"},
+        // The longest question, and one unit more: then an ordinary reference.
+        {u"%?" + longLabel + u"=x%", u"x"},
+        {u"%?" + longLabel + u"L=x%", u"%?" + longLabel + u"L=x%"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Utf8(Expand(c.input)), Utf8(c.expected)) << Utf8(c.input);
+}
+
+TEST(Questions, AnAnswerIsInsertedAsItIs) {
+    std::vector<std::u16string> labels;
+    std::vector<std::u16string> defaults;
+    const QuestionResolver answer = [&](const Question& question, std::u16string& value) {
+        labels.push_back(question.label);
+        defaults.push_back(question.defaultValue.value_or(u"(none)"));
+        if (question.label == u"Skip") return false;
+        value = u"a/b %USERNAME% $YYYY";
+        return true;
+    };
+    EXPECT_EQ(Utf8(Expand(u"<%?Client%> <%?client=x%> <%?Skip=y%> <%?a=%>", answer)),
+              "<a/b %USERNAME% $YYYY> <a/b %USERNAME% $YYYY> <%?Skip=y%> <a/b %USERNAME% $YYYY>");
+    // Asked at every occurrence with the label and default as written.
+    EXPECT_EQ(labels, (std::vector<std::u16string>{u"Client", u"client", u"Skip", u"a"}));
+    EXPECT_EQ(defaults, (std::vector<std::u16string>{u"(none)", u"x", u"y", u""}));
+    // In a name only the answer is made safe, a question left as written is not.
+    EXPECT_EQ(Utf8(Expand(u"%?Client% %?Skip%", answer, true)), "a b %USERNAME% $YYYY %?Skip%");
+}
+
+TEST(Questions, NamesShowTheDefaultOrTheLabel) {
+    EXPECT_EQ(Utf8(Expand(u"%?Client% - %?Year=$YYYY% - %?Title=a:b%", AnswerWithDefaultsOrLabels, true)),
+              "Client - $YYYY - a b");
+}
+
+TEST(Questions, FoundOncePerLabelInTheOrderWritten) {
+    const std::vector<Question> found =
+        FindQuestions(u"%?Client% %USERNAME% %?Year=2024% %?CLIENT=ACME% %?% %?Title=% %?Year=1999% %?Client");
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0].label, u"Client");
+    EXPECT_FALSE(found[0].defaultValue);
+    EXPECT_EQ(found[1].label, u"Year");
+    EXPECT_EQ(found[1].defaultValue, u"2024");
+    EXPECT_EQ(found[2].label, u"Title");
+    EXPECT_EQ(found[2].defaultValue, u"");
+    EXPECT_TRUE(FindQuestions(u"no questions: %USERNAME% 100% $YYYY").empty());
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include "template_questions.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "console.h"
+#include "platform/ascii_case.h"
+#include "platform/common/utf8.h"
+#include "platform/platform.h"
+#include "platform/program.h"
+#include "template_lint.h"
+
+namespace seedcraft {
+namespace {
+
+AnswerPlan* activePlan = nullptr;
+
+template <typename List, typename Label>
+auto FindLabel(List& list, std::u16string_view label, Label labelOf) {
+    return std::find_if(list.begin(), list.end(),
+                        [&](const auto& item) { return platform::EqualsAsciiNoCase(labelOf(item), label); });
+}
+
+const TemplateQuestion* Known(AnswerPlan& plan, std::u16string_view label) {
+    if (!plan.known) plan.known = QuestionsOfFile(plan.templatePath);
+    const auto found = FindLabel(*plan.known, label, [](const TemplateQuestion& q) { return q.label; });
+    return found == plan.known->end() ? nullptr : &*found;
+}
+
+// The user's answer on the terminal; an empty line keeps the default.
+std::optional<std::u16string> Prompt(std::u16string_view label, const std::u16string& prefilled) {
+    std::string prompt = "\n" + ToUtf8(label);
+    if (!prefilled.empty()) prompt += " [" + ToUtf8(prefilled) + "]";
+    Err(prompt + ": ");
+    std::optional<std::u16string> line = platform::ReadInputLine();
+    if (!line) return std::nullopt;
+    return line->empty() ? prefilled : *line;
+}
+
+}  // namespace
+
+// The plug-in's own engine finds them, so the tool names exactly what a copy asks.
+std::vector<TemplateQuestion> QuestionsOfText(std::u16string_view text) { return FindQuestions(text); }
+
+std::vector<TemplateQuestion> QuestionsOfFile(const std::u16string& path) {
+    std::ifstream in(platform::ToFsPath(path), std::ios::binary);
+    std::string bytes;
+    std::vector<char> chunk(1 << 16);
+    // A template that cannot be read asks nothing here; the copy says why.
+    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+        bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        if (!in) break;
+    }
+    if (in.bad()) return {};
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+    if (!platform::utf8::StrictDecodedLength(bytes)) return {};
+    return QuestionsOfText(FromUtf8(bytes));
+}
+
+std::string DescribeQuestion(const TemplateQuestion& question) {
+    std::string text = ToUtf8(question.label);
+    if (question.defaultValue) text += " (default " + Quoted(*question.defaultValue) + ")";
+    return text;
+}
+
+std::vector<TemplateQuestion> QuestionsOfTemplate(const std::u16string& path, bool contents) {
+    std::vector<TemplateQuestion> questions = QuestionsOfText(BaseName(path));
+    if (contents) {
+        for (TemplateQuestion& question : QuestionsOfFile(path)) {
+            const auto seen = FindLabel(questions, question.label, [](const TemplateQuestion& q) { return q.label; });
+            if (seen == questions.end()) questions.push_back(std::move(question));
+        }
+    }
+    return questions;
+}
+
+std::string DescribeQuestions(const std::vector<TemplateQuestion>& questions) {
+    std::string text;
+    for (std::size_t i = 0; i < questions.size(); ++i) text += (i == 0 ? "" : ", ") + DescribeQuestion(questions[i]);
+    return text;
+}
+
+AnswersInUse::AnswersInUse(AnswerPlan& plan) { activePlan = &plan; }
+AnswersInUse::~AnswersInUse() { activePlan = nullptr; }
+
+int SC_CALL OnRequest(int, int requestType, HostWideChar*, HostWideChar* text, HostWideChar* answer, int answerSize) {
+    if (activePlan == nullptr || requestType != kRequestFreeText || text == nullptr || answer == nullptr ||
+        answerSize <= 0) {
+        return 0;
+    }
+    AnswerPlan& plan = *activePlan;
+    const std::u16string label(reinterpret_cast<const char16_t*>(text));
+    const std::u16string prefilled(reinterpret_cast<const char16_t*>(answer));
+    std::optional<std::u16string> reply;
+    const auto given = FindLabel(plan.given, label, [](const auto& pair) { return pair.first; });
+    if (given != plan.given.end()) {
+        reply = given->second;
+    } else if (plan.interactive) {
+        reply = Prompt(label, prefilled);
+        if (!reply) {
+            plan.unanswered = label;
+            return 0;
+        }
+        // A preview reads the template twice; the user answers once.
+        plan.given.emplace_back(label, *reply);
+    } else {
+        const TemplateQuestion* known = Known(plan, label);
+        if (!prefilled.empty() || (known != nullptr && known->defaultValue)) {
+            reply = prefilled;
+        } else {
+            // Written back as it stands: an answer is never read again.
+            reply = u"%?" + label + u"%";
+            plan.leftAsWritten.push_back(label);
+        }
+    }
+    const std::size_t count = std::min(reply->size(), static_cast<std::size_t>(answerSize) - 1);
+    std::copy_n(reply->begin(), count, reinterpret_cast<char16_t*>(answer));
+    answer[count] = 0;
+    return 1;
+}
+
+}  // namespace seedcraft
+
+namespace seedcraft {
+
+TemporaryFolderElsewhere::TemporaryFolderElsewhere(const std::u16string& folder) {
+    for (const char16_t* name : {u"TMPDIR", u"TMP", u"TEMP"}) {
+        saved_.emplace_back(name, platform::ReadEnvironmentVariable(name));
+        platform::SetProcessEnvironment(name, folder);
+    }
+}
+
+TemporaryFolderElsewhere::~TemporaryFolderElsewhere() {
+    for (const auto& [name, value] : saved_) platform::SetProcessEnvironment(name, value);
+}
+
+}  // namespace seedcraft

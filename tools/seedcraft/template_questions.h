@@ -1,0 +1,80 @@
+// The questions a template asks ("%?Label%", "%?Label=default%"), read as the
+// plug-in reads them, and the answers the tool gives when the plug-in asks.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "abi/callbacks.h"
+#include "variables/questions.h"
+
+namespace seedcraft {
+
+using TemplateQuestion = Question;
+
+// The distinct questions of a text, in the order they first appear (labels
+// compared with A-Z as a-z), each with its first default.
+std::vector<TemplateQuestion> QuestionsOfText(std::u16string_view text);
+// Those of a template's contents; none when it is not UTF-8 text.
+std::vector<TemplateQuestion> QuestionsOfFile(const std::u16string& path);
+
+// "Client", "Days (default '30')".
+std::string DescribeQuestion(const TemplateQuestion& question);
+
+// How the tool answers while a file is made: the --set answers first; then,
+// on a terminal, the user; otherwise the default, or the question written
+// back as it stands (then listed in `leftAsWritten`).
+struct AnswerPlan {
+    std::vector<std::pair<std::u16string, std::u16string>> given;
+    bool interactive = false;
+    // The template, whose questions tell a default the box shows empty from
+    // no default; read only when that matters (reading it changes the time
+    // of last access the new file may take over).
+    std::u16string templatePath;
+    std::optional<std::vector<TemplateQuestion>> known;
+    std::vector<std::u16string> leftAsWritten;
+    // The question whose input ended before it was answered: the copy stops.
+    std::optional<std::u16string> unanswered;
+};
+
+// Those of a template: in its name, and in its contents when `contents`.
+std::vector<TemplateQuestion> QuestionsOfTemplate(const std::u16string& path, bool contents);
+// "Client, Days (default '30')".
+std::string DescribeQuestions(const std::vector<TemplateQuestion>& questions);
+
+// The plan the input box below answers from, while one lives.
+class AnswersInUse {
+public:
+    explicit AnswersInUse(AnswerPlan& plan);
+    AnswersInUse(const AnswersInUse&) = delete;
+    AnswersInUse& operator=(const AnswersInUse&) = delete;
+    ~AnswersInUse();
+};
+
+// The input box the tool gives the plug-in; the text it is shown is the label.
+int SC_CALL OnRequest(int pluginNumber, int requestType, HostWideChar* title, HostWideChar* text,
+                      HostWideChar* answer, int answerSize);
+
+}  // namespace seedcraft
+
+namespace seedcraft {
+
+// The plug-in asks nothing for a file below the system's temporary folder,
+// which it takes for a host's preview. Every file the tool makes is the
+// user's own request, its scratch files too: while one of these lives, the
+// plug-in is shown `folder` as the temporary folder instead.
+class TemporaryFolderElsewhere {
+public:
+    explicit TemporaryFolderElsewhere(const std::u16string& folder);
+    TemporaryFolderElsewhere(const TemporaryFolderElsewhere&) = delete;
+    TemporaryFolderElsewhere& operator=(const TemporaryFolderElsewhere&) = delete;
+    ~TemporaryFolderElsewhere();
+
+private:
+    std::vector<std::pair<std::u16string, std::optional<std::u16string>>> saved_;
+};
+
+}  // namespace seedcraft

@@ -1,6 +1,8 @@
 #include "config/ini_document.h"
 
 #include <optional>
+#include <set>
+#include <vector>
 
 #include "config/leading_decimal.h"
 #include "config/text_trim.h"
@@ -21,10 +23,16 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
 
 bool StartsWithBytes(std::string_view bytes, std::string_view mark) { return bytes.substr(0, mark.size()) == mark; }
 
-// The value of the first line that names `key` in a block of `section`. The
-// result points into `text`.
-std::optional<std::u16string_view> FindValue(std::u16string_view text, std::u16string_view section,
-                                             std::u16string_view key) {
+std::u16string_view UnquoteValue(std::u16string_view raw) {
+    std::u16string_view value = config::TrimBlanks(raw);
+    if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"') value = value.substr(1, value.size() - 2);
+    return value;
+}
+
+// Calls `visit(section, key, rawValue)` for every key line in file order
+// until it returns false. The views point into `text`.
+template <typename Visit>
+void ForEachKeyLine(std::u16string_view text, Visit visit) {
     std::u16string_view current;
     std::size_t position = 0;
     while (position < text.size()) {
@@ -41,15 +49,23 @@ std::optional<std::u16string_view> FindValue(std::u16string_view text, std::u16s
         }
         const std::size_t equals = line.find(u'=');
         if (equals == std::u16string_view::npos) continue;
-        if (!platform::EqualsAsciiNoCase(config::TrimBlanks(line.substr(0, equals)), key) ||
-            !platform::EqualsAsciiNoCase(current, section)) {
-            continue;
-        }
-        std::u16string_view value = config::TrimBlanks(line.substr(equals + 1));
-        if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"') value = value.substr(1, value.size() - 2);
-        return value;
+        if (!visit(current, config::TrimBlanks(line.substr(0, equals)), line.substr(equals + 1))) return;
     }
-    return std::nullopt;
+}
+
+// The value of the first line that names `key` in a block of `section`. The
+// result points into `text`.
+std::optional<std::u16string_view> FindValue(std::u16string_view text, std::u16string_view section,
+                                             std::u16string_view key) {
+    std::optional<std::u16string_view> found;
+    ForEachKeyLine(text, [&](std::u16string_view lineSection, std::u16string_view lineKey, std::u16string_view raw) {
+        if (!platform::EqualsAsciiNoCase(lineKey, key) || !platform::EqualsAsciiNoCase(lineSection, section)) {
+            return true;
+        }
+        found = UnquoteValue(raw);
+        return false;
+    });
+    return found;
 }
 
 }  // namespace
@@ -100,4 +116,17 @@ bool IniDocument::GetBool(std::u16string_view section, std::u16string_view key, 
         if (platform::EqualsAsciiNoCase(value, word)) return true;
     }
     return config::ReadLeadingDecimal(value) != 0;
+}
+
+std::vector<IniEntry> IniDocument::Entries(std::u16string_view section) const {
+    std::vector<IniEntry> entries;
+    std::set<std::u16string_view, platform::AsciiNoCaseLess> seen;
+    ForEachKeyLine(text_, [&](std::u16string_view lineSection, std::u16string_view key, std::u16string_view raw) {
+        if (key.empty() || !platform::EqualsAsciiNoCase(lineSection, section)) return true;
+        // A later line of the same key is never the one a lookup finds.
+        if (!seen.insert(key).second) return true;
+        entries.push_back(IniEntry{std::u16string(key), std::u16string(UnquoteValue(raw))});
+        return true;
+    });
+    return entries;
 }

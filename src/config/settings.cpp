@@ -80,6 +80,11 @@ Settings LoadSettingsFor(const std::u16string& pluginFolder) {
     ini.GetString(u"Templates", u"ShowLinkToTemplatesDir", settings.ShowLinkToTemplatesDir);
     settings.SetTimestampsToCurrentTime = ini.GetBool(u"Templates", u"SetTimestampsToCurrentTime", false);
     settings.UseTimestampsToIndicateOrdering = ini.GetBool(u"Templates", u"UseTimestampsToIndicateOrdering", false);
+    for (IniEntry& entry : ini.Entries(u"MoreTemplates")) {
+        // A line without a folder names nothing to show.
+        if (entry.value.empty()) continue;
+        settings.MoreTemplates.push_back(TemplateFolder{std::move(entry.key), FinishTemplatesPath(std::move(entry.value))});
+    }
     return settings;
 }
 

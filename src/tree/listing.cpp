@@ -286,8 +286,7 @@ bool ListMergedFolder(const std::u16string& virtualPath, const std::vector<Sourc
                 MergedRow& row = merged[slot->second];
                 const bool bothFolders = (entry.attributes & kAttrDirectory) != 0 &&
                                          (candidates[row.candidate].entry.attributes & kAttrDirectory) != 0;
-                if (bothFolders) row.sources.backing.push_back(source);
-                row.sources.shadowed.push_back(source);
+                (bothFolders ? row.sources.backing : row.sources.shadowed).push_back(source);
             }
             candidates.push_back(Candidate{std::move(entry), std::move(unique), i});
         }

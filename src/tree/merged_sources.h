@@ -18,7 +18,8 @@ struct MergedSources {
     // The template shown first; for a folder, the folders of the same name
     // from later template folders follow it, merged into its listing.
     std::vector<SourceFolder> backing;
-    // Every entry of the same name in a later template folder, file or folder.
+    // The entries of the same name in later template folders that the view
+    // hides: every one but the folders merged into a folder.
     std::vector<SourceFolder> shadowed;
 };
 

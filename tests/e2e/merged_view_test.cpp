@@ -8,8 +8,13 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <dirent.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include "support/child_process.h"
 #endif
 
 #include "platform/platform.h"
@@ -154,15 +159,31 @@ TEST_F(MergedView, AFolderThatIsNotThereLeavesTheOthersAsTheyAre) {
 }
 
 #ifndef _WIN32
+// Permission checks apply to this process even when it runs as root.
+void DropFileAccessOverride() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (syscall(SYS_capget, &header, data) != 0) return;
+    data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    syscall(SYS_capset, &header, data);
+}
+
 TEST_F(MergedView, AnUnreadableFolderLeavesTheOthersAsTheyAre) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
     Configure({{"Team", TeamDir()}, {"Samples", SamplesDir()}});
     ASSERT_EQ(::chmod(TeamDir().c_str(), 0), 0);
-    const std::vector<std::u16string> root = Sorted(test::VPath(u"/"));
-    const std::vector<std::u16string> clients = Sorted(test::VPath(u"/Clients"));
+    // In a child, so the dropped override ends with it.
+    const int status = test::RunInChild(DropFileAccessOverride, [&] {
+        if (DIR* still = ::opendir(TeamDir().c_str())) {
+            ::closedir(still);
+            return 2;  // still readable: nothing to test
+        }
+        const bool root = Sorted(test::VPath(u"/")) ==
+                          std::vector<std::u16string>{u"Clients", u"Letter.txt", u"Report.txt", u"Zeta.txt"};
+        const bool clients = Sorted(test::VPath(u"/Clients")) == std::vector<std::u16string>{u"a.txt", u"b.txt", u"c.txt"};
+        return root && clients ? 0 : 1;
+    });
     ::chmod(TeamDir().c_str(), 0700);
-    EXPECT_EQ(Printable(root), Printable({u"Clients", u"Letter.txt", u"Report.txt", u"Zeta.txt"}));
-    EXPECT_EQ(Printable(clients), Printable({u"a.txt", u"b.txt", u"c.txt"}));
+    EXPECT_EQ(status, 0) << "1: the view was not the others' entries; 2: the folder stayed readable";
 }
 #endif
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "console.h"
@@ -30,7 +32,9 @@ constexpr KnownKey kKeys[] = {
     {u"FileContents", u"ReplaceContentVariables", Kind::Extensions},
 };
 
-constexpr const char16_t* kSections[] = {u"Templates", u"FileNames", u"FileContents"};
+constexpr const char16_t* kSections[] = {u"Templates", u"FileNames", u"FileContents", u"MoreTemplates"};
+// Its keys are labels of the user's choosing, one further template folder each.
+constexpr std::u16string_view kFolderList = u"MoreTemplates";
 
 struct Line {
     int number = 0;
@@ -230,6 +234,7 @@ private:
             return;
         }
         if (section_ == nullptr) return;  // its unknown section is reported once
+        if (platform::EqualsAsciiNoCase(section_, kFolderList)) return Folder(number, name, rawValue);
         const KnownKey* key = FindKey(name);
         if (key == nullptr) {
             std::string message = "unknown key " + Quoted(name) + " in [" + ToUtf8(section_) + "]; it is ignored";
@@ -257,6 +262,22 @@ private:
         if (key->kind == Kind::Path) result_.templatesPathLine = number;
         if (key->kind == Kind::Text) result_.linkLine = number;
         Value(number, *key, rawValue);
+    }
+
+    void Folder(int number, std::u16string_view label, std::u16string_view rawValue) {
+        if (label.empty()) {
+            Report(number, "a folder without a label in [MoreTemplates] is ignored; write Label=folder");
+            return;
+        }
+        for (const auto& [earlier, line] : labels_) {
+            if (platform::EqualsAsciiNoCase(earlier, label)) {
+                Report(number, Quoted(label) + " is already a label on line " + std::to_string(line) +
+                                   "; the first one wins and this folder is ignored");
+                return;
+            }
+        }
+        labels_.emplace_back(std::u16string(label), number);
+        if (Unquoted(rawValue).empty()) Report(number, Quoted(label) + " names no folder and is ignored");
     }
 
     void Value(int number, const KnownKey& key, std::u16string_view rawValue) {
@@ -295,6 +316,7 @@ private:
     bool headerSeen_ = false;
     const char16_t* section_ = nullptr;
     std::vector<Seen> seen_;
+    std::vector<std::pair<std::u16string, int>> labels_;
 };
 
 }  // namespace

@@ -187,8 +187,9 @@ TEST_F(MergedView, AnUnreadableFolderLeavesTheOthersAsTheyAre) {
 }
 #endif
 
+// Quotes only in the label: Windows allows none in a folder name.
 TEST_F(MergedView, LabelsAndFoldersWithCharactersThatNeedCare) {
-    const fs::path odd = dir / test::FromU16(u"R&D \"x\" [\u00C9quipe] 100%");
+    const fs::path odd = dir / test::FromU16(u"R&D 'x' [\u00C9quipe] 100% ; #1");
     dir.Write(odd / "Odd.txt", "odd");
     box.WriteConfig("[MoreTemplates]\n  R&D \"ann's\" [\xC3\x89quipe] ; # % = \"" + Utf8(odd) + "\"  \n");
     EXPECT_EQ(Printable(Sorted(test::VPath(u"/"))), Printable({u"Clients", u"Letter.txt", u"Odd.txt", u"Report.txt"}));

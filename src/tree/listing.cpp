@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <optional>
 #include <numeric>
+#include <optional>
 #include <string_view>
 #include <utility>
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,10 +91,10 @@ namespace {
 #ifdef _WIN32
 // Each hooked import counts and goes on to what it replaced.
 template <Kind kind, typename F, int slot>
-struct Counted;
+struct CountingHook;
 
 template <Kind kind, typename R, typename... A, int slot>
-struct Counted<kind, R(WINAPI*)(A...), slot> {
+struct CountingHook<kind, R(WINAPI*)(A...), slot> {
     static inline R(WINAPI* real)(A...) = nullptr;
     static R WINAPI Call(A... args) {
         Count(kind);
@@ -114,15 +115,15 @@ struct Hooks {
 
 void HookPlugin(Hooks& hooks, const test::LoadedPlugin& plugin) {
     void* module = test::ModuleOf(plugin.Symbol("FsFindFirstW"));
-    hooks.Add<Counted<kFolderOpens, decltype(&FindFirstFileW), 0>>(module, "FindFirstFileW");
-    hooks.Add<Counted<kFolderOpens, decltype(&FindFirstFileExW), 1>>(module, "FindFirstFileExW");
-    hooks.Add<Counted<kEntries, decltype(&FindNextFileW), 2>>(module, "FindNextFileW");
-    hooks.Add<Counted<kFileOpens, decltype(&CreateFileW), 3>>(module, "CreateFileW");
-    hooks.Add<Counted<kMetadata, decltype(&GetFileAttributesW), 4>>(module, "GetFileAttributesW");
-    hooks.Add<Counted<kMetadata, decltype(&GetFileAttributesExW), 5>>(module, "GetFileAttributesExW");
-    hooks.Add<Counted<kMetadata, decltype(&GetFileSizeEx), 6>>(module, "GetFileSizeEx");
-    hooks.Add<Counted<kReadsWrites, decltype(&ReadFile), 7>>(module, "ReadFile");
-    hooks.Add<Counted<kReadsWrites, decltype(&WriteFile), 8>>(module, "WriteFile");
+    hooks.Add<CountingHook<kFolderOpens, decltype(&FindFirstFileW), 0>>(module, "FindFirstFileW");
+    hooks.Add<CountingHook<kFolderOpens, decltype(&FindFirstFileExW), 1>>(module, "FindFirstFileExW");
+    hooks.Add<CountingHook<kEntries, decltype(&FindNextFileW), 2>>(module, "FindNextFileW");
+    hooks.Add<CountingHook<kFileOpens, decltype(&CreateFileW), 3>>(module, "CreateFileW");
+    hooks.Add<CountingHook<kMetadata, decltype(&GetFileAttributesW), 4>>(module, "GetFileAttributesW");
+    hooks.Add<CountingHook<kMetadata, decltype(&GetFileAttributesExW), 5>>(module, "GetFileAttributesExW");
+    hooks.Add<CountingHook<kMetadata, decltype(&GetFileSizeEx), 6>>(module, "GetFileSizeEx");
+    hooks.Add<CountingHook<kReadsWrites, decltype(&ReadFile), 7>>(module, "ReadFile");
+    hooks.Add<CountingHook<kReadsWrites, decltype(&WriteFile), 8>>(module, "WriteFile");
 }
 
 void SetVariable(const char* name, const fs::path& value) {
@@ -145,7 +146,7 @@ void Report(const std::string& name, double value) {
     std::fflush(stdout);
 }
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
+void WriteText(const fs::path& path, const std::string& bytes) {
     std::FILE* file = std::fopen(path.string().c_str(), "wb");
     if (!file) Fail("cannot write " + path.string());
     std::fwrite(bytes.data(), 1, bytes.size(), file);
@@ -203,7 +204,7 @@ void Measure(const fs::path& scratch, const std::string& name, const std::vector
         ini += "[MoreTemplates]\n";
         for (std::size_t i = 1; i < folders.size(); ++i) ini += "Folder" + std::to_string(i) + "=" + Utf8(folders[i]) + "\n";
     }
-    WriteFile(install / "Seedcraft.ini", ini);
+    WriteText(install / "Seedcraft.ini", ini);
     const test::LoadedPlugin plugin = test::LoadedPlugin::CopyInto(install);
     if (!plugin.ok()) Fail("cannot load the plug-in");
 #ifdef _WIN32
@@ -253,10 +254,10 @@ int main(int argc, char** argv) {
     fs::create_directories(one);
     for (int i = 0; i < kTemplates; ++i) {
         const std::string file = (i == kTemplates - 1 ? "last " : "Template ") + std::to_string(i) + ".txt";
-        WriteFile(one / file, "x");
+        WriteText(one / file, "x");
         const std::size_t folder = static_cast<std::size_t>(i % 3);
-        WriteFile(three[folder] / file, "x");
-        if (folder > 0 && i % 10 == 0) WriteFile(three[folder] / ("Template " + std::to_string(i - 1) + ".txt"), "y");
+        WriteText(three[folder] / file, "x");
+        if (folder > 0 && i % 10 == 0) WriteText(three[folder] / ("Template " + std::to_string(i - 1) + ".txt"), "y");
     }
     Measure(scratch, "one_folder", {one});
     Measure(scratch, "three_folders", three);

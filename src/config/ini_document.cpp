@@ -23,52 +23,76 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
 
 bool StartsWithBytes(std::string_view bytes, std::string_view mark) { return bytes.substr(0, mark.size()) == mark; }
 
-std::u16string_view UnquoteValue(std::u16string_view raw) {
-    std::u16string_view value = config::TrimBlanks(raw);
-    if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"') value = value.substr(1, value.size() - 2);
-    return value;
-}
-
-// Calls `visit(section, key, rawValue)` for every key line in file order
-// until it returns false. The views point into `text`.
-template <typename Visit>
-void ForEachKeyLine(std::u16string_view text, Visit visit) {
-    std::u16string_view current;
-    std::size_t position = 0;
-    while (position < text.size()) {
-        std::size_t end = text.find_first_of(u"\r\n", position);
-        if (end == std::u16string_view::npos) end = text.size();
-        const std::u16string_view line = config::TrimBlanks(text.substr(position, end - position));
-        position = end + 1;
-
-        if (line.empty() || line.front() == u';' || line.front() == u'#') continue;
-        if (line.front() == u'[') {
-            const std::size_t close = line.find(u']');
-            if (close != std::u16string_view::npos) current = line.substr(1, close - 1);
-            continue;
-        }
-        const std::size_t equals = line.find(u'=');
-        if (equals == std::u16string_view::npos) continue;
-        if (!visit(current, config::TrimBlanks(line.substr(0, equals)), line.substr(equals + 1))) return;
-    }
-}
-
 // The value of the first line that names `key` in a block of `section`. The
 // result points into `text`.
 std::optional<std::u16string_view> FindValue(std::u16string_view text, std::u16string_view section,
                                              std::u16string_view key) {
     std::optional<std::u16string_view> found;
-    ForEachKeyLine(text, [&](std::u16string_view lineSection, std::u16string_view lineKey, std::u16string_view raw) {
-        if (!platform::EqualsAsciiNoCase(lineKey, key) || !platform::EqualsAsciiNoCase(lineSection, section)) {
+    ForEachIniLine(text, [&](const IniLine& line) {
+        if (line.kind != IniLine::Kind::Setting || !platform::EqualsAsciiNoCase(line.key, key) ||
+            !platform::EqualsAsciiNoCase(line.section, section)) {
             return true;
         }
-        found = UnquoteValue(raw);
+        found = line.value;
         return false;
     });
     return found;
 }
 
+IniLine ReadLine(std::u16string_view text, std::u16string_view section) {
+    IniLine line;
+    line.text = config::TrimBlanks(text);
+    line.section = section;
+    if (line.text.empty()) return line;
+    if (line.text.front() == u';' || line.text.front() == u'#') {
+        line.kind = IniLine::Kind::Comment;
+    } else if (line.text.front() == u'[') {
+        const std::size_t close = line.text.find(u']');
+        line.kind = close == std::u16string_view::npos ? IniLine::Kind::UnclosedSection : IniLine::Kind::Section;
+        if (close != std::u16string_view::npos) line.section = line.text.substr(1, close - 1);
+    } else if (const std::size_t equals = line.text.find(u'='); equals == std::u16string_view::npos) {
+        line.kind = IniLine::Kind::NotUnderstood;
+    } else {
+        line.kind = IniLine::Kind::Setting;
+        line.key = config::TrimBlanks(line.text.substr(0, equals));
+        line.rawValue = config::TrimBlanks(line.text.substr(equals + 1));
+        line.value = line.rawValue;
+        if (line.value.size() >= 2 && line.value.front() == u'"' && line.value.back() == u'"') {
+            line.value = line.value.substr(1, line.value.size() - 2);
+        }
+    }
+    return line;
+}
+
 }  // namespace
+
+void ForEachIniLine(std::u16string_view text, const std::function<bool(const IniLine&)>& visit) {
+    std::u16string_view section;
+    int number = 1;
+    std::size_t position = 0;
+    // Each CR and each LF ends a line, so CR LF leaves an empty one between
+    // them; it is blank, and keeps the number of the line after it.
+    while (position < text.size()) {
+        std::size_t end = text.find_first_of(u"\r\n", position);
+        if (end == std::u16string_view::npos) end = text.size();
+        IniLine line = ReadLine(text.substr(position, end - position), section);
+        line.number = number;
+        if (line.kind == IniLine::Kind::Section) section = line.section;
+        if (!visit(line)) return;
+        if (end < text.size() && (text[end] == u'\r' || end == 0 || text[end - 1] != u'\r')) ++number;
+        position = end + 1;
+    }
+}
+
+IniBoolReading ReadIniBool(std::u16string_view value) {
+    for (const std::u16string_view word : {u"0", u"false", u"no", u"off"}) {
+        if (platform::EqualsAsciiNoCase(value, word)) return {false, true};
+    }
+    for (const std::u16string_view word : {u"1", u"true", u"yes", u"on"}) {
+        if (platform::EqualsAsciiNoCase(value, word)) return {true, true};
+    }
+    return {config::ReadLeadingDecimal(value) != 0, false};
+}
 
 IniDocument IniDocument::Load(std::u16string_view path) {
     platform::File file = platform::File::OpenRead(path, platform::File::Share::ReadWrite);
@@ -109,23 +133,19 @@ bool IniDocument::GetString(std::u16string_view section, std::u16string_view key
 bool IniDocument::GetBool(std::u16string_view section, std::u16string_view key, bool defaultValue) const {
     std::u16string value;
     if (!GetString(section, key, value) || value.empty()) return defaultValue;
-    for (const std::u16string_view word : {u"0", u"false", u"no", u"off"}) {
-        if (platform::EqualsAsciiNoCase(value, word)) return false;
-    }
-    for (const std::u16string_view word : {u"1", u"true", u"yes", u"on"}) {
-        if (platform::EqualsAsciiNoCase(value, word)) return true;
-    }
-    return config::ReadLeadingDecimal(value) != 0;
+    return ReadIniBool(value).value;
 }
 
 std::vector<IniEntry> IniDocument::Entries(std::u16string_view section) const {
     std::vector<IniEntry> entries;
     std::set<std::u16string_view, platform::AsciiNoCaseLess> seen;
-    ForEachKeyLine(text_, [&](std::u16string_view lineSection, std::u16string_view key, std::u16string_view raw) {
-        if (key.empty() || !platform::EqualsAsciiNoCase(lineSection, section)) return true;
+    ForEachIniLine(text_, [&](const IniLine& line) {
+        if (line.kind != IniLine::Kind::Setting || line.key.empty() ||
+            !platform::EqualsAsciiNoCase(line.section, section)) {
+            return true;
+        }
         // A later line of the same key is never the one a lookup finds.
-        if (!seen.insert(key).second) return true;
-        entries.push_back(IniEntry{std::u16string(key), std::u16string(UnquoteValue(raw))});
+        if (seen.insert(line.key).second) entries.push_back(IniEntry{std::u16string(line.key), std::u16string(line.value)});
         return true;
     });
     return entries;

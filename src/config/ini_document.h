@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,37 @@ struct IniEntry {
     std::u16string key;
     std::u16string value;
 };
+
+// One line of an INI text as the lookups read it; the views point into the text.
+struct IniLine {
+    enum class Kind {
+        Blank,
+        Comment,          // ";" or "#" first
+        Section,          // "[name]", whatever follows the "]" ignored
+        UnclosedSection,  // "[" without "]": ignored, the section stays as it was
+        Setting,          // "key=value"
+        NotUnderstood,    // none of these: ignored
+    };
+    Kind kind = Kind::Blank;
+    int number = 1;            // as an editor counts lines: CR LF, a lone CR and a lone LF each end one
+    std::u16string_view text;  // trimmed of blanks
+    // Section: its name. Setting: the section it stands in (empty above the first header).
+    std::u16string_view section;
+    std::u16string_view key;       // Setting: trimmed
+    std::u16string_view rawValue;  // Setting: trimmed, quotes kept
+    std::u16string_view value;     // Setting: as GetString gives it
+};
+
+// Every line of `text` in order, until `visit` returns false.
+void ForEachIniLine(std::u16string_view text, const std::function<bool(const IniLine&)>& visit);
+
+// How GetBool reads a value that was found and is not empty: one of the on
+// and off words, or else the number it begins with.
+struct IniBoolReading {
+    bool value = false;
+    bool byWord = false;
+};
+IniBoolReading ReadIniBool(std::u16string_view value);
 
 class IniDocument {
 public:

@@ -33,11 +33,8 @@ std::optional<std::u16string> PerUserFolder() {
 }
 
 std::u16string ChooseConfigFile(const std::u16string& pluginFolder) {
-    if (const std::optional<std::u16string> folder = PerUserFolder()) {
-        std::u16string candidate = Join(*folder, kVendorFolder);
-        candidate += kSeparator;
-        candidate += kFileName;
-        if (Exists(candidate)) return candidate;
+    if (const std::optional<std::u16string> candidate = PerUserConfigFile(); candidate && Exists(*candidate)) {
+        return *candidate;
     }
     return Join(pluginFolder, kFileName);
 }
@@ -55,6 +52,17 @@ std::u16string FinishTemplatesPath(std::u16string value) {
 
 }  // namespace
 
+std::optional<std::u16string> PerUserConfigFile() {
+    const std::optional<std::u16string> folder = PerUserFolder();
+    if (!folder) return std::nullopt;
+    std::u16string candidate = Join(*folder, kVendorFolder);
+    candidate += kSeparator;
+    candidate += kFileName;
+    return candidate;
+}
+
+std::u16string DefaultTemplatesPath(std::u16string_view pluginFolder) { return Join(pluginFolder, u"Templates"); }
+
 std::u16string PluginFolderOf(std::u16string_view modulePath) {
     const std::size_t cut = modulePath.rfind(kSeparator);
     return std::u16string(cut == std::u16string_view::npos ? modulePath : modulePath.substr(0, cut));
@@ -67,20 +75,23 @@ Settings LoadSettingsFor(const std::u16string& pluginFolder) {
     const IniDocument ini = IniDocument::Load(settings.ConfigFilePath);
 
     std::u16string templatesPath;
-    if (ini.GetString(u"Templates", u"TemplatesPath", templatesPath) && !templatesPath.empty()) {
+    if (ini.GetString(kTemplatesPathKey.section, kTemplatesPathKey.name, templatesPath) && !templatesPath.empty()) {
         settings.TemplatesPath = FinishTemplatesPath(std::move(templatesPath));
     } else {
-        settings.TemplatesPath = Join(pluginFolder, u"Templates");
+        settings.TemplatesPath = DefaultTemplatesPath(pluginFolder);
     }
-    settings.ReplaceFilenameVariables = ini.GetBool(u"FileNames", u"ReplaceFilenameVariables", true);
-    settings.HideStartingDigits = ini.GetBool(u"FileNames", u"HideStartingDigits", true);
+    const auto flag = [&](const SettingKey& key, bool defaultValue) {
+        return ini.GetBool(key.section, key.name, defaultValue);
+    };
+    settings.ReplaceFilenameVariables = flag(kFilenameVariablesKey, true);
+    settings.HideStartingDigits = flag(kHideDigitsKey, true);
     std::u16string extensions;
-    ini.GetString(u"FileContents", u"ReplaceContentVariables", extensions);
+    ini.GetString(kContentVariablesKey.section, kContentVariablesKey.name, extensions);
     settings.ReplaceContentVariables = ParseExtensionList(extensions);
-    ini.GetString(u"Templates", u"ShowLinkToTemplatesDir", settings.ShowLinkToTemplatesDir);
-    settings.SetTimestampsToCurrentTime = ini.GetBool(u"Templates", u"SetTimestampsToCurrentTime", false);
-    settings.UseTimestampsToIndicateOrdering = ini.GetBool(u"Templates", u"UseTimestampsToIndicateOrdering", false);
-    for (IniEntry& entry : ini.Entries(u"MoreTemplates")) {
+    ini.GetString(kShowLinkKey.section, kShowLinkKey.name, settings.ShowLinkToTemplatesDir);
+    settings.SetTimestampsToCurrentTime = flag(kCurrentTimeKey, false);
+    settings.UseTimestampsToIndicateOrdering = flag(kOrderingKey, false);
+    for (IniEntry& entry : ini.Entries(kMoreTemplatesSection)) {
         // A line without a folder names nothing to show.
         if (entry.value.empty()) continue;
         settings.MoreTemplates.push_back(TemplateFolder{std::move(entry.key), FinishTemplatesPath(std::move(entry.value))});

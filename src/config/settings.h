@@ -33,6 +33,28 @@ struct Settings {
     bool ConfigFileExists = false;
 };
 
+// The keys of Seedcraft.ini, each with its section and how its value is read.
+enum class SettingKind { Path, Text, Bool, Extensions };
+struct SettingKey {
+    std::u16string_view section;
+    std::u16string_view name;
+    SettingKind kind;
+};
+inline constexpr SettingKey kTemplatesPathKey{u"Templates", u"TemplatesPath", SettingKind::Path};
+inline constexpr SettingKey kShowLinkKey{u"Templates", u"ShowLinkToTemplatesDir", SettingKind::Text};
+inline constexpr SettingKey kCurrentTimeKey{u"Templates", u"SetTimestampsToCurrentTime", SettingKind::Bool};
+inline constexpr SettingKey kOrderingKey{u"Templates", u"UseTimestampsToIndicateOrdering", SettingKind::Bool};
+inline constexpr SettingKey kFilenameVariablesKey{u"FileNames", u"ReplaceFilenameVariables", SettingKind::Bool};
+inline constexpr SettingKey kHideDigitsKey{u"FileNames", u"HideStartingDigits", SettingKind::Bool};
+inline constexpr SettingKey kContentVariablesKey{u"FileContents", u"ReplaceContentVariables", SettingKind::Extensions};
+inline constexpr SettingKey kSettingKeys[] = {
+    kTemplatesPathKey,     kShowLinkKey,   kCurrentTimeKey,      kOrderingKey,
+    kFilenameVariablesKey, kHideDigitsKey, kContentVariablesKey,
+};
+// Its keys are labels of the user's choosing, each naming one further
+// template folder.
+inline constexpr std::u16string_view kMoreTemplatesSection = u"MoreTemplates";
+
 // Reads Seedcraft.ini (per-user folder first, else beside the plug-in loaded
 // as `module`); never fails: every problem ends in defaults.
 Settings LoadSettings(platform::ModuleHandle module);

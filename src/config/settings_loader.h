@@ -2,6 +2,7 @@
 // configuration files and the plug-in folder where they like.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,13 @@
 // The folder of a module file: everything before its last separator, or the
 // whole path when it has none.
 std::u16string PluginFolderOf(std::u16string_view modulePath);
+
+// The per-user Seedcraft.ini, read first when it exists; nothing when there
+// is no per-user folder.
+std::optional<std::u16string> PerUserConfigFile();
+
+// The TemplatesPath of a plug-in in `pluginFolder` that sets none.
+std::u16string DefaultTemplatesPath(std::u16string_view pluginFolder);
 
 // LoadSettings for a plug-in that lives in `pluginFolder`.
 Settings LoadSettingsFor(const std::u16string& pluginFolder);

@@ -153,9 +153,10 @@ TEST(NameLint, NamesShownOtherwiseThanMeant) {
         {u"/t/$Date.txt", u"16ate.txt", {}, {"'$Date' is read as $D (the day of the month) followed by 'ate', so the name shows as '16ate.txt'"}},
         {u"/t/%NOPE% notes.txt", u"%NOPE% notes.txt", {}, {"'%NOPE%' is not set in this environment and stays as written"}},
         {u"/t/%SET% notes.txt", u"ann notes.txt", {}, {}},
-        {u"/t/.gitignore", u"gitignore", {}, {"its leading '.' is hidden with the starting digits"}},
-        {u"/t/01 .env", u"env", {}, {"its leading '.' is hidden"}},
-        {u"/t/01 .env", u".env", {}, {}},  // natively the plug-in keeps the dot
+        // Natively the plug-in keeps a dot that stands alone or follows the prefix's space, and hides any other.
+        {u"/t/.gitignore", u".gitignore", {}, {}},
+        {u"/t/01 .env", u".env", {}, {}},
+        {u"/t/01..env", u"env", {}, {"the name shows as 'env': its leading '.' is hidden with the starting digits"}},
         {u"/t/10. Invoice.xlsx", u"Invoice.xlsx", {}, {}},
         {u"/t/1.2.3 Notes.txt", u"Notes.txt", {}, {}},
         {u"/t/%LONG%.txt", longShown, {}, {"is 300 "}},
@@ -187,6 +188,34 @@ TEST(NameLint, CollisionsAreReportedOnTheEntryThatGotTheNumber) {
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].file, u"/t/02 Report.docx");
     EXPECT_EQ(got[1].file, u"/t/2 Release 2.0");
+}
+
+// Found as the plug-in names them: the shown names, in their case, and only
+// for a number the plug-in gave; the environment as the plug-in reads it.
+TEST(NameLint, AsThePluginMakesTheNames) {
+    seedcraft::NameRules rules;
+    rules.resolver = [](const std::u16string& name, std::u16string& value) {
+        if (name != u"EMPTY") return false;
+        value.clear();
+        return true;
+    };
+    rules.localTime.second = 9;
+    const std::vector<seedcraft::ListedTemplate> folder = {
+        {u"/t/01 a.md", u"a.md", false},
+        {u"/t/02 A.md", u"A (2).md", false},
+        // Listed a second before the check: it cannot tell them, so it says nothing rather than guess.
+        {u"/t/Log $ss.txt", u"Log 08.txt", false},
+        {u"/t/1 Log $ss.txt", u"Log 08 (2).txt", false},
+        {u"/t/Notes.txt", u"Notes.txt", false},
+        {u"/t/Notes (2).txt", u"Notes (2).txt", false},  // its own name carries the number
+    };
+    ExpectFindings(seedcraft::LintCollisions(folder, rules),
+                   {{0, "the name shows as 'A (2).md': '01 a.md' in the same folder already shows as 'a.md'"}}, "case");
+
+    ExpectFindings(seedcraft::LintName({u"/t/%EMPTY%", u"%EMPTY%", false}, rules),
+                   {{0, "'%EMPTY%' is set to an empty value, which leaves the name empty, so it shows as '%EMPTY%'"}},
+                   "empty");
+    ExpectFindings(seedcraft::LintName({u"/t/%EMPTY%.txt", u".txt", false}, rules), {}, "empty with more");
 }
 
 TEST(ContentLint, TextThatWillNotExpandAsHoped) {

@@ -2,7 +2,8 @@
 # windows_host_test.sh SEEDCRAFT_EXE PLUGIN: the Windows command-line host
 # under Wine, where it differs from the native one: the properties text is
 # taken from the plug-in's message box (info prints it and never waits, check
-# reads it), paths are Windows paths, and the samples check clean there too.
+# reads it), paths are Windows paths, and the samples check clean there too;
+# and check says of a tricky installation what the plug-in then shows.
 set -uo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 exe=$1 plugin=$2
@@ -49,6 +50,35 @@ EOT
 ls "$work/out" | grep -qx 'Log [0-9]\{6\}\.txt' || fail "no 'Log HHMMSS.txt' was created: $(ls "$work/out")"
 [ "$(cat "$work/out/Kept.txt")" = kept ] || fail "Kept.txt was changed"
 [ "$(ls "$work/out" | wc -l)" = 2 ] || fail "more than the two files in the target folder: $(ls "$work/out")"
+
+# check and the plug-in over the same tricky installation (natively:
+# check_agreement_test.cpp): what check says is what the listing shows.
+agree=$work/agree
+mkdir -p "$agree/Templates"
+cp "$exe" "$plugin" "$agree/"
+printf '[FileNames]\r\nHideStartingDigits=\v1\r\n' >"$agree/Seedcraft.ini"
+for name in '01 Plan.txt' '01 Report.txt' '02 report.txt' '%SEEDCRAFT_AGREE_EMPTY%' '%SEEDCRAFT_AGREE_UNSET% notes.txt'; do
+  printf 'text' >"$agree/Templates/$name"
+done
+# agreed ARGS...: the tool beside that installation, its standard output in $out.
+agreed() {
+  (cd "$work/out" && SEEDCRAFT_AGREE_EMPTY= timeout 120 "$repo/scripts/wine-run" "$agree/$(basename "$exe")" "$@" \
+    </dev/null >"$work/stdout" 2>/dev/null)
+  out=$(tr -d '\r' <"$work/stdout")
+}
+unset SEEDCRAFT_AGREE_UNSET
+agreed list
+listed=$(sed -n 's/^[^ ]* [^ ]*  *[0-9]*  [^ ]* [^ ]*  //p' <<<"$out")
+agreed check
+report=$out
+for phrase in "'HideStartingDigits' counts it as on" "'%SEEDCRAFT_AGREE_EMPTY%' is set to an empty value" \
+  "'%SEEDCRAFT_AGREE_UNSET%' is not set" "in the same folder already shows as"; do
+  grep -qF -- "$phrase" <<<"$report" || fail "check does not say \"$phrase\": $report"
+done
+grep -qx 'Plan.txt' <<<"$listed" || fail "the listing does not hide the digits check calls on: $listed"
+while IFS= read -r name; do
+  grep -qxF -- "$name" <<<"$listed" || fail "check speaks of '$name', which the listing does not show: $listed"
+done < <(grep -o "shows as '[^']*'" <<<"$report" | sed "s/^shows as '//; s/'\$//")
 
 ((failures == 0)) && echo "windows host: passed"
 ((failures == 0))

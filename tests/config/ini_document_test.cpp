@@ -252,6 +252,66 @@ TEST(IniEntries, KeysInFileOrderWithTheValuesALookupGives) {
     EXPECT_TRUE(IniDocument().Entries(u"More").empty());
 }
 
+// ---- Lines as the lookups read them ---------------------------------------------
+
+TEST(IniLines, EachLineWithItsKindNumberAndSection) {
+    using Kind = IniLine::Kind;
+    struct Row {
+        Kind kind;
+        int number;
+        std::u16string section;
+        std::u16string key;
+        std::u16string rawValue;
+        std::u16string value;
+    };
+    // CR LF, a lone CR and a lone LF each end one line as an editor counts
+    // them; the empty piece inside a CR LF keeps the next line's number.
+    const std::u16string text =
+        u"top=1\r\n; note\r[ Odd ]\n\t[Templates] after\n[Open\nK = \"v\"  \nwords\n\n# x\n=none\nQ=\"";
+    const std::vector<Row> expected = {
+        {Kind::Setting, 1, u"", u"top", u"1", u"1"},
+        {Kind::Blank, 2, u"", u"", u"", u""},
+        {Kind::Comment, 2, u"", u"", u"", u""},
+        {Kind::Section, 3, u" Odd ", u"", u"", u""},
+        {Kind::Section, 4, u"Templates", u"", u"", u""},
+        {Kind::UnclosedSection, 5, u"Templates", u"", u"", u""},
+        {Kind::Setting, 6, u"Templates", u"K", u"\"v\"", u"v"},
+        {Kind::NotUnderstood, 7, u"Templates", u"", u"", u""},
+        {Kind::Blank, 8, u"Templates", u"", u"", u""},
+        {Kind::Comment, 9, u"Templates", u"", u"", u""},
+        {Kind::Setting, 10, u"Templates", u"", u"none", u"none"},
+        {Kind::Setting, 11, u"Templates", u"Q", u"\"", u"\""},
+    };
+    const auto describe = [](Kind kind, int number, std::u16string_view section, std::u16string_view key,
+                             std::u16string_view rawValue, std::u16string_view value) {
+        return std::to_string(static_cast<int>(kind)) + " line " + std::to_string(number) + " [" + Printable(section) +
+               "] " + Printable(key) + "=" + Printable(rawValue) + " -> " + Printable(value);
+    };
+    std::vector<std::string> want;
+    for (const Row& r : expected) want.push_back(describe(r.kind, r.number, r.section, r.key, r.rawValue, r.value));
+    std::vector<std::string> got;
+    ForEachIniLine(text, [&](const IniLine& line) {
+        got.push_back(describe(line.kind, line.number, line.section, line.key, line.rawValue, line.value));
+        return true;
+    });
+    EXPECT_EQ(got, want);
+}
+
+TEST(IniLines, ABooleanIsReadByItsWordOrElseItsNumber) {
+    struct Case {
+        const char16_t* value;
+        bool on;
+        bool byWord;
+    };
+    for (const Case& c : {Case{u"Yes", true, true}, Case{u"OFF", false, true}, Case{u"1", true, true},
+                          Case{u"0", false, true}, Case{u"\v1", true, false}, Case{u"\f0", false, false},
+                          Case{u"7 days", true, false}, Case{u"yes please", false, false}}) {
+        const IniBoolReading reading = ReadIniBool(c.value);
+        EXPECT_EQ(reading.value, c.on) << Printable(c.value);
+        EXPECT_EQ(reading.byWord, c.byWord) << Printable(c.value);
+    }
+}
+
 // ---- Hostile content ----------------------------------------------------------
 
 TEST(IniHostile, GarbageNeverBreaksLookups) {

@@ -31,7 +31,7 @@ cases=(
   "$(some src/variables '*.cpp')|#include \"abi/plugin_state.h\"|src/variables/ may not include src/abi/"
   "$(some src/creation '*.cpp')|#include <windows.h>|<windows.h> is a system header"
   "$(some src/abi '*.h')|#include <sys/stat.h>|<sys/stat.h> is a system header"
-  "$(some tools/seedcraft '*.cpp')|#include \"$(header_of config)\"|tools/ may not include src/config/"
+  "$(some tools/seedcraft '*.cpp')|#include \"$(header_of creation)\"|tools/ may not include src/creation/"
   "$(some tools/seedcraft '*.cpp')|#include <unistd.h>|<unistd.h> is a system header"
   "$(some tools/seedcraft '*.cpp')|#include \"support/temp_dir.h\"|is neither beside it nor in src/"
   "scripts/layering.rules|src/platform: src/tree|the rules form a cycle"

@@ -1,13 +1,15 @@
 // `check`: a lint of the configuration and the templates folder. It reads
 // and changes nothing. It learns what the plug-in makes of them the way a
-// user would, from the listing and the "properties" command, and reads the
-// files itself only to say where a problem is and why.
+// user would, from the listing and the "properties" command; where it reads
+// the files itself, to say where a problem is and why, it reads them with
+// the plug-in's own rules, so that it never tells of a plug-in that is not.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
 #include "commands.h"
+#include "config/ini_document.h"
 #include "console.h"
 #include "diagnosis.h"
 #include "entry_path.h"
@@ -22,13 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The plug-in reads no configuration file larger than this.
-constexpr std::uintmax_t kLargestConfigFile = 1u << 20;
 constexpr int kMaxDepth = 64;
 
 class Checker {
 public:
-    Checker(const PluginExports& plugin, const Properties& root) : plugin_(plugin), root_(root) {}
+    Checker(const PluginExports& plugin, const Properties& root)
+        : plugin_(plugin), root_(root), snapshot_(CaptureSnapshot()), resolver_(MakeVariableResolver(snapshot_)) {}
 
     void Configuration() {
         if (!root_.configExists) {
@@ -45,7 +46,7 @@ public:
             return;
         }
         const std::uintmax_t size = fs::file_size(path, error);
-        if (!error && size > kLargestConfigFile) {
+        if (!error && size > IniDocument::kMaxFileBytes) {
             Problem({file, 0, std::to_string(size) + " bytes is more than the 1 MiB the plug-in reads: it is skipped, "
                               "so every setting has its default"});
             return;
@@ -118,16 +119,22 @@ public:
             const bool known = untraced.size() == 1 && leftOver.size() == 1;
             listed.push_back({known ? leftOver.front() : DiskPathOf(virtualFolder), row->name, row->IsFolder()});
         }
+        // The names as the plug-in makes them in this folder, with this moment's clock and environment.
+        const NameRules rules{root_.replaceFilenameVariables, root_.hideStartingDigits, resolver_,
+                              snapshot_->localTime, IsRoot(virtualFolder) ? u"" : NameOf(virtualFolder)};
+        const std::u16string diskFolder = DiskPathOf(virtualFolder);
         for (const ListedTemplate& entry : listed) {
             ++templates_;
-            for (Finding& finding : LintName(entry, {root_.replaceFilenameVariables, root_.hideStartingDigits})) {
-                Problem(std::move(finding));
+            for (Finding& finding : LintName(entry, rules)) Problem(std::move(finding));
+            // An entry whose file is not known cannot be tried.
+            if (entry.path != diskFolder) {
+                for (Finding& finding : LintReadable(entry)) Problem(std::move(finding));
             }
             if (!entry.folder && ExpandsContents(root_, entry.shownName)) {
                 for (Finding& finding : LintContent(entry.path)) Problem(std::move(finding));
             }
         }
-        for (Finding& finding : LintCollisions(listed)) Problem(std::move(finding));
+        for (Finding& finding : LintCollisions(listed, rules)) Problem(std::move(finding));
         for (const Row& row : sorted) {
             if (!row.IsFolder()) continue;
             if (depth + 1 >= kMaxDepth) {
@@ -184,6 +191,8 @@ private:
 
     const PluginExports& plugin_;
     const Properties& root_;
+    const SnapshotRef snapshot_;
+    const VariableResolver resolver_;
     IniLint lint_;
     std::vector<std::string> notes_;
     Findings problems_;

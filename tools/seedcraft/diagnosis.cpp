@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "config/settings_loader.h"
 #include "console.h"
 #include "entry_path.h"
 #include "exit_status.h"
@@ -61,11 +62,7 @@ std::string SourceOfTemplatesPath(const Properties& properties, const std::u16st
 }  // namespace
 
 std::u16string UserConfigCandidate() {
-    // The plug-in reads APPDATA into a MAX_PATH buffer.
-    std::optional<std::u16string> root = platform::ReadEnvironmentVariable(u"APPDATA");
-    if (!root || root->empty() || root->size() >= 260) root = platform::FallbackUserConfigRoot();
-    if (!root) return u"(no per-user folder: neither APPDATA nor HOME is set)";
-    return *root + platform::kPathSeparator + u"QUORLAN" + platform::kPathSeparator + u"Seedcraft.ini";
+    return PerUserConfigFile().value_or(u"(no per-user folder: neither APPDATA nor HOME is set)");
 }
 
 Diagnosis DiagnoseTemplatesFolder(const PluginExports& plugin) {
@@ -75,7 +72,7 @@ Diagnosis DiagnoseTemplatesFolder(const PluginExports& plugin) {
                                "folder the plug-in looks for"};
     }
     const std::u16string& folder = properties->templatesPath;
-    const std::u16string defaultFolder = FolderOf(plugin.path) + platform::kPathSeparator + u"Templates";
+    const std::u16string defaultFolder = DefaultTemplatesPath(FolderOf(plugin.path));
     const fs::file_status status = StatusOf(folder);
     std::string why = "the templates folder " + Quoted(folder);
     if (!fs::exists(status)) {

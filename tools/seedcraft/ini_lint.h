@@ -1,4 +1,4 @@
-// The lint of a Seedcraft.ini: reads it line by line as the plug-in does and
+// The lint of a Seedcraft.ini: reads it line by line with the plug-in's reader and
 // reports what the plug-in silently ignores or reads differently from what
 // its author likely meant. It reports; it never decides a setting.
 #pragma once

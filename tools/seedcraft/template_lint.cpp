@@ -1,39 +1,45 @@
 #include "template_lint.h"
 
 #include <fstream>
+#include <map>
 #include <optional>
+#include <set>
 
 #include "console.h"
 #include "platform/ascii_case.h"
 #include "platform/common/utf8.h"
 #include "platform/program.h"
 #include "token_scan.h"
+#include "tree/display_names.h"
 
 namespace seedcraft {
 namespace {
 
-bool IsHiddenDigit(char16_t c) { return (c >= u'0' && c <= u'9') || c == u' ' || c == u'.'; }
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-// The ordering prefix that HideStartingDigits hides, when it hides one.
-std::size_t HiddenPrefixLength(const std::u16string& name) {
-    std::size_t n = 0;
-    while (n < name.size() && IsHiddenDigit(name[n])) ++n;
-    return n < name.size() ? n : 0;
+std::u16string DisplayNameOf(const ListedTemplate& entry, const NameRules& rules) {
+    return MakeDisplayName(BaseName(entry.path), rules.replaceVariables, rules.hideDigits, rules.localTime,
+                           rules.parentFolderName, rules.resolver);
 }
 
-// " (N)" just before the extension (files) or at the end (folders): where the
-// suffix starts and its length; nothing when the name carries none.
-std::optional<std::pair<std::size_t, std::size_t>> UniquenessSuffix(const std::u16string& name, bool folder) {
-    std::size_t end = name.size();
-    if (!folder) {
-        const std::size_t dot = name.find_last_of(u'.');
-        if (dot != std::u16string::npos) end = dot;
+// How much of the front of `name` HideStartingDigits hides: what is shown
+// from a name starts with a unit such a prefix cannot hold.
+std::size_t HiddenPrefixLength(const std::u16string& name) {
+    const std::u16string shown = MakeDisplayName(name, false, true, SystemTime{}, u"", {});
+    const std::size_t at = name.find(shown);
+    return at == std::u16string::npos ? 0 : at;
+}
+
+// The names the listing gives an entry whose display name is taken: at most
+// one for each entry of its folder.
+std::set<std::u16string> NumberedNames(const std::u16string& displayName, bool isFolder, std::size_t folderSize) {
+    std::set<std::u16string> names;
+    UsedNameSet taken;
+    taken.names.insert(displayName);
+    for (std::size_t i = 0; i < folderSize; ++i) {
+        names.insert(std::u16string(CutForRecord(MakeUniqueName(displayName, isFolder, taken))));
     }
-    if (end < 4 || name[end - 1] != u')') return std::nullopt;
-    std::size_t open = end - 1;
-    while (open > 0 && name[open - 1] >= u'0' && name[open - 1] <= u'9') --open;
-    if (open == end - 1 || open < 3 || name[open - 1] != u'(' || name[open - 2] != u' ') return std::nullopt;
-    return std::make_pair(open - 2, end - (open - 2));
+    return names;
 }
 
 }  // namespace
@@ -55,10 +61,7 @@ Findings LintName(const ListedTemplate& entry, const NameRules& rules) {
 
     if (rules.hideDigits) {
         const std::size_t hidden = HiddenPrefixLength(name);
-        // Natively the plug-in keeps that dot, and the name shown says so.
-        const bool dotKept = !entry.shownName.empty() && entry.shownName.front() == u'.';
-        if (hidden > 0 && name[hidden - 1] == u'.' && !dotKept &&
-            (hidden == 1 || !(name[hidden - 2] >= u'0' && name[hidden - 2] <= u'9'))) {
+        if (hidden > 0 && name[hidden - 1] == u'.' && (hidden == 1 || !IsDigit(name[hidden - 2]))) {
             report("the name " + shows + ": its leading '.' is hidden with the starting digits (HideStartingDigits)");
         }
     }
@@ -70,7 +73,14 @@ Findings LintName(const ListedTemplate& entry, const NameRules& rules) {
         for (const Reference& reference : FindReferences(name)) {
             const std::u16string text = name.substr(reference.begin, reference.end - reference.begin);
             if (entry.shownName.find(text) == std::u16string::npos) continue;
-            report(Quoted(text) + " is not set in this environment and stays as written: the name " + shows);
+            std::u16string value;
+            if (!rules.resolver || !rules.resolver(text.substr(1, text.size() - 2), value)) {
+                report(Quoted(text) + " is not set in this environment and stays as written: the name " + shows);
+            } else if (value.empty()) {
+                // Still shown although set: nothing was left of the name, which then keeps its own.
+                report(Quoted(text) + " is set to an empty value, which leaves the name empty, so it " + shows +
+                       ", its name on disk");
+            }
         }
     }
     const std::size_t length = FileNameLength(entry.shownName);
@@ -82,25 +92,36 @@ Findings LintName(const ListedTemplate& entry, const NameRules& rules) {
     return findings;
 }
 
-Findings LintCollisions(const std::vector<ListedTemplate>& folder) {
+Findings LintCollisions(const std::vector<ListedTemplate>& folder, const NameRules& rules) {
+    std::map<std::u16string_view, const ListedTemplate*, platform::AsciiNoCaseLess> byShownName;
+    for (const ListedTemplate& entry : folder) byShownName.try_emplace(entry.shownName, &entry);
+    std::map<std::pair<std::u16string, bool>, std::set<std::u16string>> numberedNames;
     Findings findings;
     for (const ListedTemplate& entry : folder) {
-        const auto suffix = UniquenessSuffix(entry.shownName, entry.folder);
-        if (!suffix) continue;
-        const std::u16string written = entry.shownName.substr(suffix->first, suffix->second);
-        // A template whose own name carries the number did not collide.
-        if (BaseName(entry.path).find(written) != std::u16string::npos) continue;
-        std::u16string base = entry.shownName;
-        base.erase(suffix->first, suffix->second);
-        for (const ListedTemplate& other : folder) {
-            if (&other == &entry || !platform::EqualsAsciiNoCase(other.shownName, base)) continue;
-            findings.push_back({entry.path, 0,
-                                "the name shows as " + Quoted(entry.shownName) + ": " + Quoted(BaseName(other.path)) +
-                                    " in the same folder already shows as " + Quoted(base)});
-            break;
-        }
+        const std::u16string displayName = DisplayNameOf(entry, rules);
+        const std::u16string_view taken = CutForRecord(displayName);
+        if (entry.shownName == taken) continue;
+        auto [numbered, fresh] = numberedNames.try_emplace({displayName, entry.folder});
+        if (fresh) numbered->second = NumberedNames(displayName, entry.folder, folder.size());
+        // A name of the clock that has moved on since the listing is none of them.
+        if (numbered->second.count(entry.shownName) == 0) continue;
+        const auto holder = byShownName.find(taken);
+        if (holder == byShownName.end() || holder->second == &entry) continue;
+        const ListedTemplate& other = *holder->second;
+        findings.push_back({entry.path, 0,
+                            "the name shows as " + Quoted(entry.shownName) + ": " + Quoted(BaseName(other.path)) +
+                                " in the same folder already shows as " + Quoted(other.shownName)});
     }
     return findings;
+}
+
+Findings LintReadable(const ListedTemplate& entry) {
+    if (entry.folder) return {};
+    // As the plug-in opens a template to copy it.
+    platform::FileError error = platform::FileError::None;
+    if (platform::File::OpenRead(entry.path, platform::File::Share::Read, &error).IsOpen()) return {};
+    const std::string why = error == platform::FileError::AccessDenied ? " (permission denied)" : "";
+    return {{entry.path, 0, "cannot be read" + why + ", so no file can be created from it"}};
 }
 
 Findings LintContent(const std::u16string& path) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "finding.h"
+#include "variables/snapshot.h"
 
 namespace seedcraft {
 
@@ -17,20 +18,27 @@ struct ListedTemplate {
     bool folder = false;
 };
 
+// What the plug-in makes names with in one folder.
 struct NameRules {
     bool replaceVariables = true;  // ReplaceFilenameVariables
     bool hideDigits = true;        // HideStartingDigits
+    VariableResolver resolver;     // the environment; empty knows no variable
+    SystemTime localTime{};
+    std::u16string parentFolderName;  // the folder's display name; empty at the root
 };
 
 // The traps of one template's name.
 Findings LintName(const ListedTemplate& entry, const NameRules& rules);
 
 // Templates of one folder that collide on one display name: each that got a
-// " (N)" because another came first.
-Findings LintCollisions(const std::vector<ListedTemplate>& folder);
+// " (N)" because another came first, named as the listing shows them.
+Findings LintCollisions(const std::vector<ListedTemplate>& folder, const NameRules& rules = {});
+
+// A file template the plug-in cannot open, so that no file can be made from it.
+Findings LintReadable(const ListedTemplate& entry);
 
 // A content template's text: not UTF-8 (then it is copied unchanged), or a
-// token running into a word. Nothing when it cannot be read (the copy says so).
+// token running into a word. Nothing when it cannot be read (LintReadable says so).
 Findings LintContent(const std::u16string& path);
 
 // The longest file name the file system takes: 255 UTF-16 units on Windows,

@@ -1,56 +1,43 @@
 #include "token_scan.h"
 
 #include <cstdint>
+#include <iterator>
 #include <type_traits>
 
 #include "platform/common/utf8.h"
+#include "variables/tokens.h"
 
 namespace seedcraft {
 namespace {
 
-struct TokenInfo {
-    const char* token;
-    const char* meaning;
+// What each token of the plug-in's table gives, in the table's order.
+constexpr const char* kMeanings[] = {
+    "the year",                      // YYYY
+    "the year's last two digits",    // YY
+    "the year's last digit",         // Y
+    "the month's name",              // MMMM
+    "the month's short name",        // MMM
+    "the month",                     // MM
+    "the month",                     // M
+    "the day's name",                // DDDD
+    "the day's short name",          // DDD
+    "the day of the month",          // DD
+    "the day of the month",          // D
+    "the hour",                      // hh
+    "the hour",                      // h
+    "the minute",                    // mm
+    "the minute",                    // m
+    "the second",                    // ss
+    "the second",                    // s
+    "the milliseconds",              // fff
+    "the hundredths of a second",    // ff
+    "the tenths of a second",        // f
 };
+static_assert(std::size(kMeanings) == kDollarTokenCount, "one meaning for each token");
 
-// Longest first within each letter: the plug-in takes the first that matches.
-constexpr TokenInfo kTokens[] = {
-    {"YYYY", "the year"},
-    {"YY", "the year's last two digits"},
-    {"Y", "the year's last digit"},
-    {"MMMM", "the month's name"},
-    {"MMM", "the month's short name"},
-    {"MM", "the month"},
-    {"M", "the month"},
-    {"DDDD", "the day's name"},
-    {"DDD", "the day's short name"},
-    {"DD", "the day of the month"},
-    {"D", "the day of the month"},
-    {"hh", "the hour"},
-    {"h", "the hour"},
-    {"mm", "the minute"},
-    {"m", "the minute"},
-    {"ss", "the second"},
-    {"s", "the second"},
-    {"fff", "the milliseconds"},
-    {"ff", "the hundredths of a second"},
-    {"f", "the tenths of a second"},
-};
-
-constexpr char kParentFolder[] = "PARENT_FOLDER_NAME";
-constexpr std::size_t kParentFolderLength = sizeof kParentFolder - 1;
-// Enough to decide any "$" without the text that follows: the parent folder
-// variable, or the longest token and one more unit.
-constexpr std::size_t kLookahead = kParentFolderLength + 1;
-
-template <typename Unit>
-bool StartsWith(std::basic_string_view<Unit> text, const char* ascii) {
-    std::size_t i = 0;
-    for (; ascii[i] != '\0'; ++i) {
-        if (i >= text.size() || text[i] != static_cast<Unit>(ascii[i])) return false;
-    }
-    return true;
-}
+// Enough to decide any "$" without the text that follows: the longest word
+// after a "$" and one more unit.
+constexpr std::size_t kLookahead = kLongestDollarWord + 1;
 
 // A letter that would read as part of the word: ASCII letters, and the
 // accented Latin letters (in UTF-8, the lead bytes of U+00C0 to U+024F).
@@ -108,24 +95,22 @@ void TokenScanner<Unit>::Scan(bool last) {
         const Unit c = text[i];
         if (c == Unit('$')) {
             const std::basic_string_view<Unit> rest = text.substr(i + 1);
-            if (StartsWith(rest, kParentFolder)) {
-                i += 1 + kParentFolderLength;
+            if (StartsWithAscii(rest, kParentFolderName)) {
+                i += 1 + kParentFolderName.size();
                 continue;
             }
             std::size_t consumed = 1;
-            for (const TokenInfo& info : kTokens) {
-                if (!StartsWith(rest, info.token)) continue;
-                const std::size_t length = std::char_traits<char>::length(info.token);
+            if (const DollarToken* token = FindDollarToken(rest)) {
+                const std::size_t length = token->text.size();
                 consumed += length;
                 if (length < rest.size() && IsWordLetter(rest[length]) && onEatenWord) {
                     std::size_t wordEnd = length;
                     while (wordEnd < rest.size() && wordEnd < kLookahead && ContinuesWord(rest[wordEnd])) ++wordEnd;
                     if constexpr (sizeof(Unit) == 1) wordEnd = platform::utf8::BoundaryAtOrBefore(rest, wordEnd);
-                    EatenWord word{base_ + i, line_, info.token, "$" + Utf8Of(rest.substr(0, wordEnd))};
+                    EatenWord word{base_ + i, line_, std::string(token->text), "$" + Utf8Of(rest.substr(0, wordEnd))};
                     if (inReference_) pending_.push_back(word);
                     else onEatenWord(word);
                 }
-                break;
             }
             i += consumed;
             afterCarriageReturn_ = false;
@@ -176,8 +161,8 @@ std::vector<Reference> FindReferences(std::u16string_view text) {
 }
 
 std::string DescribeToken(const std::string& token) {
-    for (const TokenInfo& info : kTokens) {
-        if (token == info.token) return "$" + token + " (" + info.meaning + ")";
+    for (std::size_t i = 0; i < kDollarTokenCount; ++i) {
+        if (token == kDollarTokens[i].text) return "$" + token + " (" + kMeanings[i] + ")";
     }
     return "$" + token;
 }

@@ -18,7 +18,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr SystemTime kTime{2024, 3, 2, 5, 14, 7, 9, 42};
+constexpr platform::LocalTime kTime{2024, 3, 2, 5, 14, 7, 9, 42};
 
 VariableResolver Resolver() {
     auto snapshot = std::make_shared<Snapshot>();

@@ -13,6 +13,8 @@
 //     new files), its peak extra memory on 64 MiB and on
 //     1 GiB, and the floors that bound it: the first touch of fresh memory, a
 //     whole-file read and write, a read and write through one 256 KiB buffer;
+//   - a 4 KiB file put in another's place with the flushes of a replacing
+//     copy (the file before, the folder after) against the same without;
 //   - ExpandVariables throughput and one LoadSettings.
 // The same source is built natively (loading Seedcraft.so) and for Windows
 // (loading Seedcraft.wfx64 through LoadLibraryW, run under Wine). It prints
@@ -603,6 +605,42 @@ void SmallContentCopies(const Scratch& scratch, int rounds) {
     NoteCopies(*plugin, rounds, out / "new", true, "new_note_");
 }
 
+// What a replacing copy's durability costs by itself: 4 KiB written to a new
+// file and put in another's place, with the file flushed before the swap and
+// the folder after it, as the plug-in does, and without either flush.
+void DurableReplace(const Scratch& scratch, int rounds) {
+    Note("4 KiB put in another file's place, flushed and not, per call");
+    const fs::path folder = scratch / "durable";
+    fs::create_directories(folder);
+    const std::string bytes(kNoteSize, 'n');
+    WriteFile(folder / "note.txt", bytes);
+    const std::u16string target = platform::FromFsPath(folder / "note.txt");
+    const std::u16string staged = platform::FromFsPath(folder / "note.txt.staged");
+    const std::u16string backup = platform::FromFsPath(folder / "note.txt.backup");
+    const auto replaces = [&](bool durable) {
+        return [&, durable] {
+            return Milliseconds([&] {
+                       for (int i = 0; i < kNoteCopies; ++i) {
+                           platform::File file = platform::File::CreateNew(staged);
+                           if (!file.Write(bytes.data(), bytes.size()) || (durable && !file.Flush()) || !file.Close()) {
+                               Fail("4 KiB write");
+                           }
+                           if (platform::PlaceFile(staged, target, true, backup) != platform::FileError::None) {
+                               Fail("4 KiB replace");
+                           }
+                           if (durable && !platform::FlushFolderOf(target)) Fail("folder flush");
+                       }
+                   }) *
+                   1000 / kNoteCopies;
+        };
+    };
+    const auto times = TimedRounds(rounds, Order::Alternating, {replaces(true), replaces(false)});
+    fs::remove_all(folder);
+    Report("durable_replace_us", Median(times[0]));
+    Report("undurable_replace_us", Median(times[1]));
+    Report("durable_replace_vs_not", Median(times[0]) / Median(times[1]));
+}
+
 void Listing(const Scratch& scratch, int rounds) {
     Note("writing 10,000 templates");
     const fs::path folder = scratch / "list";
@@ -661,7 +699,7 @@ void Listing(const Scratch& scratch, int rounds) {
     Note("resolving recorded and unrecorded paths");
     Settings settings;
     settings.TemplatesPath = templates.u16string();
-    std::vector<TemplateEntry> rows;
+    std::vector<ListingRow> rows;
     if (!ListFolder(kRoot, settings, rows)) Fail("linked listing");
 
     // Trees of three levels with five entries each; every tree has its own
@@ -732,7 +770,7 @@ void Listing(const Scratch& scratch, int rounds) {
 void ExpandAndSettings(const Scratch& scratch, int rounds) {
     Note("ExpandVariables and LoadSettings");
     auto snapshot = std::make_shared<Snapshot>();
-    snapshot->localTime = SystemTime{2024, 3, 2, 5, 14, 7, 9, 42};
+    snapshot->localTime = platform::LocalTime{2024, 3, 2, 5, 14, 7, 9, 42};
     snapshot->environment = std::make_shared<const EnvironmentMap>(
         EnvironmentMap{{u"USERNAME", u"ann"}, {u"HOME", u"/home/ann"}, {u"PATH", u"/usr/bin:/bin"}});
     const VariableResolver resolver = MakeVariableResolver(snapshot);
@@ -828,12 +866,14 @@ int main(int argc, char** argv) {
 #else
     Report("platform_windows", 0);
 #endif
-    // A third argument "small" times only the 4 KiB copies, for quick turns.
-    const bool smallOnly = argc > 3 && std::string(argv[3]) == "small";
-    if (!smallOnly) ContentPathAndCopies(scratch, rounds);
-    SmallContentCopies(scratch, rounds);
-    if (smallOnly) return 0;
-    Listing(scratch, rounds);
-    ExpandAndSettings(scratch, rounds);
+    // A third argument times one part only, for quick turns and profiles:
+    // "small" (the 4 KiB copies and the durable replace), "content" (the
+    // 64 MiB content path) or "listing".
+    const std::string only = argc > 3 ? argv[3] : "";
+    if (only.empty() || only == "content") ContentPathAndCopies(scratch, rounds);
+    if (only.empty() || only == "small") SmallContentCopies(scratch, rounds);
+    if (only.empty() || only == "small") DurableReplace(scratch, rounds);
+    if (only.empty() || only == "listing") Listing(scratch, rounds);
+    if (only.empty()) ExpandAndSettings(scratch, rounds);
     return 0;
 }

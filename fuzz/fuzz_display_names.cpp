@@ -63,7 +63,7 @@ struct Template {
 
 std::vector<std::u16string> NamesOf(const std::vector<Template>& templates, bool hide, bool replace,
                                     std::u16string_view parent) {
-    const SystemTime time{2024, 3, 2, 5, 14, 7, 9, 42};
+    const platform::LocalTime time{2024, 3, 2, 5, 14, 7, 9, 42};
     UsedNameSet used;
     std::vector<std::u16string> names;
     for (const Template& t : templates) {
@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::u16string> names = NamesOf(templates, hide, replace, parent);
     Require(names == NamesOf(templates, hide, replace, parent));
 
-    const SystemTime time{2024, 3, 2, 5, 14, 7, 9, 42};
+    const platform::LocalTime time{2024, 3, 2, 5, 14, 7, 9, 42};
     std::set<std::u16string> taken, takenShort;
     for (std::size_t i = 0; i < templates.size(); ++i) {
         const Template& t = templates[i];

@@ -32,8 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2) return 0;
     // The first two bytes choose the time and the parent folder name.
     const std::uint8_t flags = data[0];
-    SystemTime time{static_cast<std::uint16_t>(1601 + data[1] * 113), static_cast<std::uint16_t>(flags % 14),
-                    3, static_cast<std::uint16_t>((flags >> 4) * 3), 23, 59, 59, 999};
+    const auto year = static_cast<std::uint16_t>(1601 + data[1] * 113);
+    const auto month = static_cast<std::uint16_t>(flags % 14);
+    const auto day = static_cast<std::uint16_t>((flags >> 4) * 3);
+    platform::LocalTime time{year, month, 3, day, 23, 59, 59, 999};
     const std::u16string_view parent = (flags & 1) != 0 ? u"Par/ent:$YYYY%A%"sv : u""sv;
     data += 2;
     size -= 2;

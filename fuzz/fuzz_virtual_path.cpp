@@ -134,11 +134,11 @@ bool IsInside(const std::u16string& path, const std::u16string& folder) {
 // order of the walk, parents before children.
 void Walk(const std::u16string& virtualPath, const std::u16string& virtualTop, const std::u16string& diskTop,
           const Settings& settings, std::vector<std::pair<std::u16string, std::u16string>>& found) {
-    std::vector<TemplateEntry> rows;
+    std::vector<ListingRow> rows;
     Require(ListFolder(virtualPath, settings, rows));
     std::set<std::u16string> names;
-    for (const TemplateEntry& row : rows) {
-        const std::u16string name = WideName(row.find);
+    for (const ListingRow& row : rows) {
+        const std::u16string& name = row.name;
         Require(!name.empty() && name.find(kSep) == std::u16string::npos);
         Require(names.insert(Folded(name)).second);
         const std::u16string child = ChildVirtualPath(virtualPath, name);
@@ -146,7 +146,7 @@ void Walk(const std::u16string& virtualPath, const std::u16string& virtualTop, c
         Require(IsInside(row.templatePath, diskTop));
         Require(ResolveTemplatePath(child, settings) == row.templatePath);
         found.emplace_back(child.substr(virtualTop.size()), row.templatePath.substr(diskTop.size()));
-        if ((row.find.dwFileAttributes & kAttrDirectory) != 0) Walk(child, virtualTop, diskTop, settings, found);
+        if ((row.attributes & platform::kAttributeDirectory) != 0) Walk(child, virtualTop, diskTop, settings, found);
     }
 }
 

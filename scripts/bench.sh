@@ -76,17 +76,21 @@ table() {
     function row(label, target, nativeText, wineText) {
       printf "| %s | %s | %s | %s |\n", label, nativeText, wineText, target
     }
-    function listing(f, ratioKey, msKey) {
-      return sprintf("%.2fx (%.0f ms vs %.0f ms)", f == 1 ? n(ratioKey) : w(ratioKey),
-                     f == 1 ? n(msKey) : w(msKey), f == 1 ? n("listing_bare_ms") : w("listing_bare_ms"))
+    # The floor beside each ratio: what the bare enumeration costs per entry.
+    function listing(f, ratioKey, msKey, bareKey) {
+      bareMs = f == 1 ? n(bareKey) : w(bareKey)
+      return sprintf("%.2fx (%.0f ms vs %.0f ms; floor %.2f µs per entry)", f == 1 ? n(ratioKey) : w(ratioKey),
+                     f == 1 ? n(msKey) : w(msKey), bareMs, bareMs * 1000 / 10002)
     }
     function get(f, key) { return f == 1 ? n(key) : w(key) }
     END {
       print "| Measurement | Native (Linux) | Under Wine (Seedcraft.wfx64) | Target |"
       print "| --- | --- | --- | --- |"
       for (f = 1; f <= 2; f++) {
-        a[f] = cell(listing(f, "listing_vs_bare", "listing_ms"), get(f, "listing_vs_bare"), 3, 0)
-        b[f] = cell(listing(f, "listing_ordered_vs_bare", "listing_ordered_ms"), get(f, "listing_ordered_vs_bare"), 3, 0)
+        a[f] = cell(listing(f, "listing_vs_bare", "listing_ms", "listing_bare_ms"), get(f, "listing_vs_bare"), 2, 0)
+        b[f] = cell(listing(f, "listing_ordered_vs_bare", "listing_ordered_ms", "listing_bare_ms") \
+                    sprintf("; %.0f ns per name comparison", get(f, "compare_logical_ns")),
+                    get(f, "listing_ordered_vs_bare"), 2.5, 0)
         c[f] = sprintf("%.2f µs", get(f, "resolve_recorded_us"))
         d[f] = sprintf("%.0f µs (%.2fx the bare enumeration of its 3 folders)", get(f, "resolve_unrecorded_us"),
                        get(f, "resolve_unrecorded_vs_bare"))
@@ -94,16 +98,20 @@ table() {
         e[f] = cell(sprintf("%.2f (%.0f ms vs %.0f ms%s)", get(f, "copy_speed_vs_platform"), get(f, "copy_ours_ms"),
                             get(f, "copy_platform_ms"), start > 0 ? sprintf(", %.0f ms of it starting cp", start) : ""),
                     get(f, "copy_speed_vs_platform"), 0.8, 1)
-        g[f] = cell(sprintf("%.1fx (%.0f ms vs %.0f ms)", get(f, "content_vs_plain"), get(f, "content_ms"),
-                            get(f, "content_plain_ms")), get(f, "content_vs_plain"), 5, 0)
+        g[f] = cell(sprintf("%.1fx (%.0f ms vs %.0f ms; floors: through one 256 KiB buffer %.2fx, fresh memory %.2f ms per MiB)",
+                            get(f, "content_vs_plain"), get(f, "content_ms"), get(f, "content_plain_ms"),
+                            get(f, "chunked_read_write_vs_plain"), get(f, "fresh_memory_ms_per_mib")),
+                    get(f, "content_vs_plain"), 3, 0)
         g4[f] = sprintf("%.2fx (%.0f µs vs %.0f µs)", get(f, "note_content_vs_plain"), get(f, "note_content_us"),
                         get(f, "note_plain_us"))
         gn[f] = sprintf("%.2fx (%.0f µs vs %.0f µs)", get(f, "new_note_content_vs_plain"), get(f, "new_note_content_us"),
                         get(f, "new_note_plain_us"))
+        dr[f] = sprintf("%.2fx (%.0f µs vs %.0f µs)", get(f, "durable_replace_vs_not"), get(f, "durable_replace_us"),
+                        get(f, "undurable_replace_us"))
         h[f] = cell(sprintf("%.2f MiB", get(f, "content_peak_mib")), get(f, "content_peak_mib"), 1, 0)
         h1[f] = cell(sprintf("%.2f MiB", get(f, "content_huge_peak_mib")), get(f, "content_huge_peak_mib"), 1, 0)
-        sn[f] = cell(sprintf("%.2fx (%.0f ms vs %.0f ms)", get(f, "listing_same_vs_bare"), get(f, "listing_same_ms"),
-                             get(f, "listing_same_bare_ms")), get(f, "listing_same_vs_bare"), 3, 0)
+        sn[f] = cell(listing(f, "listing_same_vs_bare", "listing_same_ms", "listing_same_bare_ms"),
+                     get(f, "listing_same_vs_bare"), 2, 0)
         i[f] = sprintf("%.0f MiB/s (%.2f ns per character)", get(f, "expand_mib_per_s"), get(f, "expand_ns_per_char"))
         j[f] = sprintf("%.0f µs", get(f, "load_settings_us"))
         k[f] = sprintf("%.2f ms per MiB", get(f, "fresh_memory_ms_per_mib"))
@@ -112,17 +120,19 @@ table() {
         o[f] = sprintf("%.0f ms (%.0f ns per comparison)", get(f, "natural_sort_ms"), get(f, "compare_logical_ns"))
       }
       bare = "readdir + statx natively, FindFirstFileW/FindNextFileW under Wine"
-      row("Listing 10,000 templates (FsFindFirstW/FsFindNextW) ÷ bare enumeration (" bare ")", "≤ 3x", a[1], a[2])
-      row("The same with UseTimestampsToIndicateOrdering (natural sort)", "≤ 3x", b[1], b[2])
+      row("Listing 10,000 templates (FsFindFirstW/FsFindNextW) ÷ bare enumeration (" bare ")", "≤ 2x", a[1], a[2])
+      row("The same with UseTimestampsToIndicateOrdering (natural sort)", "≤ 2.5x", b[1], b[2])
       row("Listing 10,000 templates that all display as `Note.txt` (`1 Note.txt`, `2 Note.txt`, ...) ÷ bare enumeration",
-          "≤ 3x", sn[1], sn[2])
+          "≤ 2x", sn[1], sn[2])
       row("Resolving a recorded virtual path", "", c[1], c[2])
       row("Resolving an unrecorded path three levels deep", "", d[1], d[2])
       row("Plain copy-out of a 256 MiB template: speed ÷ the platform copy (cp natively, CopyFileW under Wine)",
           "≥ 0.8", e[1], e[2])
-      row("Content path on a 64 MiB UTF-8 template ÷ plain copy-out of the same bytes", "≤ 5x", g[1], g[2])
+      row("Content path on a 64 MiB UTF-8 template ÷ plain copy-out of the same bytes", "≤ 3x", g[1], g[2])
       row("Content path on a 4 KiB UTF-8 template ÷ plain copy-out of the same bytes, per call, replacing the file", "", g4[1], g4[2])
       row("The same into new files", "", gn[1], gn[2])
+      row("A 4 KiB file put in another'"'"'s place, per call: flushed as a replacing copy is (the file before the swap, the folder after) ÷ not flushed",
+          "", dr[1], dr[2])
       row("Content path peak extra memory, 64 MiB template", "≤ 1 MiB", h[1], h[2])
       row("Content path peak extra memory, 1 GiB template", "≤ 1 MiB", h1[1], h1[2])
       row("ExpandVariables (64 KiB of text with a variable every 30 characters)", "", i[1], i[2])
@@ -155,12 +165,13 @@ targets() {
       print text
     }
     END {
-      verdict("Listing within 3x of bare enumeration", "listing_vs_bare", 3, 0)
-      verdict("The same, ordered by time stamps", "listing_ordered_vs_bare", 3, 0)
-      verdict("10,000 templates of one display name within 3x of bare enumeration", "listing_same_vs_bare", 3, 0)
+      verdict("Listing within 2x of bare enumeration", "listing_vs_bare", 2, 0)
+      verdict("Listing within 1.5x of bare enumeration (stretch)", "listing_vs_bare", 1.5, 0)
+      verdict("The same, ordered by time stamps, within 2.5x", "listing_ordered_vs_bare", 2.5, 0)
+      verdict("10,000 templates of one display name within 2x of bare enumeration", "listing_same_vs_bare", 2, 0)
       verdict("Plain copy at 0.8 of the platform copy or better", "copy_speed_vs_platform", 0.8, 1)
-      verdict("Content path within 5x of the plain copy", "content_vs_plain", 5, 0)
-      verdict("Content path within 3x of the plain copy (stretch)", "content_vs_plain", 3, 0)
+      verdict("Content path within 3x of the plain copy", "content_vs_plain", 3, 0)
+      verdict("Content path within 2x of the plain copy (stretch)", "content_vs_plain", 2, 0)
       verdict("Content path peak extra memory within 1 MiB on 64 MiB", "content_peak_mib", 1, 0)
       verdict("Content path peak extra memory within 1 MiB on 1 GiB", "content_huge_peak_mib", 1, 0)
     }' "$results/native.txt" "$results/wine.txt"

@@ -2,7 +2,8 @@
 # Makes docs/images/doublecmd.png, the picture in the README and the user
 # guide: Double Commander with the plug-in's folder (the sample templates) on
 # the left and, on the right, a real folder holding the file just created from
-# one of them.
+# one of them; and docs/images/doublecmd-order.png, the plug-in's folder with
+# the guide's Seedcraft column set, sorted by the Order column.
 #
 #   bash scripts/doublecmd-picture.sh [PLUGIN.so]
 set -euo pipefail
@@ -42,3 +43,15 @@ mkdir -p docs/images
 convert "$keep/screen.png" -crop 1260x760+0+0 +repage -strip docs/images/doublecmd.png
 dc_quit
 echo "==> docs/images/doublecmd.png"
+
+dc_extra_xml=$(dc_column_sets) DC_USERNAME=ann dc_start "$install_dir" "$documents" "$documents"
+open_plugin
+sleep 2
+dc_use_seedcraft_columns
+x mousemove --window "$win" 220 183 click 1   # the Order heading: sorted by it
+sleep 2
+click_left_row 0
+shot order
+convert "$keep/order.png" -crop 1260x760+0+0 +repage -strip docs/images/doublecmd-order.png
+dc_quit
+echo "==> docs/images/doublecmd-order.png"

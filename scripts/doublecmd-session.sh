@@ -54,21 +54,30 @@ plugin_install() {
 }
 
 # dc_start PLUGIN_FOLDER LEFT RIGHT: the file manager with PLUGIN_FOLDER's
-# Seedcraft.wfx registered, its panels on LEFT and RIGHT, in a known geometry.
+# Seedcraft.wfx registered (none when PLUGIN_FOLDER is empty), its panels on
+# LEFT and RIGHT, in a known geometry; $dc_extra_xml, when set, goes into the
+# configuration as it is.
 dc_start() {
+  local plugins=""
+  [ -z "$1" ] ||
+    plugins="<Plugins><WfxPlugins><WfxPlugin Enabled=\"True\"><Name>Seedcraft</Name><Path>$1/Seedcraft.wfx</Path></WfxPlugin></WfxPlugins></Plugins>"
   mkdir -p "$work/home" "$work/config"
   cat >"$work/config/doublecmd.xml" <<EOF
 <?xml version="1.0" encoding="UTF-8"?>
 <doublecmd DCVersion="1.0.10" ConfigVersion="13">
   <Behaviours><DateTimeFormat>yy-mm-dd hh:nn</DateTimeFormat></Behaviours>
-  <Plugins><WfxPlugins><WfxPlugin Enabled="True"><Name>Seedcraft</Name><Path>$1/Seedcraft.wfx</Path></WfxPlugin></WfxPlugins></Plugins>
+  $plugins
+  ${dc_extra_xml:-}
 </doublecmd>
 EOF
-  # -displayfd picks a free display, so runs side by side do not collide.
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  wait_for 20 "Xvfb did not report its display" grep -q '[0-9]' "$work/display"
-  export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
+  # -displayfd picks a free display, so runs side by side do not collide. A
+  # second start (after dc_quit) uses the display of the first.
+  if [ -z "$xvfb_pid" ]; then
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    wait_for 20 "Xvfb did not report its display" grep -q '[0-9]' "$work/display"
+    export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
+  fi
 
   # Berlin: one hour ahead of UTC in winter, two in summer. Nothing of the
   # user's own settings (home, APPDATA) reaches the file manager or the plug-in.
@@ -85,6 +94,32 @@ EOF
 dc_window() { x search --onlyvisible --name '^Double Commander' 2>/dev/null | head -1; }
 dc_has_window() { [ -n "$(dc_window)" ]; }
 
+# The column sets of the user guide: Double Commander's default one, and one
+# for the Seedcraft file system with the plug-in's columns, the order after
+# the name.
+# For $dc_extra_xml.
+dc_column_sets() {
+  local column='<Column><Title>%s</Title><FuncString>%s</FuncString><Width>%s</Width><Align>%s</Align></Column>'
+  local set='<ColumnsSet><Name>%s</Name><FileSystem>%s</FileSystem><Columns>%s</Columns></ColumnsSet>'
+  local general seedcraft
+  general=$(printf "$column" Name '[DC().GETFILENAMENOEXT{}]' 250 0 Ext '[DC().GETFILEEXT{}]' 50 0 \
+    Size '[DC().GETFILESIZE{}]' 70 1 Date '[DC().GETFILETIME{}]' 140 1 Attr '[DC().GETFILEATTR{}]' 100 0)
+  seedcraft=$(printf "$column" Name '[DC().GETFILENAMENOEXT{}]' 180 0 Order '[Plugin(Seedcraft).Order{}]' 75 1 \
+    Ext '[DC().GETFILEEXT{}]' 50 0 'Name on disk' '[Plugin(Seedcraft).Name on disk{}]' 225 0 \
+    Expanded '[Plugin(Seedcraft).Expanded{}]' 80 0)
+  printf '<ColumnsSets>%s%s</ColumnsSets>' "$(printf "$set" Default '&lt;General&gt;' "$general")" \
+    "$(printf "$set" Seedcraft Seedcraft "$seedcraft")"
+}
+# The focused plug-in panel shows the Seedcraft column set, chosen as a user
+# does: a right click on the column headings, then the set's name, the first
+# entry of the menu.
+dc_use_seedcraft_columns() {
+  x mousemove --window "$win" 100 183 click 3
+  sleep 1
+  x mousemove --window "$win" 110 214 click 1
+  sleep 1
+}
+
 # Keys typed while a panel has focus go to its quick search; commands go to
 # the command line at the bottom of the window, and act on the panel that had
 # the focus last.
@@ -99,6 +134,26 @@ command_line() {
 click_left_row() { x mousemove --window "$win" 300 "$((216 + 34 * $1))" click 1; sleep 0.3; }
 click_right_row() { x mousemove --window "$win" 900 "$((199 + 34 * $1))" click 1; sleep 0.3; }
 
+# dc_add_plugin LINE: types LINE (a cm_AddPlugin command) as a user does and
+# confirms the options it opens with OK. Without a window manager the options
+# open behind the main window: raised and moved to a known place first.
+dc_add_plugin() {
+  command_line "$1"
+  wait_for 20 "the options did not open after '$1'" dc_has_options
+  local options
+  options=$(x search --onlyvisible --name '^Options$' | head -1)
+  x windowraise "$options"
+  x windowmove "$options" 100 50
+  sleep 1
+  x mousemove --window "$options" 370 457 click 1   # OK
+  wait_for 20 "OK did not close the options" dc_options_closed
+  wait_for 20 "OK in the options did not save Seedcraft in doublecmd.xml" \
+    grep -q '<Name>Seedcraft</Name>' "$work/config/doublecmd.xml"
+  sleep 1
+}
+dc_options_closed() { ! dc_has_options; }
+dc_has_options() { [ -n "$(x search --onlyvisible --name '^Options$' 2>/dev/null)" ]; }
+
 # The plug-ins' root, then the only plug-in in it, in the focused panel.
 open_plugin() {
   command_line cm_OpenVirtualFileSystemList
@@ -107,7 +162,12 @@ open_plugin() {
 }
 
 dc_quit() {
-  x key alt+x
+  local i
+  # Under load the key is now and then lost: once more before giving up.
+  for i in 1 2; do
+    x key alt+x
+    for _ in $(seq 75); do dc_gone && break 2; sleep 0.2; done
+  done
   wait_for 15 "Double Commander did not quit" dc_gone
   dc_pid=""
 }

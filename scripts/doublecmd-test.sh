@@ -1,51 +1,66 @@
 #!/usr/bin/env bash
-# The native plug-in in a real file manager: starts Double Commander on a
-# private X display with a private configuration that registers a fresh copy
-# of the plug-in, opens the plug-in's folder, compares its rows with the same
-# files in a normal panel (times under a zone other than UTC, and modes), then
-# copies the whole folder out and checks the created files' names and texts.
+# The native plug-in in a real file manager, set up as the user guide tells a
+# new user: "seedcraft init" in a fresh home, then the cm_AddPlugin line it
+# prints, typed into Double Commander (on a private X display, with a private
+# configuration) and confirmed with OK. Then it opens the plug-in's folder,
+# compares its rows with the same files in a normal panel (times under a zone
+# other than UTC, and modes), copies the whole folder out and checks the
+# created files' names and texts.
 #
-#   bash scripts/doublecmd-test.sh [PLUGIN.so]
+#   bash scripts/doublecmd-test.sh [PLUGIN.so SEEDCRAFT]
 #
-# Without an argument it builds the native release plug-in first. It stops
+# Without arguments it builds the native release plug-in and seedcraft first. It stops
 # only the processes it started and bounds every wait. On failure the screen
 # is kept in build/doublecmd-test/failure.png.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-plugin=${1:-}
+plugin=${1:-} seedcraft=${2:-}
 if [ -z "$plugin" ]; then
-  echo "doublecmd-test: building the native release plug-in"
+  echo "doublecmd-test: building the native release plug-in and seedcraft"
   log=$(mktemp)
-  if ! { cmake --preset native-release && cmake --build --preset native-release -j 2 --target Seedcraft; } >"$log" 2>&1; then
+  if ! { cmake --preset native-release && cmake --build --preset native-release -j 2 --target Seedcraft seedcraft; } >"$log" 2>&1; then
     tail -30 "$log"; rm -f "$log"; exit 1
   fi
   rm -f "$log"
-  plugin=build/native-release/Seedcraft.so
+  plugin=build/native-release/Seedcraft.so seedcraft=build/native-release/seedcraft
 fi
 [ -f "$plugin" ] || { echo "doublecmd-test: no plug-in at $plugin" >&2; exit 1; }
+[ -x "$seedcraft" ] || { echo "doublecmd-test: no seedcraft at '$seedcraft' (give both PLUGIN.so and SEEDCRAFT)" >&2; exit 1; }
 
 keep="$root/build/doublecmd-test"
 source scripts/doublecmd-session.sh
 started=$SECONDS
 
-# ---- A private installation -------------------------------------------------
-install_dir="$work/plugin" templates="$work/plugin/Templates" out="$work/out"
+# ---- A private installation, and a new user's first run ----------------------
+# The installation's samples are this test's templates; init copies them into
+# the user's ~/Templates, which the plug-in then shows.
+install_dir="$work/plugin" samples="$work/plugin/Templates" out="$work/out"
+home="$work/home" templates="$work/home/Templates"
 plugin_install "$plugin" "$install_dir"
-mkdir -p "$templates/Projects" "$out"
-printf '[FileContents]\nReplaceContentVariables=.md\n' >"$install_dir/Seedcraft.ini"
-printf 'Written on $YYYY-$MM-$DD by %%USERNAME%%.\n' >"$templates/Note \$YYYY-\$MM-\$DD.md"
-printf 'Plan for $PARENT_FOLDER_NAME, $YYYY.\n' >"$templates/Projects/Plan \$YYYY.md"
-printf 'summer\n' >"$templates/Summer.txt"
-printf 'winter\n' >"$templates/Winter.txt"
+mkdir -p "$samples/Projects" "$out" "$home"
+printf '[Templates]\nTemplatesPath=\n[FileContents]\nReplaceContentVariables=.md\n' >"$install_dir/Seedcraft.ini"
+printf 'Written on $YYYY-$MM-$DD by %%USERNAME%%.\n' >"$samples/Note \$YYYY-\$MM-\$DD.md"
+printf 'Plan for $PARENT_FOLDER_NAME, $YYYY.\n' >"$samples/Projects/Plan \$YYYY.md"
+printf 'summer\n' >"$samples/Summer.txt"
+printf 'winter\n' >"$samples/Winter.txt"
+HOME="$home" XDG_CONFIG_HOME="$home/.config" env -u APPDATA \
+  "$seedcraft" --plugin "$install_dir/Seedcraft.wfx" init >"$work/init.txt" 2>&1 ||
+  fail "seedcraft init failed: $(cat "$work/init.txt")"
+grep -q '^Copied 4 sample templates' "$work/init.txt" || fail "seedcraft init said: $(cat "$work/init.txt")"
+add_line=$(sed -n 's/^  \(cm_AddPlugin file=.*\)$/\1/p' "$work/init.txt")
+[ -n "$add_line" ] || fail "seedcraft init printed no cm_AddPlugin line: $(cat "$work/init.txt")"
 touch -d '2024-07-01 12:00:00 UTC' "$templates/Summer.txt"
 touch -d '2024-12-01 12:00:00 UTC' "$templates/Winter.txt"
 chmod 640 "$templates/Summer.txt"
 chmod 604 "$templates/Winter.txt"
 
+# Nothing registered: the plug-in is added the way the guide says.
+dc_start "" "$out" "$templates"
+dc_add_plugin "$add_line"
+echo "doublecmd-test: registered with '$add_line' ($((SECONDS - started))s)"
 # The plug-in's folder on the left, the templates in a normal panel on the right.
-dc_start "$install_dir" "$out" "$templates"
 open_plugin
 
 # ---- The folder, read from the screen -----------------------------------------
@@ -107,5 +122,29 @@ replaced() { [ "$(cat "$out/$note")" = "$text" ]; }
 wait_for 20 "the existing '$note' was not replaced after the host's question" replaced
 echo "doublecmd-test: an existing file is replaced after the host's question"
 
+dc_quit
+
+# ---- The author's order in a column ----------------------------------------------
+# Double Commander sorts the folder itself; the Order column shows the number
+# each name on disk begins with, and nothing for a name without one.
+printf 'one\n' >"$templates/01 First.txt"
+printf 'two\n' >"$templates/02 Second.txt"
+printf 'ten\n' >"$templates/10 Tenth.txt"
+dc_extra_xml=$(dc_column_sets) dc_start "$install_dir" "$out" "$templates"
+open_plugin
+sleep 1
+dc_use_seedcraft_columns
+# Rows 1 to 7 below "..": [Projects], Note, Summer, Winter and the three numbered.
+order_cells() {
+  local row inked=0 mean
+  shot columns
+  for row in 1 2 3 4 5 6 7; do
+    mean=$(convert "$keep/columns.png" -crop "68x22+185+$((205 + 34 * row))" +repage -format '%[fx:mean]' info:)
+    awk -v m="$mean" 'BEGIN { exit !(m < 0.995) }' && inked=$((inked + 1))
+  done
+  [ "$inked" = 3 ]
+}
+wait_for 20 "the Order column does not show a number in exactly the 3 numbered rows (build/doublecmd-test/columns.png)" order_cells
+echo "doublecmd-test: the Order column shows the numbers of the numbered templates only"
 dc_quit
 echo "doublecmd-test: passed in $((SECONDS - started))s"

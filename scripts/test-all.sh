@@ -2,9 +2,10 @@
 # Checks the include rules, then builds every configuration and runs every
 # test: native under AddressSanitizer and UBSan, the concurrency tests under
 # ThreadSanitizer, the 64-bit DLL under Wine, the 32-bit DLL under 32-bit Wine,
-# and the static checks of both DLLs, then the demo and the native plug-in in
-# Double Commander, then every fuzz target briefly. Prints one summary at the
-# end, a line for each configuration.
+# and the static checks of both DLLs, then the demo, the Linux packages (lintian
+# on the Debian one) and the native plug-in in Double Commander, then every
+# fuzz target briefly. Prints one summary at the end, a line for each
+# configuration.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -87,6 +88,17 @@ if bash scripts/demo.sh >"$log" 2>&1; then
 else
   tail -40 "$log"
   failed=$((failed + 1)); failures+=("demo")
+fi
+rm -f "$log"
+
+# The Linux tarball and Debian package, the package checked by lintian.
+echo "=== package"
+log=$(mktemp)
+if bash scripts/package-linux.sh >"$log" 2>&1; then
+  passed=$((passed + 1)); echo "package: passed"; results+=("package: lintian-clean")
+else
+  tail -40 "$log"
+  failed=$((failed + 1)); failures+=("package")
 fi
 rm -f "$log"
 

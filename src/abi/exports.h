@@ -6,6 +6,7 @@
 #include "abi/callbacks.h"
 #include "abi/records.h"
 #include "abi/result_codes.h"
+#include "abi/stream.h"
 
 SC_EXPORT int SC_CALL FsInit(int pluginNr, ProgressProc progress, UnusedCallback log, UnusedCallback request);
 SC_EXPORT int SC_CALL FsInitW(int pluginNr, ProgressProcW progress, UnusedCallback log, UnusedCallback request);
@@ -22,11 +23,24 @@ SC_EXPORT int SC_CALL FsGetFileW(const HostWideChar* remoteName, const HostWideC
                                  RemoteInfo* remoteInfo);
 SC_EXPORT int SC_CALL FsGetFile(const char* remoteName, const char* localName, int copyFlags, RemoteInfo* remoteInfo);
 
+// The contents FsGetFileW would write for `remoteName`, to `write` with
+// `context`, in pieces of at most 256 KiB; `facts` may be null. Results as
+// FsGetFileW's, where FS_FILE_WRITEERROR and FS_FILE_USERABORT come from
+// `write`. Not a host's export: hosts never look for it.
+SC_EXPORT int SC_CALL SeedcraftStreamEntryW(const HostWideChar* remoteName, StreamWriteProc write, void* context,
+                                            StreamFacts* facts);
+
 SC_EXPORT int SC_CALL FsExecuteFileW(HostWindow mainWin, HostWideChar* remoteName, const HostWideChar* verb);
 SC_EXPORT int SC_CALL FsExecuteFile(HostWindow mainWin, char* remoteName, const char* verb);
 
 SC_EXPORT int SC_CALL FsExtractCustomIconW(const HostWideChar* remoteName, int extractFlags, HostIcon* theIcon);
 SC_EXPORT int SC_CALL FsExtractCustomIcon(const char* remoteName, int extractFlags, HostIcon* theIcon);
+
+// Extra columns (abi/content_fields.h). Only these two are asked for by the
+// hosts that show such columns; the ANSI value request is never made.
+SC_EXPORT int SC_CALL FsContentGetSupportedField(int fieldIndex, char* fieldName, char* units, int maxLen);
+SC_EXPORT int SC_CALL FsContentGetValueW(const HostWideChar* fileName, int fieldIndex, int unitIndex, void* fieldValue,
+                                         int maxLen, int flags);
 
 #ifndef _WIN32
 // Natively only: Windows hosts have no such service, and the DLLs keep their exports.

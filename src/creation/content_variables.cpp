@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "creation/chunk_size.h"
 #include "creation/copy_loop.h"
@@ -29,7 +30,7 @@ public:
     bool From(std::uint64_t offset) {
         if (percentAt_ && *percentAt_ >= offset) return true;
         if (noneFrom_ && *noneFrom_ <= offset) return false;
-        if (!buffer_) buffer_.reset(new char[block_]);
+        if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(block_);
         for (std::uint64_t at = offset;;) {
             std::size_t got = 0;
             if (!source_.ReadAt(at, buffer_.get(), block_, got)) {
@@ -59,6 +60,42 @@ private:
     bool failed_ = false;
 };
 
+// The content path's work on each chunk: checked as UTF-8 and expanded into
+// `write`, the "%" lookahead reading on in the same template.
+class TextExpansion {
+public:
+    TextExpansion(platform::File& source, std::size_t room, const std::u16string& parentFolderName,
+                  const SnapshotRef& snapshot, StreamingExpander::Sink write)
+        : source_(source),
+          lookahead_(source, std::min(room, kLookaheadBlock)),
+          expander_(
+              snapshot->localTime, parentFolderName, MakeVariableResolver(snapshot),
+              LongestVariableNameBytes(*snapshot->environment),
+              [this](std::uint64_t offset) { return lookahead_.From(offset); }, std::move(write), room) {}
+
+    CopyOutcome Pass(char* buffer, std::size_t bufferSize, std::size_t& got) {
+        if (!source_.Read(buffer, bufferSize, got)) return CopyOutcome::ReadFailed;
+        if (got == 0) return CopyOutcome::Done;
+        const std::string_view chunk(buffer, got);
+        if (!checker_.Feed(chunk)) return CopyOutcome::NotUtf8;
+        if (!expander_.Feed(chunk)) return CopyOutcome::WriteFailed;
+        if (lookahead_.failed()) return CopyOutcome::ReadFailed;
+        return CopyOutcome::Done;
+    }
+
+    CopyOutcome Finish() {
+        if (!checker_.Finish()) return CopyOutcome::NotUtf8;
+        if (!expander_.Finish()) return CopyOutcome::WriteFailed;
+        return CopyOutcome::Done;
+    }
+
+private:
+    platform::File& source_;
+    PercentLookahead lookahead_;
+    StreamingExpander expander_;
+    Utf8Checker checker_;
+};
+
 }  // namespace
 
 // One pass: the template is checked as UTF-8 while it is expanded into the
@@ -70,29 +107,26 @@ CopyOutcome CopyWithContentVariables(platform::File& source, const CopyJob& job,
     if (!target.IsOpen()) return CopyOutcome::WriteFailed;
     // Buffers the size of a small template, not of a chunk.
     const std::size_t room = CopyBufferFor(size);
-    PercentLookahead lookahead(source, std::min(room, kLookaheadBlock));
-    const SnapshotRef& snapshot = job.snapshot;
-    StreamingExpander expander(
-        snapshot->localTime, job.parentFolderName, MakeVariableResolver(snapshot),
-        LongestVariableNameBytes(*snapshot->environment),
-        [&lookahead](std::uint64_t offset) { return lookahead.From(offset); },
-        [&target](std::string_view bytes) { return target.file().Write(bytes.data(), bytes.size()); }, room);
-    Utf8Checker checker;
-
-    const auto expandChunk = [&](char* buffer, std::size_t bufferSize, std::size_t& got) {
-        if (!source.Read(buffer, bufferSize, got)) return CopyOutcome::ReadFailed;
-        if (got == 0) return CopyOutcome::Done;
-        const std::string_view chunk(buffer, got);
-        if (!checker.Feed(chunk)) return CopyOutcome::NotUtf8;
-        if (!expander.Feed(chunk)) return CopyOutcome::WriteFailed;
-        if (lookahead.failed()) return CopyOutcome::ReadFailed;
-        return CopyOutcome::Done;
-    };
-    const auto finish = [&] {
-        if (!checker.Finish()) return CopyOutcome::NotUtf8;
-        if (!expander.Finish()) return CopyOutcome::WriteFailed;
-        return CopyOutcome::Done;
-    };
-    const ChunkTransform expand{expandChunk, finish};
+    TextExpansion expansion(source, room, job.parentFolderName, job.snapshot, [&target](std::string_view bytes) {
+        return target.file().Write(bytes.data(), bytes.size());
+    });
+    const ChunkTransform expand{
+        [&expansion](char* buffer, std::size_t bufferSize, std::size_t& got) {
+            return expansion.Pass(buffer, bufferSize, got);
+        },
+        [&expansion] { return expansion.Finish(); }};
     return CopyInChunks(source, size, target, room, expand, job.times, job.overwrite, progress);
+}
+
+CopyOutcome ExpandTemplateText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,
+                               const SnapshotRef& snapshot, const std::function<bool(std::string_view)>& write) {
+    const std::size_t room = CopyBufferFor(size);
+    TextExpansion expansion(source, room, parentFolderName, snapshot, write);
+    const std::unique_ptr<char[]> buffer(new char[room]);
+    for (;;) {
+        std::size_t got = 0;
+        const CopyOutcome passed = expansion.Pass(buffer.get(), room, got);
+        if (passed != CopyOutcome::Done) return passed;
+        if (got == 0) return expansion.Finish();
+    }
 }

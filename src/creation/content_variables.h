@@ -5,6 +5,11 @@
 // never harms a file the user already had.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
 #include "creation/copy_outcome.h"
 #include "creation/copy_progress.h"
 #include "creation/create_from_template.h"
@@ -16,3 +21,10 @@
 // that appeared meanwhile without it gives TargetExists. A template that is
 // not UTF-8 text gives NotUtf8 and leaves nothing behind.
 CopyOutcome CopyWithContentVariables(platform::File& source, const CopyJob& job, CopyProgress& progress);
+
+// The text of the open template from its current position (`size` bytes as
+// far as known), checked and expanded as for a file but handed to `write`
+// (false: a failed write). NotUtf8 once an ill-formed sequence is met, which
+// may be after some of the text was written.
+CopyOutcome ExpandTemplateText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,
+                               const SnapshotRef& snapshot, const std::function<bool(std::string_view)>& write);

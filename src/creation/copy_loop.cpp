@@ -12,7 +12,7 @@ int PercentDone(std::uint64_t copied, std::uint64_t size) {
 CopyOutcome CopyInChunks(platform::File& source, std::uint64_t size, StagedTarget& target, std::size_t room,
                          const ChunkTransform& transform, const platform::FileTimes& times, bool overwrite,
                          CopyProgress& progress) {
-    const std::unique_ptr<char[]> buffer(new char[room]);
+    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(room);
     std::uint64_t copied = 0;
     for (;;) {
         std::size_t got = 0;

@@ -3,8 +3,6 @@
 #include "creation/byte_copy.h"
 #include "creation/content_variables.h"
 
-namespace {
-
 // A template of a type listed for its contents that cannot be opened counts
 // as not there, whatever the reason; otherwise only a missing file or folder
 // does, and any other refusal is a failure to read.
@@ -13,8 +11,6 @@ CopyOutcome OpenFailure(platform::FileError error, bool expandContents) {
     const bool missing = error == platform::FileError::NotFound || error == platform::FileError::PathNotFound;
     return missing ? CopyOutcome::TemplateNotFound : CopyOutcome::ReadFailed;
 }
-
-}  // namespace
 
 platform::FileTimes ChooseFileTimes(bool useSnapshotTime, const std::u16string& templatePath, const Snapshot& snapshot) {
     if (!useSnapshotTime) {

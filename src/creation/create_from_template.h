@@ -23,6 +23,9 @@ struct CopyJob {
 // The content path when asked for and not declined, else the byte copy.
 CopyOutcome CreateFromTemplate(const CopyJob& job, CopyProgress& progress);
 
+// Why a template could not be opened, as a copy reports it.
+CopyOutcome OpenFailure(platform::FileError error, bool expandContents);
+
 // The new file's times: the snapshot's instant for all three when asked or
 // when the template's own times cannot be read.
 platform::FileTimes ChooseFileTimes(bool useSnapshotTime, const std::u16string& templatePath,

@@ -12,7 +12,7 @@ constexpr int kAttempts = 16;
 
 // Creates a file that did not exist beside `target` under a fresh temporary
 // name of the given kind; its path, or empty when none could be made.
-std::u16string CreateBeside(const std::u16string& target, TemporaryKind kind, std::uint32_t posixMode,
+std::u16string CreateBeside(const std::u16string& target, TemporaryKind kind, std::uint32_t unixMode,
                             platform::File& file) {
     // The name tells a leftover (after a crash) apart and points at its file.
     // A target name near the length limits leaves no room for it, so then a
@@ -22,7 +22,7 @@ std::u16string CreateBeside(const std::u16string& target, TemporaryKind kind, st
         // Moved out, not copied: once the file exists nothing here may fail.
         std::u16string path = TemporaryName(target, kind, shortName);
         platform::FileError error = platform::FileError::None;
-        file = platform::File::CreateNew(path, &error, posixMode);
+        file = platform::File::CreateNew(path, &error, unixMode);
         if (file.IsOpen()) return path;
         if (error == platform::FileError::AlreadyExists) continue;
         if (shortName) break;
@@ -44,7 +44,7 @@ bool CopyRest(platform::File& from, platform::File& to, char* buffer) {
 }  // namespace
 
 StagedTarget::StagedTarget(const std::u16string& targetPath, const platform::File* model) {
-    if (targetPath.empty() || IsPathSeparator(targetPath.back())) return;
+    if (targetPath.empty() || platform::IsPathSeparator(targetPath.back())) return;
     // Through a symbolic link the file it leads to is written; the link stays.
     const std::optional<std::u16string> finalPath = platform::FinalPathOf(targetPath);
     if (!finalPath) return;
@@ -76,11 +76,11 @@ StagedTarget::StagedTarget(const std::u16string& targetPath, const platform::Fil
 void StagedTarget::StageBeside(const platform::File* model) {
     // A new file is meant to be edited, so its owner may always write it; a
     // script stays runnable.
-    std::uint32_t posixMode = 0666;
+    std::uint32_t unixMode = 0666;
     if (model != nullptr) {
-        if (const std::optional<std::uint32_t> own = model->PosixMode()) posixMode = (*own & 0777) | 0600;
+        if (const std::optional<std::uint32_t> own = model->UnixMode()) unixMode = (*own & 0777) | 0600;
     }
-    temporary_ = CreateBeside(target_, TemporaryKind::NewFile, posixMode, file_);
+    temporary_ = CreateBeside(target_, TemporaryKind::NewFile, unixMode, file_);
 }
 
 void StagedTarget::OpenInPlace() {
@@ -91,7 +91,7 @@ void StagedTarget::OpenInPlace() {
     oldTimes_ = *times;
     // Taken before anything is made, so that keeping the old contents aside
     // and putting them back need no memory that could run out half-way.
-    buffer_.reset(new char[kCopyChunk]);
+    buffer_ = std::make_unique_for_overwrite<char[]>(kCopyChunk);
     // Only the owner may read what is kept aside: the file's own permissions
     // are not known to be any wider. Beside the file it outlives a crash;
     // where nothing can be made beside it, it is kept where the system keeps
@@ -166,8 +166,10 @@ CopyOutcome StagedTarget::Commit(bool overwrite) {
             PutOldContentsBack();
             return CopyOutcome::TargetExists;
         }
-        // Some file systems report a failed write-back only when the file is closed.
-        if (!file_.Close()) {
+        // Some file systems report a failed write-back only when the file is
+        // closed. The new contents are on the disk before the old ones kept
+        // aside go.
+        if (!file_.Flush() || !file_.Close()) {
             PutOldContentsBack();
             return CopyOutcome::WriteFailed;
         }
@@ -179,15 +181,20 @@ CopyOutcome StagedTarget::Commit(bool overwrite) {
     }
 
     platform::FileError error = platform::FileError::None;
+    bool replacing = false;
     if (overwrite) {
-        if (!file_.Close()) return Discard(CopyOutcome::WriteFailed);
         // What became read-only, or other than a file, while the copy ran is
         // left as it is, like what was so before.
         const platform::FileFacts facts = platform::DescribeFile(target_, platform::LinkCount::NotWanted);
         const bool replaceable = facts.kind == platform::FileKind::Missing ||
                                  facts.kind == platform::FileKind::Directory ||
                                  (facts.kind == platform::FileKind::Regular && !facts.readOnly);
-        if (!replaceable) return Discard(CopyOutcome::WriteFailed);
+        // A file that takes another's place is on the disk before it does, so
+        // that a crash leaves the old file or the new one under the name,
+        // never an empty or partial one. A new name loses nothing to a crash.
+        replacing = facts.kind == platform::FileKind::Regular;
+        const bool written = replaceable && (!replacing || file_.Flush());
+        if (!file_.Close() || !written) return Discard(CopyOutcome::WriteFailed);
         const std::u16string backup = TemporaryNameOfKind(temporary_, TemporaryKind::OldContents);
         error = platform::PlaceFile(temporary_, target_, true, backup);
     } else {
@@ -198,6 +205,9 @@ CopyOutcome StagedTarget::Commit(bool overwrite) {
                                                                                  : CopyOutcome::WriteFailed);
     }
     done_ = true;
+    // The swap itself is a change of the folder. Its failure to reach the
+    // disk now is not reported: the new file is in place and complete.
+    if (replacing) platform::FlushFolderOf(target_);
     RemoveStaleLeftovers(target_);
     return CopyOutcome::Done;
 }

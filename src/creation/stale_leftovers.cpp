@@ -56,7 +56,7 @@ bool DueForLook(const std::u16string& folder, std::uint64_t now) {
 
 void RemoveStaleLeftovers(const std::u16string& targetPath) {
     std::size_t end = targetPath.size();
-    while (end > 0 && !IsPathSeparator(targetPath[end - 1])) --end;
+    while (end > 0 && !platform::IsPathSeparator(targetPath[end - 1])) --end;
     if (end == 0) return;
     const std::u16string folder = targetPath.substr(0, end);
     const std::uint64_t now = platform::UtcNowFileTime();

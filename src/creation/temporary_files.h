@@ -20,8 +20,6 @@ std::u16string TemporaryNameOfKind(const std::u16string& path, TemporaryKind kin
 // Whether `name`, without its folder, is one that TemporaryName gives.
 bool IsTemporaryName(std::u16string_view name, TemporaryKind kind);
 
-bool IsPathSeparator(char16_t c);
-
 // Leftovers in the target's folder of copies that never finished (the process
 // died): new files, never old contents, which may be all that is left of a
 // file. Only what is certainly ours goes: named as TemporaryName names new

@@ -36,16 +36,11 @@ bool IsHexDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c
 
 }  // namespace
 
-// Windows takes "/" as well; natively a backslash is an ordinary character of a name.
-bool IsPathSeparator(char16_t c) {
-    return c == platform::kPathSeparator || (platform::kPathSeparator == u'\\' && c == u'/');
-}
-
 std::u16string TemporaryName(const std::u16string& target, TemporaryKind kind, bool shortName) {
     std::u16string name;
     if (shortName) {
         std::size_t folder = target.size();
-        while (folder > 0 && !IsPathSeparator(target[folder - 1])) --folder;
+        while (folder > 0 && !platform::IsPathSeparator(target[folder - 1])) --folder;
         name = target.substr(0, folder);
         name += kShortMarker;
     } else {

@@ -3,6 +3,8 @@
 // locale-dependent folding anywhere, so results never depend on the machine.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,10 +26,34 @@ constexpr bool EqualsAsciiNoCase(std::u16string_view a, std::u16string_view b) {
     return a.size() == b.size() && CompareAsciiNoCase(a, b) == 0;
 }
 
+// The same verdict on UTF-8 bytes as on their UTF-16 forms: no byte but A-Z folds.
+constexpr bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i]))) return false;
+    }
+    return true;
+}
+
 // Ordering for std::map / std::set keys.
 struct AsciiNoCaseLess {
     using is_transparent = void;
     bool operator()(std::u16string_view a, std::u16string_view b) const { return CompareAsciiNoCase(a, b) < 0; }
+};
+
+// Hashing for std::unordered_map / std::unordered_set keys under the same
+// equality (FNV-1a over the folded units).
+struct AsciiNoCaseHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view key) const {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const char16_t c : key) hash = (hash ^ FoldAscii(c)) * 1099511628211ull;
+        return static_cast<std::size_t>(hash);
+    }
+};
+struct AsciiNoCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::u16string_view a, std::u16string_view b) const { return EqualsAsciiNoCase(a, b); }
 };
 
 }  // namespace platform

@@ -63,8 +63,11 @@ void UseUtf8Console();
 // Standard output passes bytes unchanged (Windows would turn LF into CR LF).
 void UseBinaryStdout();
 
-// While one lives, the first Ctrl+C only sets InterruptRequested(); a second
-// ends the program at once, as Ctrl+C normally does.
+// While one lives, Ctrl+C only sets InterruptRequested(), so that the work
+// under way stops at its next step and cleans up; the program then ends as
+// it sees fit. The second Ctrl+C too, as a user presses it again when the
+// first seems slow; a third ends the program at once, as Ctrl+C normally
+// does, for work that has stopped answering.
 class InterruptGuard {
 public:
     InterruptGuard();
@@ -75,16 +78,13 @@ public:
 
 bool InterruptRequested();
 
-// While one lives inside an InterruptGuard, a Ctrl+C waits and counts only
-// once it ends, so a check of InterruptRequested() and the step it decides
-// (moving a new file into place) happen as one.
-class InterruptsHeld {
-public:
-    InterruptsHeld();
-    InterruptsHeld(const InterruptsHeld&) = delete;
-    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
-    ~InterruptsHeld();
-};
+// ---- Errors ----------------------------------------------------------------
+
+// Why a call failed, in the system's terms, for a message to the user: the
+// few reasons a file operation meets in a short phrase of our own ("read-only
+// file system", "too many links"), any other as the system words it, with its
+// number. `code` is errno natively, GetLastError under Windows.
+std::u16string SystemErrorText(std::uint32_t code);
 
 // ---- Message boxes ---------------------------------------------------------
 

@@ -47,19 +47,22 @@ std::u16string Decimal(unsigned long long value) {
 
 }  // namespace
 
-std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFilenameVariables,
-                               bool hideStartingDigits, const SystemTime& localTime,
-                               std::u16string_view parentFolderName, const VariableResolver& resolver) {
+std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFilenameVariables, bool hideStartingDigits,
+                               const platform::LocalTime& localTime, std::u16string_view parentFolderName,
+                               const VariableResolver& resolver) {
     std::u16string name(templateName);
     // Digits are hidden before expansion, so a name starting with "$YYYY" keeps its year.
     if (hideStartingDigits) HideStartingDigits(name);
-    if (replaceFilenameVariables) name = ExpandVariables(name, localTime, parentFolderName, resolver, true);
+    // Most names hold no variable; they need no expanded copy.
+    if (replaceFilenameVariables && name.find_first_of(u"$%") != std::u16string::npos) {
+        name = ExpandVariables(name, localTime, parentFolderName, resolver, true);
+    }
     name = TidyEnds(name);
     if (name.empty()) return std::u16string(templateName);
     return name;
 }
 
-std::u16string MakeUniqueName(const std::u16string& displayName, bool isFolder, UsedNameSet& usedNames) {
+std::u16string MakeUniqueName(std::u16string displayName, bool isFolder, UsedNameSet& usedNames) {
     if (usedNames.names.insert(displayName).second) return displayName;
 
     // "Report (2).docx" reads better than "Report.docx (2)"; a folder's dots

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/ascii_case.h"
@@ -13,28 +13,34 @@
 
 // The names one listing has handed out.
 struct UsedNameSet {
-    std::set<std::u16string, platform::AsciiNoCaseLess> names;
+    // Equal when they differ only in ASCII case; hashed, since a listing
+    // adds every row's name.
+    std::unordered_set<std::u16string, platform::AsciiNoCaseHash, platform::AsciiNoCaseEqual> names;
 
     // A display name and where it splits into stem and extension: the names
     // numbered " (N)" from it. Equal when they differ only in ASCII case,
     // since their numbered names then collide too.
     using NumberedFrom = std::pair<std::u16string, std::size_t>;
-    struct NumberedFromLess {
+    struct NumberedFromHash {
+        std::size_t operator()(const NumberedFrom& key) const {
+            return platform::AsciiNoCaseHash{}(key.first) ^ key.second;
+        }
+    };
+    struct NumberedFromEqual {
         bool operator()(const NumberedFrom& a, const NumberedFrom& b) const {
-            const int order = platform::CompareAsciiNoCase(a.first, b.first);
-            return order != 0 ? order < 0 : a.second < b.second;
+            return a.second == b.second && platform::EqualsAsciiNoCase(a.first, b.first);
         }
     };
     // The last number given to each: every smaller one is taken for good,
     // since names are never removed, so the next search starts after it.
-    std::map<NumberedFrom, unsigned long long, NumberedFromLess> lastNumber;
+    std::unordered_map<NumberedFrom, unsigned long long, NumberedFromHash, NumberedFromEqual> lastNumber;
 };
 
-std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFilenameVariables,
-                               bool hideStartingDigits, const SystemTime& localTime,
-                               std::u16string_view parentFolderName, const VariableResolver& resolver);
+std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFilenameVariables, bool hideStartingDigits,
+                               const platform::LocalTime& localTime, std::u16string_view parentFolderName,
+                               const VariableResolver& resolver);
 
-std::u16string MakeUniqueName(const std::u16string& displayName, bool isFolder, UsedNameSet& usedNames);
+std::u16string MakeUniqueName(std::u16string displayName, bool isFolder, UsedNameSet& usedNames);
 
 // The host's name field holds 259 units; a surrogate pair that would straddle
 // the cut goes whole, so the host never sees half a character.

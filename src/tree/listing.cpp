@@ -1,14 +1,13 @@
 #include "tree/listing.h"
 
 #include <algorithm>
-#include <cstring>
-#include <map>
 #include <numeric>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
-#include "abi/result_codes.h"
+#include "platform/ascii_case.h"
 #include "platform/file_name_chars.h"
 #include "platform/platform.h"
 #include "tree/display_names.h"
@@ -21,41 +20,12 @@ namespace {
 
 constexpr std::u16string_view kRoot = kVirtualRoot;
 constexpr std::uint64_t kOneSecond = 10000000;
-// A listed entry's attributes go into the host's record as the platform gives them.
-static_assert(platform::kAttributeReadOnly == kAttrReadOnly && platform::kAttributeHidden == kAttrHidden &&
-              platform::kAttributeDirectory == kAttrDirectory && platform::kAttributeNormal == kAttrNormal);
+// The link is typed as a symbolic link, with the templates folder's permissions.
+constexpr std::uint32_t kSymlinkType = 0120000;
+constexpr std::uint32_t kPermissionBits = 07777;
 
-void SetName(FindDataW& record, std::u16string_view name) {
-    char16_t* field = WideName(record);
-    std::memcpy(field, name.data(), name.size() * sizeof(char16_t));
-    field[name.size()] = u'\0';
-    record.cAlternateFileName[0] = 0;
-}
-
-void SetAllTimes(FindDataW& record, std::uint64_t time) {
-    record.ftCreationTime = record.ftLastAccessTime = record.ftLastWriteTime = U64ToFileTime(time);
-}
-
-// Windows knows no mode (0), and its records stay as they were.
-void SetUnixMode(FindDataW& record, std::uint32_t mode) {
-    if (mode == 0) return;
-    record.dwFileAttributes |= kAttrUnixMode;
-    record.dwReserved0 = mode;
-}
-
-FindDataW RecordOf(const platform::DirEntry& entry) {
-    FindDataW record;
-    std::memset(&record, 0, sizeof record);
-    record.dwFileAttributes = entry.attributes;
-    record.ftCreationTime = U64ToFileTime(entry.times.creation);
-    record.ftLastAccessTime = U64ToFileTime(entry.times.lastAccess);
-    record.ftLastWriteTime = U64ToFileTime(entry.times.lastWrite);
-    record.nFileSizeHigh = static_cast<std::uint32_t>(entry.size >> 32);
-    record.nFileSizeLow = static_cast<std::uint32_t>(entry.size);
-    record.dwReserved0 = entry.reserved0;
-    record.dwReserved1 = entry.reserved1;
-    SetUnixMode(record, entry.unixMode);
-    return record;
+void SetAllTimes(ListingRow& row, std::uint64_t time) {
+    row.times.creation = row.times.lastAccess = row.times.lastWrite = time;
 }
 
 // The configured link text is the user's, not a name from disk, so it may
@@ -74,7 +44,7 @@ struct ListingContext {
     UsedNameSet usedNames;
 };
 
-void AddLinkEntry(ListingContext& context, std::vector<TemplateEntry>& rows) {
+void AddLinkEntry(ListingContext& context, std::vector<ListingRow>& rows) {
     const Settings& settings = context.settings;
     const std::u16string shown =
         MakeDisplayName(settings.ShowLinkToTemplatesDir, settings.ReplaceFilenameVariables,
@@ -82,75 +52,74 @@ void AddLinkEntry(ListingContext& context, std::vector<TemplateEntry>& rows) {
     if (!IsUsableLinkName(shown)) return;
     const std::u16string unique = MakeUniqueName(shown, false, context.usedNames);
 
-    TemplateEntry row;
-    std::memset(&row.find, 0, sizeof row.find);
-    row.find.dwFileAttributes = kAttrNormal;
-    // The link shows the templates folder's permissions, typed as a link: with
-    // the folder's own type the host would list it as a folder of the plug-in
-    // instead of asking to open it, and never follow it.
+    ListingRow row;
+    row.attributes = platform::kAttributeNormal;
+    // With the folder's own type the host would list it as a folder of the
+    // plug-in instead of asking to open it, and never follow it.
     if (const std::uint32_t mode = platform::UnixMode(settings.TemplatesPath); mode != 0) {
-        SetUnixMode(row.find, kUnixTypeSymlink | (mode & kUnixPermissions));
+        row.unixMode = kSymlinkType | (mode & kPermissionBits);
     }
-    const std::uint64_t now = context.snapshot->utcNow;
     std::optional<platform::FileTimes> times;
     if (!context.sameTime) times = platform::GetFileTimes(settings.TemplatesPath);
     if (times) {
-        row.find.ftCreationTime = U64ToFileTime(times->creation);
-        row.find.ftLastAccessTime = U64ToFileTime(times->lastAccess);
-        row.find.ftLastWriteTime = U64ToFileTime(times->lastWrite);
+        row.times = *times;
     } else {
-        SetAllTimes(row.find, now);
+        SetAllTimes(row, context.snapshot->utcNow);
     }
-    const std::u16string_view name = CutForRecord(unique);
-    SetName(row.find, name);
+    row.name = CutForRecord(unique);
     row.templateName = settings.ShowLinkToTemplatesDir;
 
-    RecordLinkEntry(ChildVirtualPath(kRoot, name));
+    RecordLinkEntry(ChildVirtualPath(kRoot, row.name));
     rows.push_back(std::move(row));
 }
 
 std::u16string UniqueNameOf(ListingContext& context, const platform::DirEntry& entry, UsedNameSet& usedNames) {
     const Settings& settings = context.settings;
-    const std::u16string shown =
+    std::u16string shown =
         MakeDisplayName(entry.name, settings.ReplaceFilenameVariables, settings.HideStartingDigits,
                         context.snapshot->localTime, context.parentName, context.resolver);
-    return MakeUniqueName(shown, (entry.attributes & kAttrDirectory) != 0, usedNames);
+    const bool isFolder = (entry.attributes & platform::kAttributeDirectory) != 0;
+    return MakeUniqueName(std::move(shown), isFolder, usedNames);
 }
 
-// Returns the virtual path the row was recorded under.
-std::u16string AddNamedEntry(ListingContext& context, const std::u16string& folder, platform::DirEntry& entry,
-                             const std::u16string& unique, std::vector<TemplateEntry>& rows) {
-    TemplateEntry row;
-    row.find = RecordOf(entry);
-    const std::u16string_view name = CutForRecord(unique);
-    SetName(row.find, name);
-    row.find.dwFileAttributes &= ~kAttrReadOnly;
-    if (context.sameTime) SetAllTimes(row.find, context.snapshot->utcNow);
+// Returns the virtual path's last component: the name the row was recorded under.
+const std::u16string& AddNamedEntry(ListingContext& context, const std::u16string& folder, platform::DirEntry& entry,
+                                    std::u16string unique, std::vector<ListingRow>& rows) {
+    ListingRow& row = rows.emplace_back();
+    const std::u16string_view cut = CutForRecord(unique);
+    if (cut.size() == unique.size()) {
+        row.name = std::move(unique);
+    } else {
+        row.name = cut;
+    }
+    row.attributes = entry.attributes & ~platform::kAttributeReadOnly;
+    row.times = entry.times;
+    if (context.sameTime) SetAllTimes(row, context.snapshot->utcNow);
+    row.size = entry.size;
+    row.unixMode = entry.unixMode;
+    row.reserved0 = entry.reserved0;
+    row.reserved1 = entry.reserved1;
     row.templatePath.reserve(folder.size() + 1 + entry.name.size());
     row.templatePath.append(folder);
     row.templatePath.push_back(platform::kPathSeparator);
     row.templatePath.append(entry.name);
     row.templateName = std::move(entry.name);
 
-    std::u16string virtualPath = ChildVirtualPath(context.virtualPath, name);
-    RecordEntry(virtualPath, row.templatePath, context.snapshot);
-    rows.push_back(std::move(row));
-    return virtualPath;
+    RecordEntry(ChildVirtualPath(context.virtualPath, row.name), row.templatePath, context.snapshot);
+    return row.name;
 }
 
 void AddTemplateEntry(ListingContext& context, const std::u16string& folder, platform::DirEntry& entry,
-                      std::vector<TemplateEntry>& rows) {
-    const std::u16string unique = UniqueNameOf(context, entry, context.usedNames);
-    AddNamedEntry(context, folder, entry, unique, rows);
+                      std::vector<ListingRow>& rows) {
+    AddNamedEntry(context, folder, entry, UniqueNameOf(context, entry, context.usedNames), rows);
 }
 
 // The on-disk name decides, so a hidden "01 " prefix still orders the rows;
 // row 0 is the newest and each later row one second older, so the host's
 // date order shows the same order.
-void OrderByTimestamps(std::vector<TemplateEntry>& rows, std::size_t first, std::uint64_t now) {
-    // A row carries the host's record of 592 bytes: the sort moves positions,
-    // and then each row moves about once, along the cycles of the permutation,
-    // instead of at every merge.
+void OrderByTimestamps(std::vector<ListingRow>& rows, std::size_t first, std::uint64_t now) {
+    // The sort moves positions, and then each row moves about once, along
+    // the cycles of the permutation, instead of at every merge.
     const std::size_t count = rows.size() - first;
     std::vector<std::size_t> order(count);
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -159,7 +128,7 @@ void OrderByTimestamps(std::vector<TemplateEntry>& rows, std::size_t first, std:
     });
     for (std::size_t start = 0; start < count; ++start) {
         if (order[start] == start) continue;
-        TemplateEntry held = std::move(rows[first + start]);
+        ListingRow held = std::move(rows[first + start]);
         std::size_t to = start;
         while (order[to] != start) {
             const std::size_t from = order[to];
@@ -170,7 +139,7 @@ void OrderByTimestamps(std::vector<TemplateEntry>& rows, std::size_t first, std:
         rows[first + to] = std::move(held);
         order[to] = to;
     }
-    for (std::size_t i = first; i < rows.size(); ++i) SetAllTimes(rows[i].find, now - (i - first) * kOneSecond);
+    for (std::size_t i = first; i < rows.size(); ++i) SetAllTimes(rows[i], now - (i - first) * kOneSecond);
 }
 
 ListingContext MakeContext(const std::u16string& virtualPath, const Settings& settings, const SnapshotRef& snapshot,
@@ -186,7 +155,7 @@ ListingContext MakeContext(const std::u16string& virtualPath, const Settings& se
 
 // The link and the order come after the template rows, whether one folder
 // or several gave them.
-void FinishListing(ListingContext& context, std::size_t first, std::vector<TemplateEntry>& rows) {
+void FinishListing(ListingContext& context, std::size_t first, std::vector<ListingRow>& rows) {
     const Settings& settings = context.settings;
     if (context.virtualPath == kRoot && !settings.ShowLinkToTemplatesDir.empty()) AddLinkEntry(context, rows);
     if (settings.UseTimestampsToIndicateOrdering && rows.size() > first) {
@@ -197,15 +166,15 @@ void FinishListing(ListingContext& context, std::size_t first, std::vector<Templ
 // Every entry of `folder` but "." and "..": one enumeration, never retried.
 bool ReadFolder(const std::u16string& folder, std::vector<platform::DirEntry>& found) {
     const platform::EnumerateResult result =
-        platform::EnumerateDirectory(folder, [&found](const platform::DirEntry& entry) {
-            if (entry.name != u"." && entry.name != u"..") found.push_back(entry);
+        platform::EnumerateDirectory(folder, [&found](platform::DirEntry& entry) {
+            if (entry.name != u"." && entry.name != u"..") found.push_back(std::move(entry));
         });
     return result != platform::EnumerateResult::Failed;
 }
 
 // The listing proper, for a folder whose template path is already known.
 bool ListSingleFolder(const std::u16string& virtualPath, const std::u16string& folder, const Settings& settings,
-                      std::vector<TemplateEntry>& rows) {
+                      std::vector<ListingRow>& rows) {
     std::vector<platform::DirEntry> found;
     if (!ReadFolder(folder, found)) return false;
 
@@ -213,6 +182,7 @@ bool ListSingleFolder(const std::u16string& virtualPath, const std::u16string& f
     const VariableResolver resolver = MakeVariableResolver(snapshot);
     ListingContext context = MakeContext(virtualPath, settings, snapshot, resolver);
 
+    context.usedNames.names.reserve(found.size() + 1);
     const std::size_t first = rows.size();
     rows.reserve(first + found.size() + 1);
     for (platform::DirEntry& entry : found) AddTemplateEntry(context, folder, entry, rows);
@@ -261,7 +231,7 @@ std::u16string TemplatePathIn(const std::u16string& folder, const std::u16string
 // behind that folder's entry, and folders of one name merge below it. A
 // folder that cannot be read leaves the others' entries as they are.
 bool ListMergedFolder(const std::u16string& virtualPath, const std::vector<SourceFolder>& folders,
-                      const Settings& settings, std::vector<TemplateEntry>& rows) {
+                      const Settings& settings, std::vector<ListingRow>& rows) {
     std::vector<std::vector<platform::DirEntry>> found(folders.size());
     bool anyRead = false;
     for (std::size_t i = 0; i < folders.size(); ++i) anyRead = ReadFolder(folders[i].path, found[i]) || anyRead;
@@ -273,9 +243,10 @@ bool ListMergedFolder(const std::u16string& virtualPath, const std::vector<Sourc
 
     std::vector<Candidate> candidates;
     std::vector<MergedRow> merged;
-    std::map<std::u16string, std::size_t, platform::AsciiNoCaseLess> rowOfName;
+    std::unordered_map<std::u16string, std::size_t, platform::AsciiNoCaseHash, platform::AsciiNoCaseEqual> rowOfName;
     for (std::size_t i = 0; i < folders.size(); ++i) {
         UsedNameSet ownNames;
+        ownNames.names.reserve(found[i].size());
         for (platform::DirEntry& entry : found[i]) {
             std::u16string unique = UniqueNameOf(context, entry, ownNames);
             const SourceFolder source{folders[i].label, TemplatePathIn(folders[i].path, entry.name)};
@@ -284,8 +255,9 @@ bool ListMergedFolder(const std::u16string& virtualPath, const std::vector<Sourc
                 merged.push_back(MergedRow{candidates.size(), MergedSources{{source}, {}}});
             } else {
                 MergedRow& row = merged[slot->second];
-                const bool bothFolders = (entry.attributes & kAttrDirectory) != 0 &&
-                                         (candidates[row.candidate].entry.attributes & kAttrDirectory) != 0;
+                const bool bothFolders =
+                    (entry.attributes & platform::kAttributeDirectory) != 0 &&
+                    (candidates[row.candidate].entry.attributes & platform::kAttributeDirectory) != 0;
                 (bothFolders ? row.sources.backing : row.sources.shadowed).push_back(source);
             }
             candidates.push_back(Candidate{std::move(entry), std::move(unique), i});
@@ -293,14 +265,15 @@ bool ListMergedFolder(const std::u16string& virtualPath, const std::vector<Sourc
     }
 
     // The link is named against every name the view shows.
+    context.usedNames.names.reserve(rowOfName.size() + 1);
     for (const auto& [name, index] : rowOfName) context.usedNames.names.insert(name);
     const std::size_t first = rows.size();
     rows.reserve(first + merged.size() + 1);
     for (MergedRow& row : merged) {
         Candidate& candidate = candidates[row.candidate];
-        const std::u16string recorded =
-            AddNamedEntry(context, folders[candidate.folder].path, candidate.entry, candidate.unique, rows);
-        RecordMergedSources(recorded, std::move(row.sources));
+        const std::u16string& name = AddNamedEntry(context, folders[candidate.folder].path, candidate.entry,
+                                                   std::move(candidate.unique), rows);
+        RecordMergedSources(ChildVirtualPath(context.virtualPath, name), std::move(row.sources));
     }
     FinishListing(context, first, rows);
     return true;
@@ -308,14 +281,14 @@ bool ListMergedFolder(const std::u16string& virtualPath, const std::vector<Sourc
 
 // Without [MoreTemplates] a listing is exactly the one folder's.
 bool ListResolvedFolder(const std::u16string& virtualPath, const std::u16string& folder, const Settings& settings,
-                        std::vector<TemplateEntry>& rows) {
+                        std::vector<ListingRow>& rows) {
     if (settings.MoreTemplates.empty()) return ListSingleFolder(virtualPath, folder, settings, rows);
     return ListMergedFolder(virtualPath, BackingFolders(virtualPath, folder, settings), settings, rows);
 }
 
 }  // namespace
 
-bool ListFolder(const std::u16string& virtualPath, const Settings& settings, std::vector<TemplateEntry>& rows) {
+bool ListFolder(const std::u16string& virtualPath, const Settings& settings, std::vector<ListingRow>& rows) {
     const std::u16string folder = ResolveTemplatePath(virtualPath, settings);
     if (folder.empty()) return false;
     return ListResolvedFolder(virtualPath, folder, settings, rows);
@@ -355,7 +328,7 @@ std::u16string ResolveTemplatePath(const std::u16string& virtualPath, const Sett
     for (auto level = unrecorded.rbegin(); level != unrecorded.rend(); ++level) {
         if (resolved.empty()) return std::u16string();
         const std::u16string path = virtualPath.substr(0, *level);
-        std::vector<TemplateEntry> scratch;
+        std::vector<ListingRow> scratch;
         if (!ListResolvedFolder(ParentVirtualPath(path), resolved, settings, scratch)) return std::u16string();
         resolved = LookupTemplatePath(path);
     }

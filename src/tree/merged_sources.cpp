@@ -1,7 +1,7 @@
 #include "tree/merged_sources.h"
 
-#include <map>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/ascii_case.h"
@@ -10,7 +10,8 @@ namespace {
 
 struct MergedRegistry {
     std::mutex lock;
-    std::map<std::u16string, MergedSources, platform::AsciiNoCaseLess> sources;
+    // Keys equal when they differ only in ASCII case, as the host's paths do.
+    std::unordered_map<std::u16string, MergedSources, platform::AsciiNoCaseHash, platform::AsciiNoCaseEqual> sources;
 };
 
 // Built at load and freed at unload with the module's other statics.

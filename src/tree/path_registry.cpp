@@ -1,19 +1,25 @@
 #include "tree/path_registry.h"
 
-#include <map>
 #include <mutex>
-#include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/ascii_case.h"
 
 namespace {
 
+// What one virtual path was recorded as: a template (path and the snapshot
+// of its listing), the link to the templates folder, or both over time.
+struct Recorded {
+    std::u16string templatePath;
+    SnapshotRef snapshot;
+    bool link = false;
+};
+
 struct PathRegistry {
     std::mutex lock;
-    std::map<std::u16string, std::u16string, platform::AsciiNoCaseLess> templatePaths;
-    std::map<std::u16string, SnapshotRef, platform::AsciiNoCaseLess> snapshots;
-    std::set<std::u16string, platform::AsciiNoCaseLess> linkEntries;
+    // Keys equal when they differ only in ASCII case, as the host's paths do.
+    std::unordered_map<std::u16string, Recorded, platform::AsciiNoCaseHash, platform::AsciiNoCaseEqual> paths;
 };
 
 // Built at load and freed at unload with the module's other statics.
@@ -23,37 +29,35 @@ PathRegistry registry;
 
 std::u16string LookupTemplatePath(const std::u16string& virtualPath) {
     std::lock_guard<std::mutex> guard(registry.lock);
-    const auto found = registry.templatePaths.find(virtualPath);
-    return found != registry.templatePaths.end() ? found->second : std::u16string();
+    const auto found = registry.paths.find(virtualPath);
+    return found != registry.paths.end() ? found->second.templatePath : std::u16string();
 }
 
 SnapshotRef LookupSnapshot(const std::u16string& virtualPath) {
     std::lock_guard<std::mutex> guard(registry.lock);
-    const auto found = registry.snapshots.find(virtualPath);
-    return found != registry.snapshots.end() ? found->second : SnapshotRef();
+    const auto found = registry.paths.find(virtualPath);
+    return found != registry.paths.end() ? found->second.snapshot : SnapshotRef();
 }
 
 bool IsLinkEntry(const std::u16string& virtualPath) {
     std::lock_guard<std::mutex> guard(registry.lock);
-    return registry.linkEntries.count(virtualPath) != 0;
+    const auto found = registry.paths.find(virtualPath);
+    return found != registry.paths.end() && found->second.link;
 }
 
-void RecordEntry(const std::u16string& virtualPath, const std::u16string& templatePath, SnapshotRef snapshot) {
+void RecordEntry(std::u16string virtualPath, const std::u16string& templatePath, SnapshotRef snapshot) {
     // The replaced reference may be the last one to an old snapshot; it is
     // released after the lock, so freeing that snapshot never blocks others.
     SnapshotRef replaced;
     {
         std::lock_guard<std::mutex> guard(registry.lock);
-        registry.templatePaths.insert_or_assign(virtualPath, templatePath);
-        const auto [slot, inserted] = registry.snapshots.try_emplace(virtualPath, snapshot);
-        if (!inserted) {
-            replaced = std::move(slot->second);
-            slot->second = std::move(snapshot);
-        }
+        Recorded& recorded = registry.paths[std::move(virtualPath)];
+        recorded.templatePath = templatePath;
+        replaced = std::exchange(recorded.snapshot, std::move(snapshot));
     }
 }
 
-void RecordLinkEntry(const std::u16string& virtualPath) {
+void RecordLinkEntry(std::u16string virtualPath) {
     std::lock_guard<std::mutex> guard(registry.lock);
-    registry.linkEntries.insert(virtualPath);
+    registry.paths[std::move(virtualPath)].link = true;
 }

@@ -10,5 +10,5 @@
 std::u16string LookupTemplatePath(const std::u16string& virtualPath);
 SnapshotRef LookupSnapshot(const std::u16string& virtualPath);
 bool IsLinkEntry(const std::u16string& virtualPath);
-void RecordEntry(const std::u16string& virtualPath, const std::u16string& templatePath, SnapshotRef snapshot);
-void RecordLinkEntry(const std::u16string& virtualPath);
+void RecordEntry(std::u16string virtualPath, const std::u16string& templatePath, SnapshotRef snapshot);
+void RecordLinkEntry(std::u16string virtualPath);

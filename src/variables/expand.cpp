@@ -28,7 +28,7 @@ std::u16string SanitizeForFileName(std::u16string_view text) {
     return result;
 }
 
-std::u16string ExpandVariables(std::u16string_view text, const SystemTime& localTime,
+std::u16string ExpandVariables(std::u16string_view text, const platform::LocalTime& localTime,
                                std::u16string_view parentFolderName, const VariableResolver& resolver,
                                bool fileNameSafe) {
     std::u16string out;

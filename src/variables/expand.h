@@ -6,7 +6,7 @@
 
 #include "variables/snapshot.h"
 
-std::u16string ExpandVariables(std::u16string_view text, const SystemTime& localTime,
+std::u16string ExpandVariables(std::u16string_view text, const platform::LocalTime& localTime,
                                std::u16string_view parentFolderName, const VariableResolver& resolver,
                                bool fileNameSafe);
 

@@ -1,11 +1,11 @@
 #include "variables/expand_stream.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <utility>
 
 #include "platform/surrogates.h"
+#include "variables/byte_scan.h"
 #include "variables/tokens.h"
 
 namespace {
@@ -17,26 +17,6 @@ using platform::IsLowSurrogate;
 // variables then goes out much as it came in.
 constexpr std::size_t kDirectWrite = 65536;
 constexpr std::size_t kKnownNames = 16;
-
-// The position of the next "$" or "%" at or after `i`, or `size`. "$" and
-// "%" (0x24, 0x25) differ only in their lowest bit, so eight bytes are tested
-// at once for the one value both become when that bit is set.
-std::size_t NextSign(const char* data, std::size_t i, std::size_t size) {
-    static_assert(std::endian::native == std::endian::little);
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-    constexpr std::uint64_t kSign = 0x2525252525252525ull;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, data + i, sizeof word);
-        const std::uint64_t x = (word | kOnes) ^ kSign;
-        // Nonzero when a byte of x is zero; the lowest flag marks the first one.
-        const std::uint64_t zero = (x - kOnes) & ~x & kHighs;
-        if (zero != 0) return i + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
-    }
-    while (i < size && (static_cast<unsigned char>(data[i]) | 1u) != 0x25u) ++i;
-    return i;
-}
 
 bool AllAscii(std::u16string_view text) {
     return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
@@ -68,7 +48,7 @@ std::size_t LongestVariableNameBytes(const EnvironmentMap& environment) {
     return longest;
 }
 
-StreamingExpander::StreamingExpander(const SystemTime& localTime, std::u16string_view parentFolderName,
+StreamingExpander::StreamingExpander(const platform::LocalTime& localTime, std::u16string_view parentFolderName,
                                      VariableResolver resolver, std::size_t longestName, PercentAhead percentAhead,
                                      Sink sink, std::size_t outputBuffer)
     : localTime_(localTime),
@@ -85,7 +65,7 @@ StreamingExpander::StreamingExpander(const SystemTime& localTime, std::u16string
       tokens_(kDollarTokenCount),
       outSize_(std::max(outputBuffer, kSmallestOutputBuffer)),
       directWrite_(std::min(kDirectWrite, outSize_)),
-      out_(new char[outSize_]) {
+      out_(std::make_unique_for_overwrite<char[]>(outSize_)) {
     held_.reserve(2 * lookahead_);
     names_.reserve(kKnownNames);
 }
@@ -153,7 +133,7 @@ std::size_t StreamingExpander::Scan(const char* data, std::size_t size, std::uin
         mode_ = Mode::Text;
     }
     while (i < size) {
-        const std::size_t sign = NextSign(data, i, size);
+        const std::size_t sign = byte_scan::NextSign(data, i, size);
         EmitBytes(data + i, sign - i);
         i = sign;
         if (i == size) break;

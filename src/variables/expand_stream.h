@@ -40,8 +40,8 @@ public:
     // made from a snapshot does. `outputBuffer`: the bytes gathered before
     // they go to the sink (at least kSmallestOutputBuffer), which a small
     // text needs no more of than its own size.
-    StreamingExpander(const SystemTime& localTime, std::u16string_view parentFolderName, VariableResolver resolver,
-                      std::size_t longestName, PercentAhead percentAhead, Sink sink,
+    StreamingExpander(const platform::LocalTime& localTime, std::u16string_view parentFolderName,
+                      VariableResolver resolver, std::size_t longestName, PercentAhead percentAhead, Sink sink,
                       std::size_t outputBuffer = kOutputBuffer);
     StreamingExpander(const StreamingExpander&) = delete;
     StreamingExpander& operator=(const StreamingExpander&) = delete;
@@ -86,7 +86,7 @@ private:
     char* Room(std::size_t size);
     void Flush();
 
-    SystemTime localTime_;
+    platform::LocalTime localTime_;
     Insertion parentFolderName_;
     bool hasParentFolderName_;
     VariableResolver resolver_;

@@ -11,11 +11,10 @@
 #include "platform/ascii_case.h"
 #include "platform/platform.h"
 
-using SystemTime = platform::LocalTime;
 using EnvironmentMap = std::map<std::u16string, std::u16string, platform::AsciiNoCaseLess>;
 
 struct Snapshot {
-    SystemTime localTime;
+    platform::LocalTime localTime;
     std::uint64_t utcNow = 0;
     // Shared between snapshots taken while the environment stayed the same.
     std::shared_ptr<const EnvironmentMap> environment;

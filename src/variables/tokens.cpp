@@ -10,26 +10,26 @@ using platform::DateName;
 }  // namespace
 
 constexpr DollarToken kDollarTokens[kDollarTokenCount] = {
-    {"YYYY", [](const SystemTime& t) -> unsigned { return t.year; }, 4, {}},
-    {"YY", [](const SystemTime& t) -> unsigned { return t.year % 100u; }, 2, {}},
-    {"Y", [](const SystemTime& t) -> unsigned { return t.year % 10u; }, 1, {}},
+    {"YYYY", [](const platform::LocalTime& t) -> unsigned { return t.year; }, 4, {}},
+    {"YY", [](const platform::LocalTime& t) -> unsigned { return t.year % 100u; }, 2, {}},
+    {"Y", [](const platform::LocalTime& t) -> unsigned { return t.year % 10u; }, 1, {}},
     {"MMMM", nullptr, 0, DateName::FullMonth},
     {"MMM", nullptr, 0, DateName::AbbreviatedMonth},
-    {"MM", [](const SystemTime& t) -> unsigned { return t.month; }, 2, {}},
-    {"M", [](const SystemTime& t) -> unsigned { return t.month; }, 1, {}},
+    {"MM", [](const platform::LocalTime& t) -> unsigned { return t.month; }, 2, {}},
+    {"M", [](const platform::LocalTime& t) -> unsigned { return t.month; }, 1, {}},
     {"DDDD", nullptr, 0, DateName::FullDay},
     {"DDD", nullptr, 0, DateName::AbbreviatedDay},
-    {"DD", [](const SystemTime& t) -> unsigned { return t.day; }, 2, {}},
-    {"D", [](const SystemTime& t) -> unsigned { return t.day; }, 1, {}},
-    {"hh", [](const SystemTime& t) -> unsigned { return t.hour; }, 2, {}},
-    {"h", [](const SystemTime& t) -> unsigned { return t.hour; }, 1, {}},
-    {"mm", [](const SystemTime& t) -> unsigned { return t.minute; }, 2, {}},
-    {"m", [](const SystemTime& t) -> unsigned { return t.minute; }, 1, {}},
-    {"ss", [](const SystemTime& t) -> unsigned { return t.second; }, 2, {}},
-    {"s", [](const SystemTime& t) -> unsigned { return t.second; }, 1, {}},
-    {"fff", [](const SystemTime& t) -> unsigned { return t.milliseconds; }, 3, {}},
-    {"ff", [](const SystemTime& t) -> unsigned { return t.milliseconds / 10u; }, 2, {}},
-    {"f", [](const SystemTime& t) -> unsigned { return t.milliseconds / 100u; }, 1, {}},
+    {"DD", [](const platform::LocalTime& t) -> unsigned { return t.day; }, 2, {}},
+    {"D", [](const platform::LocalTime& t) -> unsigned { return t.day; }, 1, {}},
+    {"hh", [](const platform::LocalTime& t) -> unsigned { return t.hour; }, 2, {}},
+    {"h", [](const platform::LocalTime& t) -> unsigned { return t.hour; }, 1, {}},
+    {"mm", [](const platform::LocalTime& t) -> unsigned { return t.minute; }, 2, {}},
+    {"m", [](const platform::LocalTime& t) -> unsigned { return t.minute; }, 1, {}},
+    {"ss", [](const platform::LocalTime& t) -> unsigned { return t.second; }, 2, {}},
+    {"s", [](const platform::LocalTime& t) -> unsigned { return t.second; }, 1, {}},
+    {"fff", [](const platform::LocalTime& t) -> unsigned { return t.milliseconds; }, 3, {}},
+    {"ff", [](const platform::LocalTime& t) -> unsigned { return t.milliseconds / 10u; }, 2, {}},
+    {"f", [](const platform::LocalTime& t) -> unsigned { return t.milliseconds / 100u; }, 1, {}},
 };
 
 namespace {
@@ -95,7 +95,7 @@ const DollarToken* FindDollarToken(std::string_view rest) {
     return nullptr;
 }
 
-std::size_t FormatTokenNumber(const DollarToken& token, const SystemTime& time, char (&digits)[kTokenDigits]) {
+std::size_t FormatTokenNumber(const DollarToken& token, const platform::LocalTime& time, char (&digits)[kTokenDigits]) {
     unsigned value = token.value(time);
     char reversed[kTokenDigits];
     std::size_t count = 0;

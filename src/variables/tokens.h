@@ -18,7 +18,7 @@ inline constexpr std::size_t kLongestDollarWord = kParentFolderName.size();
 // cut, or a localised name.
 struct DollarToken {
     std::string_view text;
-    unsigned (*value)(const SystemTime&);  // null for a name
+    unsigned (*value)(const platform::LocalTime&);  // null for a name
     unsigned width;
     platform::DateName name;
 };
@@ -48,4 +48,4 @@ inline constexpr std::size_t kTokenDigits = 16;
 
 // The number of a numeric token as ASCII digits ("%0*u"): at least `width`
 // digits, all digits of the value kept. Returns how many were written.
-std::size_t FormatTokenNumber(const DollarToken& token, const SystemTime& time, char (&digits)[kTokenDigits]);
+std::size_t FormatTokenNumber(const DollarToken& token, const platform::LocalTime& time, char (&digits)[kTokenDigits]);

@@ -46,9 +46,11 @@ ToolResult RunProgram(const std::vector<std::string>& args, const std::filesyste
             constexpr uid_t kNobody = 65534;
             if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(125);
         }
+        for (const std::string& variable : options.environment) putenv(const_cast<char*>(variable.c_str()));
         execv(argv[0], argv.data());
         _exit(127);
     }
+    if (options.whileRunning) options.whileRunning(child);
     ToolResult result;
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);

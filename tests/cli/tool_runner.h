@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ struct RunOptions {
     // home), so such a test runs a copy of it.
     bool withoutPrivileges = false;
     std::filesystem::path program;  // default: the built tool
+    // "NAME=value" set in the child's environment only.
+    std::vector<std::string> environment;
+    // Called with the child's process id once it has started, before the
+    // wait for its end.
+    std::function<void(int pid)> whileRunning;
 };
 
 ToolResult RunProgram(const std::vector<std::string>& args, const std::filesystem::path& workingDir,

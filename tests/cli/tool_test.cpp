@@ -2,15 +2,18 @@
 // private installation of the built plug-in.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -48,8 +51,8 @@ TEST(ToolUsage, MistakesAreNamedWithExitStatus2) {
         std::string hint;
     };
     const Case cases[] = {
-        {{}, "no command given (the commands are list, new, info, open and check)", "Try 'seedcraft --help'."},
-        {{"bogus"}, "unknown command 'bogus' (the commands are list, new, info, open and check)", "Try 'seedcraft --help'."},
+        {{}, "no command given (the commands are list, new, info, open, check and init)", "Try 'seedcraft --help'."},
+        {{"bogus"}, "unknown command 'bogus' (the commands are list, new, info, open, check and init)", "Try 'seedcraft --help'."},
         {{"new"}, "new needs the entry to create the file from (VPATH)", "Try 'seedcraft new --help'."},
         {{"info"}, "info needs the entry to describe (VPATH)", "Try 'seedcraft info --help'."},
         {{"open"}, "open needs the entry to open (VPATH)", "Try 'seedcraft open --help'."},
@@ -61,6 +64,8 @@ TEST(ToolUsage, MistakesAreNamedWithExitStatus2) {
         {{"check", "x"}, "check takes no arguments; 'x' is one too many", "check --help"},
         {{"new", "x", "-", "--dry-run"}, "--dry-run shows what would be created; with '-' nothing is created anyway", "new --help"},
         {{"new", "x", "-R"}, "'-R' is an option of list only", "new --help"},
+        {{"init", "x"}, "init takes no arguments; 'x' is one too many", "init --help"},
+        {{"new", "x", "--force"}, "'--force' is an option of init only", "new --help"},
         {{"list", "-x"}, "unknown option '-x'", "Try 'seedcraft"},
         {{"list", "--plugin"}, "--plugin needs the path of a plug-in file", "Try 'seedcraft"},
         {{"help", "bogus"}, "there is no command 'bogus' to explain", "Try 'seedcraft --help'."},
@@ -88,6 +93,7 @@ TEST(ToolUsage, HelpForTheToolAndEachCommand) {
         {{"check", "--help"}, "Usage: seedcraft check [--quiet]"},
         {{"help", "new"}, "Usage: seedcraft new VPATH [TARGET|-] [--overwrite] [--dry-run]"},
         {{"info", "-h"}, "Usage: seedcraft info VPATH"},
+        {{"help", "init"}, "Usage: seedcraft init [--force] [--dry-run]"},
         // Help needs no plug-in and no complete command line.
         {{"--plugin", "/nonexistent", "open", "--help"}, "Usage: seedcraft open VPATH"},
     };
@@ -288,6 +294,26 @@ TEST_F(ToolTest, MissingTemplatesFolderIsNamedWithHowToStart) {
     }
 }
 
+// A templates folder the user may not read is named with the system's reason.
+TEST_F(ToolTest, UnreadableTemplatesFolderSaysWhy) {
+    install.AddTemplate("Alpha.txt", "a");
+    fs::permissions(install.root(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    // Others may make files in it but not list it: the reason is the listing's.
+    fs::permissions(install.templates(), fs::perms::owner_all | fs::perms::others_write | fs::perms::others_exec);
+    cli::RunOptions unprivileged;
+    unprivileged.withoutPrivileges = true;
+    unprivileged.program = install.root() / "seedcraft";
+    fs::copy_file(SEEDCRAFT_TOOL_PATH, unprivileged.program);
+
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"list"}, {"new", "Alpha.txt"}}) {
+        const ToolResult r = install.Run(args, {}, unprivileged);
+        EXPECT_EQ(r.status, 1) << args[0] << Describe(r);
+        EXPECT_EQ(r.err, "seedcraft: the templates folder '" + install.templates().string() +
+                             "' cannot be read (permission denied)\n")
+            << args[0];
+    }
+}
+
 // Natively a leading "~" is the home folder, and %USERNAME% is the login name
 // unless the environment sets it.
 TEST_F(ToolTest, FitsLinux) {
@@ -467,6 +493,8 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
     fs::create_symlink("/proc/self/mem", install.templates() / "Unreadable.bin");
     fs::create_symlink("/proc/self/mem", install.templates() / "Unreadable.md");
     fs::create_directory(install.work() / "Taken.txt");
+    std::ofstream(install.work() / "Locked.txt") << "locked";
+    fs::permissions(install.work() / "Locked.txt", fs::perms::owner_read);
     const std::string templates = install.templates().string();
     const std::string work = install.work().string();
 
@@ -480,15 +508,18 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
         {{"new", "--", "-Missing.txt"}, 1, "seedcraft: no entry '-Missing.txt' in '" + kSep + "'\n"},
         {{"new", "Nope/Deeper.txt"}, 1, "seedcraft: no entry 'Nope' in '" + kSep + "'\n"},
         {{"new", "Unreadable.bin"}, 5,
-         "seedcraft: cannot read the template '" + templates + "/Unreadable.bin' (the system reports a read error)\n"},
+         "seedcraft: cannot read the template '" + templates + "/Unreadable.bin' (I/O error)\n"},
         {{"new", "Unreadable.md"}, 5,
-         "seedcraft: cannot read the template '" + templates + "/Unreadable.md' (the system reports a read error)\n"},
+         "seedcraft: cannot read the template '" + templates + "/Unreadable.md' (I/O error)\n"},
         {{"new", "Folder/Inside.txt", "/nonexistent-folder/x.txt"}, 6,
          "seedcraft: the folder '/nonexistent-folder' does not exist\n"},
         {{"new", "Folder/Inside.txt", "/nonexistent-folder/"}, 6,
          "seedcraft: the folder '/nonexistent-folder' does not exist\n"},
         {{"new", "Taken.txt"}, 6, "seedcraft: '" + work + "/Taken.txt' is a folder\n"},
-        {{"new", "Folder/Inside.txt", "/proc"}, 6, "seedcraft: cannot create files in the folder '/proc'"},
+        {{"new", "Folder/Inside.txt", "Locked.txt", "--overwrite"}, 6,
+         "seedcraft: '" + work + "/Locked.txt' is read-only; it is not replaced\n"},
+        {{"new", "Folder/Inside.txt", "/proc"}, 6,
+         "seedcraft: cannot create files in the folder '/proc' (no such file or folder)\n"},
         {{"new", "a*"}, 6, "seedcraft: the name '" + std::string(255, 'a')},
         {{"new", "Open templates"}, 8,
          "seedcraft: '" + V("Open templates") +
@@ -505,7 +536,8 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
         EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
         EXPECT_EQ(r.out, "");
     }
-    EXPECT_EQ(WorkFiles(), std::vector<std::string>{"Taken.txt"}) << "a failed new leaves nothing behind";
+    EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"Locked.txt", "Taken.txt"})) << "a failed new leaves nothing behind";
+    EXPECT_EQ(test::ReadFileBytes(install.work() / "Locked.txt"), "locked");
 }
 
 // A template the user may not read is reported as such, on the content path
@@ -557,6 +589,55 @@ TEST_F(ToolTest, InterruptLeavesTheTargetAsItWas) {
     const ToolResult print = install.Run({"new", "Alpha.txt", "-"}, {}, interrupted);
     EXPECT_EQ(print.status, 7) << Describe(print);
     EXPECT_EQ(print.err, "seedcraft: stopped by Ctrl+C\n");
+}
+
+// Ctrl+C twice during a long copy: the plug-in stops at its next piece and
+// cleans up before the tool ends, and the file the user had stays as it was.
+TEST_F(ToolTest, TwoInterruptsDuringACopyLeaveTheTargetAsItWas) {
+    install.WriteIni("[FileContents]\nReplaceContentVariables=txt\n");
+    std::string text;
+    for (int line = 0; text.size() < (64u << 20); ++line) text += "Line " + std::to_string(line) + " of $YYYY\n";
+    install.AddTemplate("Big.txt", text);
+    text.clear();
+    text.shrink_to_fit();
+    const fs::path target = install.work() / "Big.txt";
+    std::ofstream(target) << "old";
+
+    bool sawCopy = false;
+    cli::RunOptions twice;
+    twice.whileRunning = [&](int pid) {
+        // Once the plug-in's file is beside the target, the copy is under way.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!sawCopy && std::chrono::steady_clock::now() < deadline) {
+            for (const auto& entry : fs::directory_iterator(install.work())) {
+                if (Contains(entry.path().filename().string(), ".seedcraft-")) sawCopy = true;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        kill(pid, SIGINT);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        kill(pid, SIGINT);
+    };
+    const ToolResult r = install.Run({"new", "Big.txt", "--overwrite"}, {}, twice);
+    ASSERT_TRUE(sawCopy) << "the copy ended before it could be interrupted; " << Describe(r);
+    EXPECT_EQ(r.status, 7) << Describe(r);
+    EXPECT_EQ(r.err, "seedcraft: stopped by Ctrl+C; " + target.string() + " is left as it was\n");
+    EXPECT_EQ(test::ReadFileBytes(target), "old");
+    EXPECT_EQ(WorkFiles(), std::vector<std::string>{"Big.txt"}) << "nothing left beside the target";
+}
+
+// Printing needs no room anywhere: the text streams from the plug-in.
+TEST_F(ToolTest, PrintingNeedsNoTemporaryFolder) {
+    install.WriteIni("[FileContents]\nReplaceContentVariables=txt\n");
+    install.AddTemplate("Note.txt", "Year $YYYY\n");
+    cli::RunOptions nowhere;
+    nowhere.environment = {"TMPDIR=/nonexistent"};
+    for (const char* dryRun : {"-", "--dry-run"}) {
+        const ToolResult r = install.Run({"new", "Note.txt", dryRun}, {}, nowhere);
+        EXPECT_EQ(r.status, 0) << Describe(r);
+        EXPECT_TRUE(Contains(r.out, "Year " + ThisYear() + "\n")) << Describe(r);
+    }
+    EXPECT_TRUE(WorkFiles().empty());
 }
 
 TEST_F(ToolTest, OpenTellsWhereTheLinkLeads) {

@@ -2,8 +2,9 @@
 # windows_host_test.sh SEEDCRAFT_EXE PLUGIN: the Windows command-line host
 # under Wine, where it differs from the native one: the properties text is
 # taken from the plug-in's message box (info prints it and never waits, check
-# reads it), paths are Windows paths, and the samples check clean there too;
-# and check says of a tricky installation what the plug-in then shows.
+# reads it), paths are Windows paths, the samples check clean there too, init
+# would copy them with Windows separators, and check says of a tricky
+# installation what the plug-in then shows.
 set -uo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 exe=$1 plugin=$2
@@ -17,6 +18,7 @@ cp "$exe" "$plugin" "$repo/samples/Seedcraft.ini" "$work/inst/"
 cp -R "$repo/samples/Templates" "$work/inst/Templates"
 printf 'log' >"$work/inst/Templates/Log \$hh\$mm\$ss.txt"
 printf 'kept' >"$work/out/Kept.txt"
+printf 'old' >"$work/out/Replaced.md"
 windows() { printf 'Z:%s' "${1//\//\\}"; }
 
 # seedcraft ARGS...: status, standard output and standard error, Windows line ends dropped.
@@ -44,12 +46,15 @@ new meet -|0|- Present:|-
 new 'Log \$hh\$mm\$ss.txt'|0|-|-
 new Missing.txt|1|-|seedcraft: no entry 'Missing.txt' in '\\'
 new 'Seed*' Kept.txt|4|-|seedcraft: $(windows "$work/out/Kept.txt") already exists; use --overwrite to replace it
+new meet Replaced.md --overwrite|0|Created $(windows "$work/out/Replaced.md")|-
 new Seedling.png 'Z:\\nonexistent-folder\\x.png'|6|-|seedcraft: the folder 'Z:\\nonexistent-folder' does not exist
+init --dry-run|0|  10 Projects\\Status report \$YYYY-\$MM.md|-
 EOT
 
 ls "$work/out" | grep -qx 'Log [0-9]\{6\}\.txt' || fail "no 'Log HHMMSS.txt' was created: $(ls "$work/out")"
 [ "$(cat "$work/out/Kept.txt")" = kept ] || fail "Kept.txt was changed"
-[ "$(ls "$work/out" | wc -l)" = 2 ] || fail "more than the two files in the target folder: $(ls "$work/out")"
+grep -q '^- Present:' "$work/out/Replaced.md" || fail "Replaced.md was not replaced: $(cat "$work/out/Replaced.md")"
+[ "$(ls -A "$work/out" | wc -l)" = 3 ] || fail "more than the three files in the target folder: $(ls -A "$work/out")"
 
 # check and the plug-in over the same tricky installation (natively:
 # check_agreement_test.cpp): what check says is what the listing shows.

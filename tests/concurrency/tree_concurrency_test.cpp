@@ -47,7 +47,7 @@ TEST(TreeConcurrency, ListingResolvingAndLookingUpAtOnce) {
                 const std::u16string deep = tree + test::VPath(u"/Mid/Deep/file.txt");
                 if (ResolveTemplatePath(deep, settings).empty()) ++failures;
 
-                std::vector<TemplateEntry> rows;
+                std::vector<ListingRow> rows;
                 if (!ListFolder(id % 2 == 0 ? test::VPath(u"/") : tree + test::VPath(u"/Mid"), settings, rows) ||
                     rows.empty())
                     ++failures;

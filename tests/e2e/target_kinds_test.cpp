@@ -1,6 +1,7 @@
 // What a copy through FsGetFileW leaves at its target, for every kind of
 // thing that may be there: the result, the contents seen through every name,
 // links, the file's identity (permissions, owner, attributes) and its times.
+// The command-line host's `new` must leave the same: it has the plug-in write.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "platform/platform.h"
 #include "support/sandbox.h"
+#include "support/tool_process.h"
 #include "support/virtual_path.h"
 
 #ifdef _WIN32
@@ -181,6 +183,19 @@ std::vector<std::string> Names(const fs::path& folder) {
     return names;
 }
 
+// The tool's exit status for each answer of FsGetFileW.
+int ExitStatusOf(int result) {
+    switch (result) {
+        case FS_FILE_OK: return 0;
+        case FS_FILE_EXISTS: return 4;
+        case FS_FILE_NOTFOUND: return 1;
+        case FS_FILE_READERROR: return 5;
+        case FS_FILE_WRITEERROR: return 6;
+        case FS_FILE_USERABORT: return 7;
+        default: return 8;
+    }
+}
+
 constexpr const char* kNew = "#!/bin/sh\necho new\n";
 constexpr const char* kOld = "old contents";
 
@@ -222,6 +237,16 @@ protected:
         // Each copy reads the template, which may move its access time.
         SetTimes(script, kTemplateTimes);
         return box.plugin().getFileW()(W(test::VPath(u"/script.sh")), W(test::ToU16(target)), flags, nullptr);
+    }
+
+    // `seedcraft new` of the same entry, with the same installation and
+    // environment: its exit status, and what it said.
+    test::ToolRun New(const fs::path& target, int flags) {
+        SetTimes(script, kTemplateTimes);
+        const fs::path plugin = box.pluginDir() / test::BuiltPluginPath().filename();
+        std::vector<std::u16string> args = {u"--plugin", test::ToU16(plugin), u"new", u"script.sh", test::ToU16(target)};
+        if ((flags & FS_COPYFLAGS_OVERWRITE) != 0) args.push_back(u"--overwrite");
+        return test::RunTool(args, box.dir().path());
     }
 
     test::Sandbox box;
@@ -325,6 +350,23 @@ TEST_F(TargetKinds, EachKeepsWhatTheDirectWriteKept) {
              layout.old = IdentityOf(layout.file);
              return std::optional(layout);
          }},
+        // Nothing can be made beside it, so it is written in place. Root may
+        // write to any folder: there the case cannot be made.
+        {"writable file in a folder the user cannot write", FS_COPYFLAGS_OVERWRITE, FS_FILE_OK, true,
+         [&](const fs::path& out) -> std::optional<Layout> {
+#ifdef _WIN32
+             (void)out;
+             return std::nullopt;
+#else
+             if (geteuid() == 0) return std::nullopt;
+             Layout layout = plain(out / "shut" / "mine.sh");
+             layout.old = oldFile(layout.file);
+             fs::permissions(layout.file.parent_path(),
+                             fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                             fs::perm_options::remove);
+             return std::optional(layout);
+#endif
+         }},
         {"file deleted just before", FS_COPYFLAGS_OVERWRITE, FS_FILE_OK, true,
          [&](const fs::path& out) {
              Layout layout = plain(out / "gone.sh");
@@ -354,51 +396,63 @@ TEST_F(TargetKinds, EachKeepsWhatTheDirectWriteKept) {
 
     int number = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path out = box.dir() / ("case" + std::to_string(number++));
-        fs::create_directories(out);
-        const std::optional<Layout> layout = c.prepare(out);
-        if (!layout) {
-            std::printf("[ note ] %s: cannot be made on this platform, not checked\n", c.name);
-            continue;
-        }
-        // Else the identity checks below could not tell the two apart.
-        if (layout->old) {
-            EXPECT_NE(*layout->old, newFile);
-        }
-        std::function<void()> start = [&] {
-            if (c.atStart) c.atStart(*layout);
-        };
-        atStart = &start;
-        EXPECT_EQ(Copy(layout->target, c.flags), c.expected);
-        atStart = nullptr;
-
-        // Times first: reading the contents may move the access time.
-        const FileTimes times = TimesOf(layout->file);
-        const FileTimes& expectedTimes = c.replaced ? kTemplateTimes : kOldTimes;
-        EXPECT_EQ(times.lastWrite, expectedTimes.lastWrite);
-        EXPECT_EQ(times.lastAccess, expectedTimes.lastAccess);
-        if (creationSettable) {
-            EXPECT_EQ(times.creation, expectedTimes.creation);
-        }
-
-        EXPECT_EQ(IdentityOf(layout->file), layout->old ? *layout->old : newFile);
-        for (const fs::path& name : layout->names) {
-            EXPECT_EQ(test::ReadFileBytes(name), c.replaced ? kNew : kOld) << name;
-        }
-        if (layout->names.size() > 1 && !layout->linkText) {
-            EXPECT_EQ(LinkCount(layout->file), 2u);
-        }
-        if (layout->linkText) {
-            if (fs::is_symlink(layout->target)) {
-                EXPECT_EQ(fs::read_symlink(layout->target), *layout->linkText);
-            } else {
-                ADD_FAILURE() << "the link became a plain file";
+        for (const bool byTool : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (byTool ? ", by seedcraft new" : ", by FsGetFileW"));
+            const fs::path out = box.dir() / ("case" + std::to_string(number++));
+            fs::create_directories(out);
+            const std::optional<Layout> layout = c.prepare(out);
+            if (!layout) {
+                if (!byTool) std::printf("[ note ] %s: cannot be made here (this platform, or run as root)\n", c.name);
+                continue;
             }
-        }
-        for (const fs::path& folder : layout->folders) {
-            for (const std::string& name : Names(folder)) {
-                EXPECT_EQ(name.find("seedcraft-"), std::string::npos) << "left in " << folder << ": " << name;
+            // Else the identity checks below could not tell the two apart.
+            if (layout->old) {
+                EXPECT_NE(*layout->old, newFile);
+            }
+            if (byTool) {
+                // The tool's progress cannot be reached from here: what goes at
+                // the start of the copy goes just before the tool starts.
+                if (c.atStart) c.atStart(*layout);
+                const test::ToolRun run = New(layout->target, c.flags);
+                EXPECT_EQ(run.status, ExitStatusOf(c.expected)) << run.output;
+            } else {
+                std::function<void()> start = [&] {
+                    if (c.atStart) c.atStart(*layout);
+                };
+                atStart = &start;
+                EXPECT_EQ(Copy(layout->target, c.flags), c.expected);
+                atStart = nullptr;
+            }
+
+            // Times first: reading the contents may move the access time.
+            const FileTimes times = TimesOf(layout->file);
+            const FileTimes& expectedTimes = c.replaced ? kTemplateTimes : kOldTimes;
+            EXPECT_EQ(times.lastWrite, expectedTimes.lastWrite);
+            EXPECT_EQ(times.lastAccess, expectedTimes.lastAccess);
+            if (creationSettable) {
+                EXPECT_EQ(times.creation, expectedTimes.creation);
+            }
+
+            EXPECT_EQ(IdentityOf(layout->file), layout->old ? *layout->old : newFile);
+            for (const fs::path& name : layout->names) {
+                EXPECT_EQ(test::ReadFileBytes(name), c.replaced ? kNew : kOld) << name;
+            }
+            if (layout->names.size() > 1 && !layout->linkText) {
+                EXPECT_EQ(LinkCount(layout->file), 2u);
+            }
+            if (layout->linkText) {
+                if (fs::is_symlink(layout->target)) {
+                    EXPECT_EQ(fs::read_symlink(layout->target), *layout->linkText);
+                } else {
+                    ADD_FAILURE() << "the link became a plain file";
+                }
+            }
+            for (const fs::path& folder : layout->folders) {
+                for (const std::string& name : Names(folder)) {
+                    EXPECT_EQ(name.find("seedcraft-"), std::string::npos) << "left in " << folder << ": " << name;
+                }
+                // So that the test's folder can go.
+                fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
             }
         }
     }

@@ -23,7 +23,7 @@ TEST(CloseAndPlaceAt, TakesAFreeNameOnlyAndKeepsItsTimes) {
         There there;
         // Beyond the plain path limit under Windows.
         bool longPath;
-        FileError expected;
+        FileError::Kind expected;
     };
     const Case cases[] = {
         {"free name", There::Nothing, false, FileError::None},

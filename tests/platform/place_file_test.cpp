@@ -101,7 +101,7 @@ TEST(PlaceFile, EveryRouteMovesTheFileOrRefusesAnExistingOne) {
         std::vector<Refusal> refusals;
         bool replace;
         bool targetExists;
-        FileError expected;
+        FileError::Kind expected;
     };
     const Case cases[] = {
         {"no-replace rename", {}, false, false, FileError::None},
@@ -132,7 +132,7 @@ TEST(PlaceFile, EveryRouteMovesTheFileOrRefusesAnExistingOne) {
         const int result = test::RunInChild([&] { if (!Refuse(c.refusals)) _exit(kNoFilter); },
                                             [&] {
                                                 return static_cast<int>(platform::PlaceFile(
-                                                    test::ToU16(staged), test::ToU16(target), c.replace, u""));
+                                                    test::ToU16(staged), test::ToU16(target), c.replace, u"").kind);
                                             });
         if (result == kNoFilter) {
             GTEST_SKIP() << "system calls cannot be filtered here: " << c.name;
@@ -150,7 +150,7 @@ TEST(PlaceFile, AFolderIsNeverReplaced) {
     const fs::path staged = dir.Write("staged.tmp", "new");
     const fs::path folder = dir.MakeDir("target");
     for (const bool replace : {false, true}) {
-        const FileError expected = replace ? FileError::AccessDenied : FileError::AlreadyExists;
+        const FileError::Kind expected = replace ? FileError::AccessDenied : FileError::AlreadyExists;
         EXPECT_EQ(platform::PlaceFile(test::ToU16(staged), test::ToU16(folder), replace, u""), expected) << replace;
         EXPECT_TRUE(fs::is_directory(folder)) << replace;
         EXPECT_EQ(test::ReadFileBytes(staged), "new") << replace;
@@ -184,7 +184,7 @@ TEST(PlaceFile, AcrossFileSystemsNothingMoves) {
         const int result = test::RunInChild([&] { if (!Refuse(c.refusals)) _exit(kNoFilter); },
                                             [&] {
                                                 return static_cast<int>(platform::PlaceFile(
-                                                    test::ToU16(staged), test::ToU16(target), c.replace, u""));
+                                                    test::ToU16(staged), test::ToU16(target), c.replace, u"").kind);
                                             });
         const std::string left = test::ReadFileBytes(staged);
         fs::remove(staged);

@@ -4,8 +4,7 @@
 
 namespace test {
 
-std::filesystem::path BuiltPluginPath() {
-    std::string path = SEEDCRAFT_PLUGIN_PATH;
+std::filesystem::path BuildOutputPath(std::string path) {
 #ifdef _WIN32
     // The build runs on Linux; Wine shows its file system as drive Z:.
     if (!path.empty() && path[0] == '/') {
@@ -17,6 +16,8 @@ std::filesystem::path BuiltPluginPath() {
 #endif
     return std::filesystem::path(path);
 }
+
+std::filesystem::path BuiltPluginPath() { return BuildOutputPath(SEEDCRAFT_PLUGIN_PATH); }
 
 LoadedPlugin::LoadedPlugin(const std::filesystem::path& path) : library_(platform::Library::Load(path)) {}
 

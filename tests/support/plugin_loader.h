@@ -13,6 +13,10 @@ namespace test {
 // Path of the plug-in library the build produced.
 std::filesystem::path BuiltPluginPath();
 
+// A path of the build (made on Linux) as this program sees it: under Wine on
+// drive Z:.
+std::filesystem::path BuildOutputPath(std::string path);
+
 class LoadedPlugin {
 public:
     // Loads the library at `path`; check ok() before use.
@@ -42,6 +46,9 @@ public:
     decltype(&FsFindNext) findNext() const { return Get<decltype(&FsFindNext)>("FsFindNext"); }
     decltype(&FsGetFileW) getFileW() const { return Get<decltype(&FsGetFileW)>("FsGetFileW"); }
     decltype(&FsGetFile) getFile() const { return Get<decltype(&FsGetFile)>("FsGetFile"); }
+    decltype(&SeedcraftStreamEntryW) streamEntryW() const {
+        return Get<decltype(&SeedcraftStreamEntryW)>("SeedcraftStreamEntryW");
+    }
     decltype(&FsExecuteFileW) executeFileW() const { return Get<decltype(&FsExecuteFileW)>("FsExecuteFileW"); }
     decltype(&FsExecuteFile) executeFile() const { return Get<decltype(&FsExecuteFile)>("FsExecuteFile"); }
     decltype(&FsExtractCustomIconW) extractCustomIconW() const {

@@ -13,11 +13,11 @@
 namespace test {
 
 // 2024-03-05 14:07:09.042, a Tuesday.
-inline constexpr SystemTime kTuesday{2024, 3, 2, 5, 14, 7, 9, 42};
+inline constexpr platform::LocalTime kTuesday{2024, 3, 2, 5, 14, 7, 9, 42};
 
 class SnapshotBuilder {
 public:
-    SnapshotBuilder& LocalTime(const SystemTime& time) {
+    SnapshotBuilder& LocalTime(const platform::LocalTime& time) {
         snapshot_.localTime = time;
         return *this;
     }

@@ -10,8 +10,8 @@ namespace {
 
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
-SystemTime ExampleTime() {
-    SystemTime time;
+platform::LocalTime ExampleTime() {
+    platform::LocalTime time;
     time.year = 2024;
     time.month = 3;
     time.dayOfWeek = 2;

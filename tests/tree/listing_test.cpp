@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "abi/result_codes.h"
 #include "platform/platform.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -19,11 +18,11 @@
 namespace {
 
 constexpr char16_t kSep = platform::kPathSeparator;
-// Natively every row carries its Unix mode, flagged in the attributes.
+// Natively every row carries its Unix mode; Windows has none.
 #ifdef _WIN32
-constexpr std::uint32_t kModeFlag = 0;
+constexpr bool kNative = false;
 #else
-constexpr std::uint32_t kModeFlag = kAttrUnixMode;
+constexpr bool kNative = true;
 #endif
 
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
@@ -70,11 +69,11 @@ TEST_F(ListingTest, PathsNoListingProducesResolveToNothing) {
     for (const std::u16string& path : {Virtual(test::VPath(u"/Nope")), Virtual(test::VPath(u"/Nope/Deeper/x")),
                                        Virtual(test::VPath(u"/a.txt/x")), std::u16string(u"NoBackslash")}) {
         EXPECT_EQ(ResolveTemplatePath(path, settings), u"") << Narrow(path);
-        std::vector<TemplateEntry> rows;
+        std::vector<ListingRow> rows;
         EXPECT_FALSE(ListFolder(path, settings, rows)) << Narrow(path);
         EXPECT_TRUE(rows.empty());
     }
-    std::vector<TemplateEntry> rows;
+    std::vector<ListingRow> rows;
     EXPECT_FALSE(ListFolder(Virtual(test::VPath(u"/a.txt")), settings, rows)) << "a file is not a folder";
 }
 
@@ -89,7 +88,7 @@ TEST(ResolveRoot, IsTheTemplatesPathUnchecked) {
     settings.TemplatesPath = u"no such folder anywhere";
     EXPECT_EQ(ResolveTemplatePath(test::VPath(u"/"), settings), settings.TemplatesPath);
     EXPECT_EQ(ResolveTemplatePath(u"", settings), settings.TemplatesPath);
-    std::vector<TemplateEntry> rows;
+    std::vector<ListingRow> rows;
     EXPECT_FALSE(ListFolder(test::VPath(u"/"), settings, rows));
     settings.TemplatesPath.clear();
     EXPECT_FALSE(ListFolder(test::VPath(u"/"), settings, rows));
@@ -102,23 +101,21 @@ TEST_F(ListingTest, TheLinkEntryIsRecordedApartAndResolvesToNothing) {
         std::filesystem::perms::owner_all | std::filesystem::perms::group_read | std::filesystem::perms::group_exec,
         std::filesystem::perm_options::replace);
     settings.ShowLinkToTemplatesDir = u"Link " + top;
-    std::vector<TemplateEntry> rows;
+    std::vector<ListingRow> rows;
     ASSERT_TRUE(ListFolder(test::VPath(u"/"), settings, rows));
     ASSERT_FALSE(rows.empty());
-    const TemplateEntry& link = rows.back();
-    EXPECT_EQ(std::u16string(WideName(link.find)), settings.ShowLinkToTemplatesDir);
+    const ListingRow& link = rows.back();
+    EXPECT_EQ(link.name, settings.ShowLinkToTemplatesDir);
     EXPECT_EQ(link.templateName, settings.ShowLinkToTemplatesDir);
     EXPECT_EQ(link.templatePath, u"");
-    EXPECT_EQ(link.find.dwFileAttributes, kAttrNormal | kModeFlag);
-#ifndef _WIN32
-    EXPECT_EQ(link.find.dwReserved0, 0120750u) << "a link with the templates folder's permissions";
-#endif
+    EXPECT_EQ(link.attributes, platform::kAttributeNormal);
+    EXPECT_EQ(link.unixMode, kNative ? 0120750u : 0u) << "a link with the templates folder's permissions";
 
     const std::u16string key = test::VPath(u"/link ") + top;
     EXPECT_TRUE(IsLinkEntry(key));
     EXPECT_EQ(LookupTemplatePath(key), u"");
     EXPECT_EQ(ResolveTemplatePath(key, settings), u"");
-    EXPECT_EQ(std::u16string(WideName(rows.front().find)), top);
+    EXPECT_EQ(rows.front().name, top);
 }
 
 TEST_F(ListingTest, LongNamesAreCutWholeAndRecordedUnderTheCut) {
@@ -131,13 +128,13 @@ TEST_F(ListingTest, LongNamesAreCutWholeAndRecordedUnderTheCut) {
     dir.MakeDir(InTop("%SC_TREE_X300%b"));
     dir.Write(InTop(std::filesystem::path(u"%SC_TREE_Y258%\U0001F600.txt")), "");
 
-    std::vector<TemplateEntry> rows;
+    std::vector<ListingRow> rows;
     ASSERT_TRUE(ListFolder(Virtual(u""), settings, rows));
     ASSERT_EQ(rows.size(), 3u);
     const std::u16string x259 = x300.substr(0, 259);
-    std::vector<const TemplateEntry*> longX;
-    for (const TemplateEntry& row : rows) {
-        const std::u16string name = WideName(row.find);
+    std::vector<const ListingRow*> longX;
+    for (const ListingRow& row : rows) {
+        const std::u16string& name = row.name;
         if (row.templateName.find(u"Y258") != std::u16string::npos) {
             EXPECT_EQ(name, y258) << "the pair at units 258-259 is not split";
             EXPECT_EQ(LookupTemplatePath(Virtual(test::VPath(u"/") + y258)), row.templatePath);
@@ -157,28 +154,24 @@ TEST_F(ListingTest, RowsKeepDiskFactsButNotReadOnly) {
         file,
         std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read,
         std::filesystem::perm_options::replace);
-    std::vector<TemplateEntry> rows;
+    std::vector<ListingRow> rows;
     ASSERT_TRUE(ListFolder(Virtual(u""), settings, rows));
     ASSERT_EQ(rows.size(), 1u);
-    const TemplateEntry& row = rows[0];
+    const ListingRow& row = rows[0];
     const std::u16string onDisk = test::ToU16(file);
-    EXPECT_NE(platform::FileAttributes(onDisk) & kAttrReadOnly, 0u);
-    EXPECT_EQ(row.find.dwFileAttributes, (platform::FileAttributes(onDisk) & ~kAttrReadOnly) | kModeFlag);
-#ifndef _WIN32
-    EXPECT_EQ(row.find.dwReserved0, 0100444u) << "the mode shows read-only even though the attribute does not";
-#endif
-    EXPECT_EQ(row.find.nFileSizeLow, 5u);
-    EXPECT_EQ(row.find.nFileSizeHigh, 0u);
-    EXPECT_EQ(row.find.cAlternateFileName[0], 0);
+    EXPECT_NE(platform::FileAttributes(onDisk) & platform::kAttributeReadOnly, 0u);
+    EXPECT_EQ(row.attributes, platform::FileAttributes(onDisk) & ~platform::kAttributeReadOnly);
+    EXPECT_EQ(row.unixMode, kNative ? 0100444u : 0u) << "the mode shows read-only even though the attribute does not";
+    EXPECT_EQ(row.size, 5u);
     EXPECT_EQ(row.templateName, u"02 Report $YYYY.txt");
     EXPECT_EQ(row.templatePath, onDisk);
-    const std::u16string name = WideName(row.find);
+    const std::u16string& name = row.name;
     EXPECT_EQ(name.substr(0, 7), u"Report ");
     EXPECT_EQ(name.size(), std::u16string(u"Report 2024.txt").size());
     const auto times = platform::GetFileTimes(onDisk);
     ASSERT_TRUE(times.has_value());
-    EXPECT_EQ(FileTimeToU64(row.find.ftLastWriteTime), times->lastWrite);
-    EXPECT_EQ(FileTimeToU64(row.find.ftCreationTime), times->creation);
+    EXPECT_EQ(row.times.lastWrite, times->lastWrite);
+    EXPECT_EQ(row.times.creation, times->creation);
 }
 
 // Many rows, in whatever order the folder gives them: the order is the
@@ -202,14 +195,14 @@ TEST_F(ListingTest, OrderingIsAStableNaturalSortOfTheFoldersOrder) {
         expected.push_back(u"i" + name);
     }
     settings.UseTimestampsToIndicateOrdering = true;
-    std::vector<TemplateEntry> rows;
+    std::vector<ListingRow> rows;
     ASSERT_TRUE(ListFolder(Virtual(u""), settings, rows));
     std::vector<std::u16string> names;
-    for (const TemplateEntry& row : rows) names.push_back(row.templateName);
+    for (const ListingRow& row : rows) names.push_back(row.templateName);
     EXPECT_EQ(names, expected);
     ASSERT_EQ(rows.size(), expected.size());
     for (std::size_t i = 1; i < rows.size(); ++i) {
-        EXPECT_EQ(FileTimeToU64(rows[i - 1].find.ftLastWriteTime) - FileTimeToU64(rows[i].find.ftLastWriteTime),
+        EXPECT_EQ(rows[i - 1].times.lastWrite - rows[i].times.lastWrite,
                   10000000u);
         // Each row still carries its own template.
         EXPECT_EQ(rows[i].templatePath, OnDisk(std::u16string{kSep} + rows[i].templateName));

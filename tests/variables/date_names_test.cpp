@@ -21,7 +21,7 @@ std::string Utf8(std::u16string_view text) { return platform::WideToUtf8(text); 
 #ifdef _WIN32
 
 // The platform's own answer for the same date and picture.
-std::u16string Reference(const SystemTime& t, const wchar_t* picture) {
+std::u16string Reference(const platform::LocalTime& t, const wchar_t* picture) {
     const SYSTEMTIME st{t.year, t.month, t.dayOfWeek, t.day, t.hour, t.minute, t.second, t.milliseconds};
     wchar_t buffer[128];
     const int written = GetDateFormatEx(nullptr, 0, &st, picture, buffer, 128, nullptr);
@@ -29,7 +29,7 @@ std::u16string Reference(const SystemTime& t, const wchar_t* picture) {
     return std::u16string(reinterpret_cast<const char16_t*>(buffer), static_cast<std::size_t>(written - 1));
 }
 
-void ExpectSameNames(const SystemTime& t) {
+void ExpectSameNames(const platform::LocalTime& t) {
     const std::u16string full = Reference(t, L"MMMM");
     ASSERT_FALSE(full.empty());
     EXPECT_EQ(Utf8(platform::FormatDateName(t, DateName::FullMonth)), Utf8(full));
@@ -42,12 +42,12 @@ TEST(DateNames, AgreeWithThePlatformFormatter) {
     ExpectSameNames(test::kTuesday);
     for (std::uint16_t month = 1; month <= 12; ++month) {
         SCOPED_TRACE(month);
-        ExpectSameNames(SystemTime{2023, month, 0, 1, 9, 0, 0, 0});
+        ExpectSameNames(platform::LocalTime{2023, month, 0, 1, 9, 0, 0, 0});
     }
     // 2024-01-07 is a Sunday: one week runs through every day name.
     for (std::uint16_t day = 7; day <= 13; ++day) {
         SCOPED_TRACE(day);
-        ExpectSameNames(SystemTime{2024, 1, static_cast<std::uint16_t>(day - 7), day, 9, 0, 0, 0});
+        ExpectSameNames(platform::LocalTime{2024, 1, static_cast<std::uint16_t>(day - 7), day, 9, 0, 0, 0});
     }
 }
 
@@ -68,21 +68,22 @@ TEST_F(DateNames, EnglishInTheCLocale) {
                           Case{DateName::FullDay, "Tuesday"}, Case{DateName::AbbreviatedDay, "Tue"}}) {
         EXPECT_EQ(Utf8(platform::FormatDateName(test::kTuesday, c.which)), c.expected);
     }
-    const SystemTime december{2023, 12, 0, 31, 0, 0, 0, 0};
+    const platform::LocalTime december{2023, 12, 0, 31, 0, 0, 0, 0};
     EXPECT_EQ(Utf8(platform::FormatDateName(december, DateName::FullMonth)), "December");
     EXPECT_EQ(Utf8(platform::FormatDateName(december, DateName::FullDay)), "Sunday");
 }
 
 TEST_F(DateNames, DayOfWeekComesFromTheDateAndBadDatesGiveNothing) {
-    SystemTime wrongWeekday = test::kTuesday;
+    platform::LocalTime wrongWeekday = test::kTuesday;
     wrongWeekday.dayOfWeek = 5;
     EXPECT_EQ(Utf8(platform::FormatDateName(wrongWeekday, DateName::FullDay)), "Tuesday");
-    for (const SystemTime& bad : {SystemTime{2024, 13, 0, 1, 0, 0, 0, 0}, SystemTime{2024, 0, 0, 1, 0, 0, 0, 0},
-                                  SystemTime{2023, 2, 0, 29, 0, 0, 0, 0}, SystemTime{2024, 4, 0, 31, 0, 0, 0, 0},
-                                  SystemTime{1600, 1, 0, 1, 0, 0, 0, 0}}) {
+    for (const platform::LocalTime& bad :
+         {platform::LocalTime{2024, 13, 0, 1, 0, 0, 0, 0}, platform::LocalTime{2024, 0, 0, 1, 0, 0, 0, 0},
+          platform::LocalTime{2023, 2, 0, 29, 0, 0, 0, 0}, platform::LocalTime{2024, 4, 0, 31, 0, 0, 0, 0},
+          platform::LocalTime{1600, 1, 0, 1, 0, 0, 0, 0}}) {
         EXPECT_EQ(platform::FormatDateName(bad, DateName::FullMonth), u"") << bad.year << "-" << bad.month;
     }
-    EXPECT_EQ(Utf8(platform::FormatDateName(SystemTime{2024, 2, 0, 29, 0, 0, 0, 0}, DateName::AbbreviatedDay)),
+    EXPECT_EQ(Utf8(platform::FormatDateName(platform::LocalTime{2024, 2, 0, 29, 0, 0, 0, 0}, DateName::AbbreviatedDay)),
               "Thu");
 }
 

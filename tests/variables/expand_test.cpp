@@ -12,7 +12,7 @@ using platform::DateName;
 
 std::string Utf8(std::u16string_view text) { return platform::WideToUtf8(text); }
 
-std::u16string Name(DateName which, const SystemTime& time = test::kTuesday) {
+std::u16string Name(DateName which, const platform::LocalTime& time = test::kTuesday) {
     return platform::FormatDateName(time, which);
 }
 
@@ -65,7 +65,7 @@ TEST_F(Expand, EveryTokenOfTheTable) {
 
 TEST_F(Expand, NumbersArePaddedToTheirWidthButNeverCut) {
     struct TimeCase {
-        SystemTime time;
+        platform::LocalTime time;
         std::u16string input;
         std::u16string expected;
     };

@@ -130,7 +130,7 @@ TEST_F(Capture, TakesTheProcessEnvironmentAndTheClock) {
     EXPECT_GE(utc, ticks(before) - kSlack);
     EXPECT_LE(utc, ticks(after) + kSlack);
 
-    const SystemTime& t = snapshot->localTime;
+    const platform::LocalTime& t = snapshot->localTime;
     EXPECT_GE(t.year, 2024);
     EXPECT_TRUE(t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= 31 && t.dayOfWeek <= 6);
     EXPECT_TRUE(t.hour <= 23 && t.minute <= 59 && t.second <= 59 && t.milliseconds <= 999);

@@ -21,6 +21,7 @@ constexpr CommandInfo kCommands[] = {
     {Command::Info, u"info", 1, 1, "info needs the entry to describe (VPATH)", "info takes one entry"},
     {Command::Open, u"open", 1, 1, "open needs the entry to open (VPATH)", "open takes one entry"},
     {Command::Check, u"check", 0, 0, "", "check takes no arguments"},
+    {Command::Init, u"init", 0, 0, "", "init takes no arguments"},
 };
 
 // An option that belongs to one command, as typed.
@@ -37,9 +38,11 @@ constexpr CommandOption kOptions[] = {
     {u"--overwrite", nullptr, Command::New, &Invocation::overwrite},
     {u"--dry-run", u"-n", Command::New, &Invocation::dryRun},
     {u"--quiet", u"-q", Command::Check, &Invocation::quiet},
+    {u"--dry-run", u"-n", Command::Init, &Invocation::dryRun},
+    {u"--force", nullptr, Command::Init, &Invocation::force},
 };
 
-constexpr const char* kCommandList = "(the commands are list, new, info, open and check)";
+constexpr const char* kCommandList = "(the commands are list, new, info, open, check and init)";
 
 const CommandInfo* FindCommand(const std::u16string& name) {
     for (const CommandInfo& info : kCommands) {
@@ -55,11 +58,19 @@ const CommandInfo& InfoOf(Command command) {
     return kCommands[0];
 }
 
-const CommandOption* FindOption(const std::u16string& typed) {
+bool Names(const CommandOption& option, const std::u16string& typed) {
+    return typed == option.longName || (option.shortName != nullptr && typed == option.shortName);
+}
+
+// The option of that name for `command`, else the first of that name.
+const CommandOption* FindOption(const std::u16string& typed, Command command = Command::None) {
+    const CommandOption* first = nullptr;
     for (const CommandOption& option : kOptions) {
-        if (typed == option.longName || (option.shortName != nullptr && typed == option.shortName)) return &option;
+        if (!Names(option, typed)) continue;
+        if (option.command == command) return &option;
+        if (first == nullptr) first = &option;
     }
-    return nullptr;
+    return first;
 }
 
 }  // namespace
@@ -71,6 +82,7 @@ const char* CommandName(Command command) {
         case Command::Info: return "info";
         case Command::Open: return "open";
         case Command::Check: return "check";
+        case Command::Init: return "init";
         case Command::None: break;
     }
     return "";
@@ -134,7 +146,8 @@ ParsedArguments ParseArguments(const std::vector<std::u16string>& args) {
     }
     if (!parsed.error.empty()) return parsed;
 
-    for (const auto& [option, typed] : commandOptions) {
+    for (auto [option, typed] : commandOptions) {
+        option = FindOption(typed, inv.command);
         if (inv.command != option->command) {
             fail(Quoted(typed) + " is an option of " + CommandName(option->command) + " only");
         }

@@ -7,7 +7,7 @@
 
 namespace seedcraft {
 
-enum class Command { None, List, New, Info, Open, Check };
+enum class Command { None, List, New, Info, Open, Check, Init };
 
 struct Invocation {
     Command command = Command::None;
@@ -19,7 +19,8 @@ struct Invocation {
     bool recursive = false;                // list -R
     bool json = false;                     // list --json
     bool overwrite = false;                // new --overwrite
-    bool dryRun = false;                   // new --dry-run
+    bool dryRun = false;                   // new --dry-run, init --dry-run
+    bool force = false;                    // init --force
     bool quiet = false;                    // check --quiet
 };
 

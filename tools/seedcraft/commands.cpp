@@ -13,9 +13,7 @@
 namespace seedcraft {
 namespace {
 
-bool EndsWithSeparator(const std::u16string& text) {
-    return !text.empty() && (text.back() == u'/' || text.back() == platform::kPathSeparator);
-}
+bool EndsWithSeparator(const std::u16string& text) { return !text.empty() && platform::IsPathSeparator(text.back()); }
 
 }  // namespace
 

@@ -15,6 +15,7 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation);
 int RunInfo(const PluginExports& plugin, const Invocation& invocation);
 int RunOpen(const PluginExports& plugin, const Invocation& invocation);
 int RunCheck(const PluginExports& plugin, const Invocation& invocation);
+int RunInit(const PluginExports& plugin, const Invocation& invocation);
 
 // Says why the typed entry was not found; returns the exit status.
 int ReportLookupFailure(const PluginExports& plugin, const Lookup& lookup);

@@ -7,6 +7,7 @@
 #include "console.h"
 #include "entry_path.h"
 #include "exit_status.h"
+#include "platform/program.h"
 #include "plugin_calls.h"
 #include "template_lint.h"
 
@@ -24,8 +25,10 @@ std::u16string FolderOf(const std::u16string& path) {
     return platform::FromFsPath(platform::ToFsPath(path).parent_path());
 }
 
+// The system's own reason when it gave one; otherwise what the kind tells.
 std::string Reason(platform::FileError error) {
-    switch (error) {
+    if (error.systemCode != 0) return ToUtf8(platform::SystemErrorText(error.systemCode));
+    switch (error.kind) {
         case platform::FileError::AccessDenied: return "permission denied";
         case platform::FileError::NotFound:
         case platform::FileError::PathNotFound: return "it is gone";
@@ -85,7 +88,12 @@ Diagnosis DiagnoseTemplatesFolder(const PluginExports& plugin) {
         why += " is a file, not a folder (" + SourceOfTemplatesPath(*properties, defaultFolder) + ")";
     } else {
         why += " cannot be read";
-        if (const std::optional<std::string> reason = CannotCreateIn(folder)) why += " (" + *reason + ")";
+        platform::FileError error;
+        const platform::EnumerateResult listed = platform::EnumerateDirectory(
+            folder, [](const platform::DirEntry&) {}, &error);
+        if (listed == platform::EnumerateResult::Failed && error.kind != platform::FileError::None) {
+            why += " (" + Reason(error) + ")";
+        }
     }
     return {kExitNotFound, why};
 }
@@ -107,6 +115,11 @@ std::optional<Diagnosis> CheckTarget(const std::u16string& target, bool overwrit
 
 Diagnosis DiagnoseTargetFailure(const std::u16string& target, platform::FileError moveError) {
     if (std::optional<Diagnosis> blocked = CheckTarget(target, true)) return *blocked;
+    // The plug-in never writes over a file marked read-only.
+    const std::uint32_t attributes = platform::FileAttributes(target);
+    if (attributes != platform::kInvalidAttributes && (attributes & platform::kAttributeReadOnly) != 0) {
+        return {kExitWriteError, Quoted(target) + " is read-only; it is not replaced"};
+    }
     const std::u16string name = BaseName(target);
     const std::size_t length = FileNameLength(name);
     if (moveError == platform::FileError::NameTooLong || length > kLongestFileName) {
@@ -121,6 +134,10 @@ Diagnosis DiagnoseTargetFailure(const std::u16string& target, platform::FileErro
     }
     if (moveError == platform::FileError::NoSpace) {
         return {kExitWriteError, "no space left for " + Quoted(target) + ": the disk is full"};
+    }
+    // The system said why the move failed: nothing to find out.
+    if (moveError.systemCode != 0) {
+        return {kExitWriteError, "cannot put the new file at " + Quoted(target) + " (" + Reason(moveError) + ")"};
     }
     const std::u16string folder = FolderOf(target);
     if (const std::optional<std::string> reason = CannotCreateIn(folder)) {
@@ -155,7 +172,10 @@ Diagnosis DiagnoseTemplateFailure(const PluginExports& plugin, const std::u16str
     char byte = 0;
     std::size_t got = 0;
     if (!file.Read(&byte, 1, got)) {
-        return {kExitReadError, "cannot read the template " + Quoted(source) + " (the system reports a read error)"};
+        // A failed read leaves its reason as the thread's last error.
+        const platform::FileError error = platform::FileErrorFromSystem(platform::GetLastErrorCode());
+        return {kExitReadError, "cannot read the template " + Quoted(source) + " (" +
+                                    (error.systemCode != 0 ? Reason(error) : "the system reports a read error") + ")"};
     }
     return asReported();
 }

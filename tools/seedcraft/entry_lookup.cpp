@@ -24,7 +24,7 @@ std::optional<std::u16string> TemplateOf(const PluginExports& plugin, const std:
 
 bool SameDiskName(const std::u16string& path, std::u16string_view name) {
     const std::u16string base = BaseName(path);
-    return base == name || (platform::kWindows && platform::EqualsAsciiNoCase(base, name));
+    return platform::SameFileName(base, name);
 }
 
 class FolderMatcher {

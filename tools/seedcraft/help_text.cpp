@@ -39,9 +39,10 @@ constexpr const char* kExitStatuses =
     "     missing); check: it found a problem\n"
     "  2  the command line was wrong\n"
     "  3  the plug-in could not be loaded\n"
-    "  4  new: the target exists (use --overwrite)\n"
+    "  4  new: the target exists (use --overwrite); init: your Seedcraft.ini\n"
+    "     exists (use --force)\n"
     "  5  new: the template could not be read\n"
-    "  6  new: the target could not be created or written\n"
+    "  6  new, init: a file or folder could not be created or written\n"
     "  7  new: stopped with Ctrl+C (nothing was written to the target)\n"
     "  8  new: the entry is a folder or the link entry\n"
     "  9  the plug-in refused the request\n";
@@ -63,6 +64,8 @@ std::string ToolHelp() {
                "  open VPATH                     show where the link entry leads\n"
                "  check [--quiet]                look for problems in the configuration\n"
                "                                 and the templates\n"
+               "  init [--force] [--dry-run]     set up your own Seedcraft.ini and\n"
+               "                                 templates folder\n"
                "  help [COMMAND]                 this help, or the help of one command\n"
                "\n"
                "Options:\n"
@@ -133,9 +136,11 @@ std::string NewHelp() {
                "                 for a file whose variables are expanded, its text\n"
                "\n"
                "A progress bar is shown on standard error when it is a terminal.\n"
-               "Ctrl+C stops the copy: the target is left as it was. The new file is\n"
-               "written under a scratch name beside the target and moved into place\n"
-               "only when complete.\n"
+               "The file is written by the plug-in itself, as a file manager has it\n"
+               "written: through a symbolic link into the file it names, into a file\n"
+               "with other names so that every name sees the new text, never over a\n"
+               "read-only file. Ctrl+C (once or twice) stops the copy: the target is\n"
+               "left as it was and nothing is left beside it.\n"
                "\n") +
            VirtualPaths() + "\n" + kExitStatuses;
 }
@@ -194,6 +199,34 @@ std::string CheckHelp() {
            "plug-in's properties cannot be read.\n";
 }
 
+std::string InitHelp() {
+    return std::string(
+               "Usage: seedcraft init [--force] [--dry-run]\n"
+               "\n"
+               "Sets you up in one step:\n"
+               "  - writes your own Seedcraft.ini where the plug-in looks first\n"
+               "    (") +
+           kUserFolder +
+           "),\n"
+           "    from the sample beside the plug-in, with TemplatesPath set to your\n"
+           "    templates folder: " +
+           (platform::kWindows ? "Documents\\Templates in your profile" :
+                                 "the desktop's templates folder (XDG_TEMPLATES_DIR\n"
+                                 "    in user-dirs.dirs), else ~/Templates") +
+           ";\n"
+           "  - creates that folder when it is missing;\n"
+           "  - copies the sample templates into it, each only where you have no\n"
+           "    file of that name, and says what it copied and what it left;\n"
+           "  - says how to add the plug-in to the file manager.\n"
+           "\n"
+           "  --force        replace a Seedcraft.ini of yours that is already there\n"
+           "  -n, --dry-run  change nothing: print the Seedcraft.ini it would write\n"
+           "                 and what it would copy and leave\n"
+           "\n"
+           "Exit status: 0 when done, 4 when your Seedcraft.ini exists (use --force),\n"
+           "6 when a folder or file could not be written.\n";
+}
+
 }  // namespace
 
 std::string HelpText(Command command) {
@@ -203,6 +236,7 @@ std::string HelpText(Command command) {
         case Command::Info: return InfoHelp();
         case Command::Open: return OpenHelp();
         case Command::Check: return CheckHelp();
+        case Command::Init: return InitHelp();
         case Command::None: break;
     }
     return ToolHelp();

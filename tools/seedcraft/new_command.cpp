@@ -1,11 +1,11 @@
 // `new`: creates a file from an entry, into a file, onto standard output, or
-// only as a preview. The plug-in always writes a scratch file of the tool's;
-// the tool then moves it into place, prints it or shows it, so that Ctrl+C
-// before the move leaves every file as it was whatever the copy itself does.
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <system_error>
+// only as a preview. A file is written by the plug-in's own copy, as a file
+// manager has it written, with the plug-in's care for what was there; the
+// text printed or previewed comes from the plug-in's stream of the same
+// contents, so nothing is written to disk for it.
+#include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "commands.h"
 #include "console.h"
@@ -13,15 +13,12 @@
 #include "entry_lookup.h"
 #include "entry_path.h"
 #include "exit_status.h"
-#include "platform/common/utf8.h"
 #include "platform/program.h"
 #include "plugin_calls.h"
 #include "progress_bar.h"
 
 namespace seedcraft {
 namespace {
-
-namespace fs = std::filesystem;
 
 enum class Destination { File, StandardOutput, Preview };
 
@@ -30,101 +27,29 @@ int Fail(const Diagnosis& diagnosis) {
     return diagnosis.status;
 }
 
-std::u16string RandomTag() {
-    std::random_device device;
-    std::u16string tag;
-    for (unsigned value = device(), i = 0; i < 8; ++i, value >>= 4) tag += u"0123456789abcdef"[value & 15];
-    return tag;
-}
-
-// The file the plug-in writes; removed when this ends unless it was moved away.
-class ScratchFile {
-public:
-    explicit ScratchFile(std::u16string path) : path_(std::move(path)) {}
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-    ~ScratchFile() {
-        if (!moved_) platform::RemoveFile(path_);
-    }
-    const std::u16string& path() const { return path_; }
-    void Moved() { moved_ = true; }
-
-private:
-    std::u16string path_;
-    bool moved_ = false;
+// Where the plug-in's stream of an entry goes: counted, and printed when asked.
+struct StreamSink {
+    bool print = false;
+    std::uint64_t bytes = 0;
+    char last = '\n';
 };
 
-// A private folder under the system's temporary folder, for output that is
-// not to stay on disk.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::error_code error;
-        const fs::path base = fs::temp_directory_path(error);
-        for (int attempt = 0; attempt < 16 && !error; ++attempt) {
-            const fs::path candidate = base / platform::ToFsPath(u"seedcraft-" + RandomTag());
-            if (fs::create_directory(candidate, error) && !error) {
-                path_ = candidate;
-                return;
-            }
-        }
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ~ScratchFolder() {
-        std::error_code error;
-        if (!path_.empty()) fs::remove_all(path_, error);
-    }
-    bool ok() const { return !path_.empty(); }
-    std::u16string File(const char16_t* name) const { return platform::FromFsPath(path_ / platform::ToFsPath(name)); }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadAll(const std::u16string& path) {
-    std::ifstream in(platform::ToFsPath(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+int SC_CALL TakeStreamed(void* context, const char* bytes, int count) {
+    // Ctrl+C stops the stream as it stops a copy, between two pieces.
+    if (platform::InterruptRequested()) return FS_FILE_USERABORT;
+    auto* sink = static_cast<StreamSink*>(context);
+    sink->bytes += static_cast<std::uint64_t>(count);
+    if (count > 0) sink->last = bytes[count - 1];
+    if (!sink->print) return FS_FILE_OK;
+    Out(std::string_view(bytes, static_cast<std::size_t>(count)));
+    // A full disk behind standard output ends the stream.
+    return std::ferror(stdout) != 0 ? FS_FILE_WRITEERROR : FS_FILE_OK;
 }
 
-bool CopyToStandardOutput(const std::u16string& path) {
-    std::ifstream in(platform::ToFsPath(path), std::ios::binary);
-    std::vector<char> chunk(1 << 16);
-    platform::UseBinaryStdout();
-    while (in) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        const std::size_t got = static_cast<std::size_t>(in.gcount());
-        if (got == 0) break;
-        if (platform::InterruptRequested()) return false;
-        Out(std::string_view(chunk.data(), got));
-    }
-    return true;
-}
-
-bool IsUtf8Text(std::string_view bytes) {
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    return bytes.find('\0') == std::string_view::npos && platform::utf8::StrictDecodedLength(bytes).has_value();
-}
-
-void PrintPreview(const PluginExports& plugin, const std::u16string& virtualPath, const std::u16string& target,
-                  const std::u16string& scratch) {
-    const std::optional<Properties> properties = PropertiesOf(plugin, virtualPath);
-    const std::string bytes = ReadAll(scratch);
-    std::string text = "Would create " + ToUtf8(target) + "\nfrom ";
-    text += properties && properties->templateSource ? "the template " + Quoted(*properties->templateSource)
-                                                     : std::string("its template");
-    const bool listed = properties && ExpandsContents(*properties, NameOf(virtualPath));
-    const bool isText = IsUtf8Text(bytes);
-    if (isText) {
-        text += listed ? ", with its variables expanded:\n" : ", copied byte for byte:\n";
-        text += bytes;
-        if (!bytes.empty() && bytes.back() != '\n') text += "\n";
-    } else {
-        text += ", copied byte for byte (" + std::to_string(bytes.size()) + " bytes)";
-        if (listed) text += ": its type is in ReplaceContentVariables, but it is not UTF-8 text";
-        text += "\n";
-    }
-    Out(text);
+int Stream(const PluginExports& plugin, const std::u16string& virtualPath, StreamSink& sink,
+           StreamFacts* facts = nullptr) {
+    return plugin.streamEntryW(reinterpret_cast<const HostWideChar*>(virtualPath.c_str()), &TakeStreamed, &sink,
+                               facts);
 }
 
 int Interrupted(Destination destination, const std::u16string& target, bool targetExisted) {
@@ -134,6 +59,57 @@ int Interrupted(Destination destination, const std::u16string& target, bool targ
     }
     Err(line + "\n");
     return kExitAborted;
+}
+
+// The plug-in's answer when it did not write; `target` empty for a stream.
+int ReportFailure(const PluginExports& plugin, const std::u16string& virtualPath, const std::u16string& target,
+                  int result) {
+    const std::string shown = Quoted(virtualPath);
+    switch (result) {
+        case FS_FILE_NOTFOUND:
+        case FS_FILE_READERROR: return Fail(DiagnoseTemplateFailure(plugin, virtualPath, result));
+        case FS_FILE_NOTSUPPORTED:
+            return Fail({kExitNotSupported, shown + ": the plug-in does not create files from this entry"});
+        case FS_FILE_EXISTS:
+            // Made by someone else since the tool looked.
+            return Fail({kExitExists, ToUtf8(target) + " already exists; use --overwrite to replace it"});
+        case FS_FILE_WRITEERROR:
+            if (!target.empty()) return Fail(DiagnoseTargetFailure(target, platform::FileError::None));
+            return Fail({kExitWriteError, "cannot write the text of " + shown + " to standard output"});
+        default:
+            return Fail({kExitRefused, shown + ": the plug-in gave the unknown answer " + std::to_string(result)});
+    }
+}
+
+// What the file would be: the header, then the text itself when it is text,
+// streamed twice (once to learn what it is, once to show it) rather than kept.
+int Preview(const PluginExports& plugin, const std::u16string& virtualPath, const std::u16string& target) {
+    StreamSink counted;
+    StreamFacts facts{};
+    const int result = Stream(plugin, virtualPath, counted, &facts);
+    if (result == FS_FILE_USERABORT) return Interrupted(Destination::Preview, target, false);
+    if (result != FS_FILE_OK) return ReportFailure(plugin, virtualPath, u"", result);
+
+    const std::optional<Properties> properties = PropertiesOf(plugin, virtualPath);
+    std::string text = "Would create " + ToUtf8(target) + "\nfrom ";
+    text += properties && properties->templateSource ? "the template " + Quoted(*properties->templateSource)
+                                                     : std::string("its template");
+    if (facts.text == 0) {
+        const bool listed = properties && ExpandsContents(*properties, NameOf(virtualPath));
+        text += ", copied byte for byte (" + std::to_string(counted.bytes) + " bytes)";
+        if (listed) text += ": its type is in ReplaceContentVariables, but it is not UTF-8 text";
+        Out(text + "\n");
+        return kExitSuccess;
+    }
+    Out(text + (facts.expanded != 0 ? ", with its variables expanded:\n" : ", copied byte for byte:\n"));
+    StreamSink shown;
+    shown.print = true;
+    const int again = Stream(plugin, virtualPath, shown);
+    if (again == FS_FILE_USERABORT) return Interrupted(Destination::Preview, target, false);
+    if (again != FS_FILE_OK) return ReportFailure(plugin, virtualPath, u"", again);
+    // The text ends its own line, whatever its last character.
+    if (shown.last != '\n') Out(std::string_view("\n"));
+    return kExitSuccess;
 }
 
 }  // namespace
@@ -160,79 +136,33 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
     }
 
     const std::u16string& name = entry.row.name;
-    const Destination destination = invocation.target == std::optional<std::u16string>(u"-") ? Destination::StandardOutput
-                                    : invocation.dryRun                                   ? Destination::Preview
-                                                                                          : Destination::File;
-    std::u16string target;
-    bool targetExisted = false;
-    if (destination != Destination::StandardOutput) {
-        target = ChooseTargetPath(invocation.target ? &*invocation.target : nullptr, name);
-        if (const std::optional<Diagnosis> blocked = CheckTarget(target, invocation.overwrite)) return Fail(*blocked);
-        std::error_code error;
-        targetExisted = fs::exists(platform::ToFsPath(target), error);
+    // Until the plug-in has answered: Ctrl+C asks it to stop, and it cleans up before it returns.
+    const platform::InterruptGuard interrupt;
+    if (invocation.target == std::optional<std::u16string>(u"-")) {
+        platform::UseBinaryStdout();
+        StreamSink printed;
+        printed.print = true;
+        const int result = Stream(plugin, entry.virtualPath, printed);
+        if (result == FS_FILE_USERABORT) return Interrupted(Destination::StandardOutput, u"", false);
+        if (result != FS_FILE_OK) return ReportFailure(plugin, entry.virtualPath, u"", result);
+        return kExitSuccess;
     }
 
-    ScratchFolder scratchFolder;
-    std::u16string scratchPath;
-    if (destination == Destination::File) {
-        const std::u16string folder = platform::FromFsPath(platform::ToFsPath(target).parent_path());
-        scratchPath = folder + platform::kPathSeparator + u".seedcraft-" + RandomTag() + u".tmp";
-    } else {
-        if (!scratchFolder.ok()) {
-            Err(std::string_view("seedcraft: cannot make a scratch folder in the system's temporary folder\n"));
-            return kExitWriteError;
-        }
-        scratchPath = scratchFolder.File(u"new");
-    }
-    ScratchFile scratch(scratchPath);
+    const std::u16string target = ChooseTargetPath(invocation.target ? &*invocation.target : nullptr, name);
+    if (const std::optional<Diagnosis> blocked = CheckTarget(target, invocation.overwrite)) return Fail(*blocked);
+    if (invocation.dryRun) return Preview(plugin, entry.virtualPath, target);
 
-    platform::InterruptGuard interrupt;
+    const bool targetExisted = platform::FileAttributes(target) != platform::kInvalidAttributes;
     int result;
     {
         ProgressBar bar(name);
-        const std::u16string& source = entry.virtualPath;
-        result = plugin.getFileW(reinterpret_cast<const HostWideChar*>(source.c_str()),
-                                 reinterpret_cast<const HostWideChar*>(scratch.path().c_str()), 0, nullptr);
+        result = plugin.getFileW(reinterpret_cast<const HostWideChar*>(entry.virtualPath.c_str()),
+                                 reinterpret_cast<const HostWideChar*>(target.c_str()),
+                                 invocation.overwrite ? FS_COPYFLAGS_OVERWRITE : 0, nullptr);
     }
-    if (result == FS_FILE_USERABORT || (result == FS_FILE_OK && platform::InterruptRequested())) {
-        return Interrupted(destination, target, targetExisted);
-    }
-    switch (result) {
-        case FS_FILE_OK: break;
-        case FS_FILE_NOTFOUND:
-        case FS_FILE_READERROR: return Fail(DiagnoseTemplateFailure(plugin, entry.virtualPath, result));
-        case FS_FILE_NOTSUPPORTED:
-            return Fail({kExitNotSupported, shown + ": the plug-in does not create files from this entry"});
-        case FS_FILE_EXISTS:
-        case FS_FILE_WRITEERROR:
-            if (destination == Destination::File) return Fail(DiagnoseTargetFailure(target, platform::FileError::None));
-            return Fail({kExitWriteError, "cannot write a scratch file in the system's temporary folder"});
-        default:
-            return Fail({kExitRefused, shown + ": the plug-in gave the unknown answer " + std::to_string(result)});
-    }
-
-    if (destination == Destination::StandardOutput) {
-        if (!CopyToStandardOutput(scratch.path())) return Interrupted(destination, target, targetExisted);
-        return kExitSuccess;
-    }
-    if (destination == Destination::Preview) {
-        PrintPreview(plugin, entry.virtualPath, target, scratch.path());
-        return kExitSuccess;
-    }
-    platform::FileError moved;
-    {
-        const platform::InterruptsHeld held;
-        if (platform::InterruptRequested()) return Interrupted(destination, target, targetExisted);
-        // The replaced file waits under a free name of ours while Windows swaps the two.
-        const std::u16string backup = platform::FromFsPath(platform::ToFsPath(target).parent_path()) +
-                                      platform::kPathSeparator + u".seedcraft-" + RandomTag() + u".bak";
-        moved = platform::PlaceFile(scratch.path(), target, invocation.overwrite, backup);
-        if (moved == platform::FileError::None) scratch.Moved();
-    }
-    if (moved == platform::FileError::AlreadyExists && !invocation.overwrite) {
-        return Fail({kExitExists, ToUtf8(target) + " already exists; use --overwrite to replace it"});
-    }
-    if (moved != platform::FileError::None) return Fail(DiagnoseTargetFailure(target, moved));
+    // A Ctrl+C after the last piece came too late: the file is complete and in place.
+    if (result == FS_FILE_USERABORT) return Interrupted(Destination::File, target, targetExisted);
+    if (result != FS_FILE_OK) return ReportFailure(plugin, entry.virtualPath, target, result);
     Out("Created " + ToUtf8(target) + "\n");
     return kExitSuccess;
 }

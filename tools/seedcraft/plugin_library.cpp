@@ -35,6 +35,7 @@ std::optional<PluginLibrary> PluginLibrary::Load(const std::u16string& path, std
     Bind(plugin.library_, "FsFindClose", e.findClose, missing);
     Bind(plugin.library_, "FsGetFileW", e.getFileW, missing);
     Bind(plugin.library_, "FsExecuteFileW", e.executeFileW, missing);
+    Bind(plugin.library_, "SeedcraftStreamEntryW", e.streamEntryW, missing);
     if (!missing.empty()) {
         error = ToUtf8(path) + " is not a Seedcraft plug-in: it has no export " + missing;
         return std::nullopt;

@@ -18,6 +18,7 @@ struct PluginExports {
     decltype(&FsFindClose) findClose = nullptr;
     decltype(&FsGetFileW) getFileW = nullptr;
     decltype(&FsExecuteFileW) executeFileW = nullptr;
+    decltype(&SeedcraftStreamEntryW) streamEntryW = nullptr;
     // The plug-in's file, absolute.
     std::u16string path;
 };

@@ -25,7 +25,7 @@ std::u16string DisplayNameOf(const ListedTemplate& entry, const NameRules& rules
 // How much of the front of `name` HideStartingDigits hides: what is shown
 // from a name starts with a unit such a prefix cannot hold.
 std::size_t HiddenPrefixLength(const std::u16string& name) {
-    const std::u16string shown = MakeDisplayName(name, false, true, SystemTime{}, u"", {});
+    const std::u16string shown = MakeDisplayName(name, false, true, platform::LocalTime{}, u"", {});
     const std::size_t at = name.find(shown);
     return at == std::u16string::npos ? 0 : at;
 }
@@ -44,10 +44,7 @@ std::set<std::u16string> NumberedNames(const std::u16string& displayName, bool i
 
 }  // namespace
 
-std::u16string BaseName(const std::u16string& path) {
-    const std::size_t slash = path.find_last_of(platform::kWindows ? u"\\/" : u"/");
-    return slash == std::u16string::npos ? path : path.substr(slash + 1);
-}
+std::u16string BaseName(const std::u16string& path) { return std::u16string(platform::FileNameOf(path)); }
 
 std::size_t FileNameLength(const std::u16string& name) {
     return platform::kWindows ? name.size() : platform::utf8::EncodedLength(name);

@@ -43,6 +43,7 @@ int Run(const std::vector<std::u16string>& args) {
         case Command::Info: return RunInfo(plugin, invocation);
         case Command::Open: return RunOpen(plugin, invocation);
         case Command::Check: return RunCheck(plugin, invocation);
+        case Command::Init: return RunInit(plugin, invocation);
         case Command::None: break;
     }
     return kExitUsage;

@@ -1,6 +1,6 @@
 // What File is on every platform: a handle that one owner closes. Close()
 // and the handle's meaning belong to each platform; -1 is "none" on both.
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace platform {
 

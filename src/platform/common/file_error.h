@@ -1,7 +1,7 @@
 // How the file functions hand back what went wrong: only to a caller that asked.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace platform {
 

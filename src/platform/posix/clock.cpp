@@ -1,3 +1,5 @@
+#include "platform/clock.h"
+
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -8,8 +10,8 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/platform.h"
 #include "platform/posix/file_facts.h"
+#include "platform/text.h"
 
 namespace platform {
 namespace {
@@ -24,6 +26,22 @@ struct LocaleDeleter {
     void operator()(locale_t locale) const { freelocale(locale); }
 };
 using Locale = std::unique_ptr<std::remove_pointer_t<locale_t>, LocaleDeleter>;
+
+// An iconv converter, closed however the conversion ends; iconv_open's
+// failure, (iconv_t)-1, is held too and never closed.
+class Converter {
+public:
+    explicit Converter(iconv_t converter) : converter_(converter) {}
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    ~Converter() {
+        if (converter_ != reinterpret_cast<iconv_t>(-1)) iconv_close(converter_);
+    }
+    iconv_t get() const { return converter_; }
+
+private:
+    iconv_t converter_;
+};
 
 // LC_TIME as the environment sets it (LC_ALL, LC_TIME, LANG), else "C".
 Locale TimeLocale() {
@@ -57,15 +75,14 @@ std::u16string FromLocaleText(const char* text, locale_t locale) {
     for (const char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     if (utf8 || ascii) return Utf8ToWideLenient(bytes);
 
-    const iconv_t converter = iconv_open("UTF-8", codeset);
-    if (converter == reinterpret_cast<iconv_t>(-1)) return {};
+    const Converter converter(iconv_open("UTF-8", codeset));
+    if (converter.get() == reinterpret_cast<iconv_t>(-1)) return {};
     std::string out(bytes.size() * 4 + 4, '\0');
     char* in = const_cast<char*>(bytes.data());
     std::size_t inLeft = bytes.size();
     char* outPtr = out.data();
     std::size_t outLeft = out.size();
-    const std::size_t result = iconv(converter, &in, &inLeft, &outPtr, &outLeft);
-    iconv_close(converter);
+    const std::size_t result = iconv(converter.get(), &in, &inLeft, &outPtr, &outLeft);
     if (result == static_cast<std::size_t>(-1)) return {};
     out.resize(out.size() - outLeft);
     return Utf8ToWideLenient(out);

@@ -1,5 +1,5 @@
 #include "platform/ascii_case.h"
-#include "platform/platform.h"
+#include "platform/text.h"
 
 namespace platform {
 namespace {
@@ -35,6 +35,14 @@ int CompareNumbers(std::u16string_view a, std::size_t& i, std::u16string_view b,
 int CompareLogical(std::u16string_view a, std::u16string_view b) {
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
+        // Names in one folder share long stretches ("Template 17" against
+        // "Template 23"); a unit equal in both needs no folding. Digits are
+        // left to the number comparison, which needs each run whole.
+        if (a[i] == b[j] && !IsDigit(a[i])) {
+            ++i;
+            ++j;
+            continue;
+        }
         if (IsDigit(a[i]) && IsDigit(b[j])) {
             const int numbers = CompareNumbers(a, i, b, j);
             if (numbers != 0) return numbers;

@@ -1,3 +1,5 @@
+#include "platform/directory.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -5,8 +7,9 @@
 #include <cerrno>
 #include <memory>
 
-#include "platform/platform.h"
+#include "platform/common/file_error.h"
 #include "platform/posix/file_facts.h"
+#include "platform/text.h"
 
 namespace platform {
 namespace {
@@ -26,9 +29,14 @@ void ForEachNameLike(std::u16string_view folder, std::u16string_view,
     }
 }
 
-EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::function<void(const DirEntry&)>& onEntry) {
+EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::function<void(DirEntry&)>& onEntry,
+                                   FileError* error) {
     const std::unique_ptr<DIR, DirCloser> dir(::opendir(WideToNameBytes(folder).c_str()));
-    if (!dir) return EnumerateResult::Failed;
+    if (!dir) {
+        ReportError(error, FileErrorFromSystem(static_cast<std::uint32_t>(errno)));
+        return EnumerateResult::Failed;
+    }
+    ReportError(error, FileError::None);
     const int dirFd = ::dirfd(dir.get());
 
     DirEntry entry;

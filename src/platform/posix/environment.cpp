@@ -1,5 +1,7 @@
 // The process environment, read with the Windows rules: variable names match
 // ignoring ASCII case, and %NAME% expansion follows ExpandEnvironmentStringsW.
+#include "platform/environment.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -7,24 +9,12 @@
 #include <vector>
 
 #include "platform/ascii_case.h"
-#include "platform/platform.h"
+#include "platform/text.h"
 
 extern char** environ;
 
 namespace platform {
 namespace {
-
-char FoldByte(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-// UTF-8 bytes compared with A-Z taken as a-z: the same verdict as comparing
-// their UTF-16 forms with EqualsAsciiNoCase, as no other byte folds.
-bool SameNameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldByte(a[i]) != FoldByte(b[i])) return false;
-    }
-    return true;
-}
 
 // Who is logged in, for templates written with the Windows name USERNAME.
 std::optional<std::u16string> LoginName() {
@@ -54,7 +44,7 @@ std::optional<std::u16string> ReadEnvironmentVariable(std::u16string_view name) 
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
         const std::string_view text(*entry);
         const std::size_t equals = text.find('=');
-        if (equals != std::string_view::npos && SameNameIgnoringAsciiCase(text.substr(0, equals), narrow)) {
+        if (equals != std::string_view::npos && EqualsAsciiNoCase(text.substr(0, equals), std::string_view(narrow))) {
             return Utf8ToWideLenient(text.substr(equals + 1));
         }
     }

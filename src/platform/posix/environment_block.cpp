@@ -1,7 +1,8 @@
 #include <cstring>
 
 #include "platform/ascii_case.h"
-#include "platform/platform.h"
+#include "platform/environment.h"
+#include "platform/text.h"
 
 extern "C" char** environ;
 

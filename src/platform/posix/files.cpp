@@ -1,3 +1,5 @@
+#include "platform/files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -6,14 +8,16 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <optional>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/common/file_error.h"
-#include "platform/platform.h"
+#include "platform/paths.h"
 #include "platform/posix/file_facts.h"
+#include "platform/posix/scoped_descriptor.h"
+#include "platform/text.h"
 
 namespace platform {
 namespace {
@@ -40,42 +44,47 @@ bool FillBuffer(int fd, char* out, std::size_t size, std::size_t& got, std::opti
     return true;
 }
 
-FileError FromErrno(int e) {
-    switch (e) {
-        case ENOENT: return FileError::NotFound;
-        case ENOTDIR: return FileError::PathNotFound;
-        case EACCES:
-        case EPERM:
-        case EISDIR: return FileError::AccessDenied;
-        case EEXIST: return FileError::AlreadyExists;
-        case ENAMETOOLONG: return FileError::NameTooLong;
-        case ENOSPC:
-        case EDQUOT: return FileError::NoSpace;
-        default: return FileError::Other;
-    }
-}
+FileError FromErrno(int e) { return FileErrorFromSystem(static_cast<std::uint32_t>(e)); }
 
 // An existing regular file's descriptor, or -1. O_NONBLOCK keeps a FIFO from
 // hanging the open; only regular files qualify, as a Windows open of a folder
 // or device would fail too.
 int OpenRegular(std::u16string_view path, int access, FileError* error) {
-    const int fd = ::open(Native(path).c_str(), access | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    posix::ScopedDescriptor fd(::open(Native(path).c_str(), access | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) {
         ReportError(error, FromErrno(errno));
         return -1;
     }
     struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        ReportError(error, FileError::AccessDenied);
+    const bool described = ::fstat(fd.get(), &st) == 0;
+    if (!described || !S_ISREG(st.st_mode)) {
+        // A folder or device is refused as a Windows open of one would be.
+        const int refusal = !described ? errno : S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+        ReportError(error, {FileError::AccessDenied, static_cast<std::uint32_t>(refusal)});
         return -1;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
     ReportError(error, FileError::None);
-    return fd;
+    return fd.release();
 }
 
 }  // namespace
+
+FileError FileErrorFromSystem(std::uint32_t code) {
+    switch (static_cast<int>(code)) {
+        case 0: return FileError::None;
+        case ENOENT: return {FileError::NotFound, code};
+        case ENOTDIR: return {FileError::PathNotFound, code};
+        case EACCES:
+        case EPERM:
+        case EISDIR: return {FileError::AccessDenied, code};
+        case EEXIST: return {FileError::AlreadyExists, code};
+        case ENAMETOOLONG: return {FileError::NameTooLong, code};
+        case ENOSPC:
+        case EDQUOT: return {FileError::NoSpace, code};
+        default: return {FileError::Other, code};
+    }
+}
 
 File File::OpenRead(std::u16string_view path, Share, FileError* error) {
     File file;
@@ -83,10 +92,10 @@ File File::OpenRead(std::u16string_view path, Share, FileError* error) {
     return file;
 }
 
-File File::CreateNew(std::u16string_view path, FileError* error, std::uint32_t posixMode) {
+File File::CreateNew(std::u16string_view path, FileError* error, std::uint32_t unixMode) {
     File file;
     const int fd =
-        ::open(Native(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(posixMode & 0777));
+        ::open(Native(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(unixMode & 0777));
     if (fd < 0) {
         ReportError(error, FromErrno(errno));
         return file;
@@ -204,10 +213,20 @@ std::optional<FileTimes> File::Times() const {
     return TimesOf(sx);
 }
 
-std::optional<std::uint32_t> File::PosixMode() const {
+std::optional<std::uint32_t> File::UnixMode() const {
     struct stat st{};
     if (!IsOpen() || ::fstat(static_cast<int>(handle_), &st) != 0) return std::nullopt;
-    return static_cast<std::uint32_t>(st.st_mode & 07777);
+    return static_cast<std::uint32_t>(st.st_mode);
+}
+
+bool File::Flush() {
+    if (!IsOpen()) return false;
+    while (::fsync(static_cast<int>(handle_)) != 0) {
+        if (errno == EINTR) continue;
+        // Nothing to flush where the file system keeps nothing (a pipe, some FUSE mounts).
+        return errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
+    }
+    return true;
 }
 
 bool File::Close() {
@@ -269,7 +288,7 @@ FileError MoveWithoutReplacing(const std::string& source, const std::string& tar
     // Nor hard links (FAT, some network shares): look, then move. Only a file
     // made in the instant between the two is lost to the race.
     struct stat st{};
-    if (::lstat(target.c_str(), &st) == 0) return FileError::AlreadyExists;
+    if (::lstat(target.c_str(), &st) == 0) return {FileError::AlreadyExists, EEXIST};
     return ::rename(source.c_str(), target.c_str()) == 0 ? FileError::None : FromErrno(errno);
 }
 
@@ -282,14 +301,28 @@ FileError PlaceFile(std::u16string_view staged, std::u16string_view target, bool
     struct stat st{};
     if (::lstat(destination.c_str(), &st) == 0) {
         // rename() would happily replace an empty folder; a file never replaces a folder.
-        if (S_ISDIR(st.st_mode)) return FileError::AccessDenied;
+        if (S_ISDIR(st.st_mode)) return {FileError::AccessDenied, EISDIR};
         if (S_ISREG(st.st_mode)) TakeIdentity(source, destination, st);
     }
     return ::rename(source.c_str(), destination.c_str()) == 0 ? FileError::None : FromErrno(errno);
 }
 
+bool FlushFolderOf(std::u16string_view path) {
+    const std::string native = Native(path);
+    const std::size_t slash = native.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int result = 0;
+    while ((result = ::fsync(fd)) != 0 && errno == EINTR) {
+    }
+    const bool flushed = result == 0 || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
+    ::close(fd);
+    return flushed;
+}
+
 FileError File::CloseAndPlaceAt(std::u16string_view currentPath, std::u16string_view target) {
-    if (!Close()) return FileError::Other;
+    if (!Close()) return {FileError::Other, static_cast<std::uint32_t>(errno)};
     return PlaceFile(currentPath, target, false, u"");
 }
 
@@ -335,8 +368,7 @@ std::optional<std::u16string> FinalPathOf(std::u16string_view path) {
 std::uint32_t FileAttributes(std::u16string_view path) {
     struct stat st{};
     if (::stat(Native(path).c_str(), &st) != 0) return kInvalidAttributes;
-    const std::size_t slash = path.find_last_of(u'/');
-    const std::u16string_view name = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
+    const std::u16string_view name = FileNameOf(path);
     return posix::AttributesOf(st.st_mode, !name.empty() && name[0] == u'.');
 }
 

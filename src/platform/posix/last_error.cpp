@@ -1,6 +1,6 @@
-#include <cerrno>
+#include "platform/last_error.h"
 
-#include "platform/platform.h"
+#include <cerrno>
 
 namespace platform {
 

@@ -1,8 +1,10 @@
+#include "platform/module.h"
+
 #include <dlfcn.h>
 #include <limits.h>
 #include <stdlib.h>
 
-#include "platform/platform.h"
+#include "platform/text.h"
 
 namespace platform {
 

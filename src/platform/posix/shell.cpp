@@ -1,10 +1,13 @@
+#include "platform/shell.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/text.h"
 
 namespace platform {
 namespace {

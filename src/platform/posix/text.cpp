@@ -1,10 +1,11 @@
 // The native build's ANSI code page is the file system's bytes: UTF-8 where it
 // is well-formed, held bytes where it is not.
+#include "platform/text.h"
+
 #include <cstdint>
 #include <cstring>
 
 #include "platform/common/utf8.h"
-#include "platform/platform.h"
 #include "platform/surrogates.h"
 
 namespace platform {

@@ -1,4 +1,6 @@
-#include "platform/platform.h"
+#include "platform/clock.h"
+
+#include "platform/text.h"
 #include "platform/win32/file_time.h"
 #include "platform/win32/windows_includes.h"
 

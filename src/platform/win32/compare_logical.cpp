@@ -1,13 +1,40 @@
-#include "platform/platform.h"
+#include "platform/common/plain_natural_order.h"
+#include "platform/text.h"
 #include "platform/win32/windows_includes.h"
 
+// After <windows.h>, whose types it uses.
 #include <shlwapi.h>
 
 #include <cstring>
 
 namespace platform {
+namespace {
 
-int CompareLogical(std::u16string_view a, std::u16string_view b) {
+// Locales whose default sort puts ASCII letters in alphabetical order one
+// by one (no pair of letters sorts as one, as "ch" does in Czech). Only
+// under these may the plain order stand in for the system's.
+bool SortsAsciiPlainly(LCID locale) {
+    if (SORTIDFROMLCID(locale) != SORT_DEFAULT) return false;
+    switch (PRIMARYLANGID(LANGIDFROMLCID(locale))) {
+        case LANG_ENGLISH:
+        case LANG_GERMAN:
+        case LANG_FRENCH:
+        case LANG_ITALIAN:
+        case LANG_PORTUGUESE:
+        case LANG_POLISH:
+        case LANG_RUSSIAN:
+        case LANG_UKRAINIAN:
+        case LANG_GREEK:
+        case LANG_JAPANESE:
+        case LANG_CHINESE:
+        case LANG_KOREAN:
+            return true;
+        default:
+            return false;
+    }
+}
+
+int SystemOrder(std::u16string_view a, std::u16string_view b) {
     // Names from a folder fit in MAX_PATH: on the stack, a sort of thousands
     // of rows makes no allocation per comparison.
     constexpr std::size_t kRoom = MAX_PATH;
@@ -21,6 +48,18 @@ int CompareLogical(std::u16string_view a, std::u16string_view b) {
         return StrCmpLogicalW(left, right);
     }
     return StrCmpLogicalW(win32::Terminated(a).c_str(), win32::Terminated(b).c_str());
+}
+
+}  // namespace
+
+// A sort compares each name with many others, and the system's comparison
+// costs a microsecond under some Windows layers: the names that leave no
+// doubt are ordered here, the rest by the system.
+int CompareLogical(std::u16string_view a, std::u16string_view b) {
+    if (SortsAsciiPlainly(GetThreadLocale()) && SortsAsciiPlainly(GetUserDefaultLCID())) {
+        if (const std::optional<int> order = PlainNaturalOrder(a, b)) return *order;
+    }
+    return SystemOrder(a, b);
 }
 
 }  // namespace platform

@@ -1,31 +1,37 @@
-#include "platform/platform.h"
-#include "platform/win32/file_time.h"
-#include "platform/win32/windows_includes.h"
+#include "platform/directory.h"
 
 #include <cstring>
 #include <cwchar>
+
+#include "platform/common/file_error.h"
+#include "platform/text.h"
+#include "platform/win32/file_time.h"
+#include "platform/win32/scoped_handle.h"
+#include "platform/win32/windows_includes.h"
 
 namespace platform {
 namespace {
 
 using win32::FromFileTime;
 
-struct FindCloser {
-    HANDLE handle;
-    ~FindCloser() { FindClose(handle); }
-};
-
 }  // namespace
 
-EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::function<void(const DirEntry&)>& onEntry) {
+EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::function<void(DirEntry&)>& onEntry,
+                                   FileError* error) {
     std::wstring pattern = win32::Terminated(folder);
     pattern += L"\\*";
     WIN32_FIND_DATAW data;
-    const HANDLE handle = FindFirstFileW(pattern.c_str(), &data);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return GetLastError() == ERROR_FILE_NOT_FOUND ? EnumerateResult::NothingMatched : EnumerateResult::Failed;
+    const win32::ScopedFind search = win32::OwnFind(FindFirstFileW(pattern.c_str(), &data));
+    if (!search) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND) {
+            ReportError(error, FileError::None);
+            return EnumerateResult::NothingMatched;
+        }
+        ReportError(error, FileErrorFromSystem(code));
+        return EnumerateResult::Failed;
     }
-    const FindCloser closer{handle};
+    ReportError(error, FileError::None);
 
     DirEntry entry;
     do {
@@ -38,7 +44,7 @@ EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::functi
         entry.reserved0 = data.dwReserved0;
         entry.reserved1 = data.dwReserved1;
         onEntry(entry);
-    } while (FindNextFileW(handle, &data));
+    } while (FindNextFileW(search.get(), &data));
     return EnumerateResult::Listed;
 }
 
@@ -48,11 +54,11 @@ void ForEachNameLike(std::u16string_view folder, std::u16string_view pattern,
     search += u'\\';
     search += pattern;
     WIN32_FIND_DATAW data;
-    const HANDLE handle = FindFirstFileExW(win32::FilePath(search).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
-    if (handle == INVALID_HANDLE_VALUE) return;
-    const FindCloser closer{handle};
+    const win32::ScopedFind found = win32::OwnFind(
+        FindFirstFileExW(win32::FilePath(search).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
+    if (!found) return;
     do onName(win32::FromWide(data.cFileName, wcsnlen(data.cFileName, MAX_PATH)));
-    while (FindNextFileW(handle, &data));
+    while (FindNextFileW(found.get(), &data));
 }
 
 }  // namespace platform

@@ -1,4 +1,6 @@
-#include "platform/platform.h"
+#include "platform/environment.h"
+
+#include "platform/text.h"
 #include "platform/win32/windows_includes.h"
 
 namespace platform {

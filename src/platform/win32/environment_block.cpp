@@ -1,6 +1,7 @@
 #include <memory>
 
-#include "platform/platform.h"
+#include "platform/environment.h"
+#include "platform/text.h"
 #include "platform/win32/windows_includes.h"
 
 namespace platform {

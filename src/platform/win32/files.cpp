@@ -1,32 +1,20 @@
+#include "platform/files.h"
+
 #include <cstddef>
 #include <cstring>
 #include <vector>
 
 #include "platform/common/file_error.h"
-#include "platform/platform.h"
+#include "platform/paths.h"
+#include "platform/text.h"
 #include "platform/win32/file_time.h"
+#include "platform/win32/scoped_handle.h"
 #include "platform/win32/windows_includes.h"
 
 namespace platform {
 namespace {
 
-FileError FromWin32(DWORD e) {
-    switch (e) {
-        case ERROR_SUCCESS: return FileError::None;
-        case ERROR_FILE_NOT_FOUND: return FileError::NotFound;
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_NAME:
-        case ERROR_DIRECTORY: return FileError::PathNotFound;
-        case ERROR_ACCESS_DENIED:
-        case ERROR_SHARING_VIOLATION: return FileError::AccessDenied;
-        case ERROR_FILE_EXISTS:
-        case ERROR_ALREADY_EXISTS: return FileError::AlreadyExists;
-        case ERROR_FILENAME_EXCED_RANGE: return FileError::NameTooLong;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL: return FileError::NoSpace;
-        default: return FileError::Other;
-    }
-}
+FileError FromWin32(DWORD e) { return FileErrorFromSystem(e); }
 
 HANDLE AsHandle(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 std::intptr_t FromHandle(HANDLE h) { return h == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<std::intptr_t>(h); }
@@ -39,6 +27,24 @@ static_assert(kAttributeReadOnly == FILE_ATTRIBUTE_READONLY && kAttributeHidden 
               kInvalidAttributes == INVALID_FILE_ATTRIBUTES);
 
 }  // namespace
+
+FileError FileErrorFromSystem(std::uint32_t code) {
+    switch (code) {
+        case ERROR_SUCCESS: return FileError::None;
+        case ERROR_FILE_NOT_FOUND: return {FileError::NotFound, code};
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_DIRECTORY: return {FileError::PathNotFound, code};
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION: return {FileError::AccessDenied, code};
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS: return {FileError::AlreadyExists, code};
+        case ERROR_FILENAME_EXCED_RANGE: return {FileError::NameTooLong, code};
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return {FileError::NoSpace, code};
+        default: return {FileError::Other, code};
+    }
+}
 
 File File::OpenRead(std::u16string_view path, Share share, FileError* error) {
     File file;
@@ -81,7 +87,7 @@ File File::OpenInPlace(std::u16string_view path, FileError* error) {
     file.handle_ = FromHandle(h);
     if (h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_DISK) {
         file.Close();
-        ReportError(error, FileError::AccessDenied);
+        ReportError(error, {FileError::AccessDenied, ERROR_ACCESS_DENIED});
     }
     return file;
 }
@@ -173,7 +179,9 @@ std::optional<FileTimes> File::Times() const {
     return FileTimes{FromFileTime(c), FromFileTime(a), FromFileTime(w)};
 }
 
-std::optional<std::uint32_t> File::PosixMode() const { return std::nullopt; }
+std::optional<std::uint32_t> File::UnixMode() const { return std::nullopt; }
+
+bool File::Flush() { return IsOpen() && FlushFileBuffers(AsHandle(handle_)) != 0; }
 
 bool File::Close() {
     if (handle_ == -1) return true;
@@ -202,10 +210,12 @@ FileError Replace(const std::wstring& staged, DWORD stagedAttributes, const std:
                   const std::wstring& backup) {
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) ? FileError::None
-                                                                                       : FromWin32(GetLastError());
+        return MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                   ? FileError::None
+                   : FromWin32(GetLastError());
     }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return FileError::AccessDenied;
+    // What MoveFileExW answers for a folder in the way.
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return {FileError::AccessDenied, ERROR_ACCESS_DENIED};
     // ReplaceFileW merges these itself; given beforehand they also survive
     // where it only renames. Most files carry the same as a new one, and
     // each change of attributes is a round trip to the file system.
@@ -220,8 +230,9 @@ FileError Replace(const std::wstring& staged, DWORD stagedAttributes, const std:
     const DWORD error = GetLastError();
     // Gone since it was looked at: the new file simply takes the name.
     if (error == ERROR_FILE_NOT_FOUND && !Exists(target) && !Exists(backup)) {
-        return MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) ? FileError::None
-                                                                                       : FromWin32(GetLastError());
+        return MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                   ? FileError::None
+                   : FromWin32(GetLastError());
     }
     // Half-way (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2): the old file waits under
     // the backup name and goes back to its own.
@@ -241,13 +252,12 @@ void KeepTimes(const std::wstring& path, const FileTimes& times) {
             return;
         }
     }
-    const HANDLE h =
+    const win32::ScopedHandle file = win32::OwnHandle(
         CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) {
         const FILETIME c = ToFileTime(times.creation), a = ToFileTime(times.lastAccess), w = ToFileTime(times.lastWrite);
-        SetFileTime(h, &c, &a, &w);
-        CloseHandle(h);
+        SetFileTime(file.get(), &c, &a, &w);
     }
 }
 
@@ -282,6 +292,22 @@ FileError PlaceFile(std::u16string_view staged, std::u16string_view target, bool
     return error;
 }
 
+bool FlushFolderOf(std::u16string_view path) {
+    std::wstring folder = win32::FilePath(path);
+    const std::size_t separator = folder.find_last_of(L"\\/");
+    if (separator == std::wstring::npos) return false;
+    // A drive's root keeps its separator: "C:" alone is the drive's current folder.
+    folder.resize(separator == 0 || folder[separator - 1] == L':' ? separator + 1 : separator);
+    // Only a handle with write access may be flushed, a folder's as a file's.
+    const HANDLE h = CreateFileW(folder.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool flushed = FlushFileBuffers(h) != 0;
+    CloseHandle(h);
+    return flushed;
+}
+
 FileError File::CloseAndPlaceAt(std::u16string_view currentPath, std::u16string_view target) {
     // Everything that needs memory comes first: once the file has its new
     // name, nothing may fail half-way.
@@ -303,17 +329,18 @@ FileError File::CloseAndPlaceAt(std::u16string_view currentPath, std::u16string_
     if (!name.empty() && IsOpen() &&
         SetFileInformationByHandle(AsHandle(handle_), FileRenameInfo, rename, static_cast<DWORD>(request.size()))) {
         if (!Close()) {
+            const FileError closing{FileError::Other, GetLastError()};
             // A write the file system could only report now: the name was
             // free, and it is again.
             DeleteFileW(to.c_str());
-            return FileError::Other;
+            return closing;
         }
         if (times) KeepTimes(to, *times);
         return FileError::None;
     }
     const DWORD error = GetLastError();
-    if (!Close()) return FileError::Other;
-    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return FileError::AlreadyExists;
+    if (!Close()) return {FileError::Other, GetLastError()};
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return {FileError::AlreadyExists, error};
     // Not to be renamed through a handle here: by name, as a move does.
     return PlaceFile(currentPath, target, false, u"");
 }
@@ -341,18 +368,16 @@ FileFacts DescribeFile(std::u16string_view path, LinkCount linkCount) {
     // Only an open file tells how many names it has. The standard record
     // alone: the by-handle record also asks for the volume's serial number,
     // which under Wine costs more than all the rest of a small copy.
-    const HANDLE h =
+    const win32::ScopedHandle file = win32::OwnHandle(
         CreateFileW(native.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file) {
         // Gone since its attributes were read, or not to be opened at all.
         facts.kind = GetLastError() == ERROR_FILE_NOT_FOUND ? FileKind::Missing : FileKind::Other;
         return facts;
     }
     FILE_STANDARD_INFO standard;
-    const bool counted = GetFileInformationByHandleEx(h, FileStandardInfo, &standard, sizeof standard) != 0;
-    CloseHandle(h);
-    if (!counted) {
+    if (!GetFileInformationByHandleEx(file.get(), FileStandardInfo, &standard, sizeof standard)) {
         facts.kind = FileKind::Other;
         return facts;
     }
@@ -366,16 +391,17 @@ std::optional<std::u16string> FinalPathOf(std::u16string_view path) {
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
         return std::u16string(path);
     }
-    const HANDLE h = CreateFileW(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    const win32::ScopedHandle file =
+        win32::OwnHandle(CreateFileW(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file) return std::nullopt;
     std::wstring final(MAX_PATH, L'\0');
-    DWORD length = GetFinalPathNameByHandleW(h, final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
+    DWORD length =
+        GetFinalPathNameByHandleW(file.get(), final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
     if (length >= final.size()) {
         final.resize(length + 1);
-        length = GetFinalPathNameByHandleW(h, final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
+        length = GetFinalPathNameByHandleW(file.get(), final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
     }
-    CloseHandle(h);
     if (length == 0 || length >= final.size()) return std::nullopt;
     return win32::FromWide(final.data(), length);
 }

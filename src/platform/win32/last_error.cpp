@@ -1,4 +1,5 @@
-#include "platform/platform.h"
+#include "platform/last_error.h"
+
 #include "platform/win32/windows_includes.h"
 
 namespace platform {

@@ -1,6 +1,10 @@
-#include "platform/platform.h"
+#include "platform/shell.h"
+
+#include "platform/files.h"
+#include "platform/text.h"
 #include "platform/win32/windows_includes.h"
 
+// After <windows.h>, whose types it uses.
 #include <shellapi.h>
 
 namespace platform {

@@ -1,7 +1,8 @@
+#include "platform/text.h"
+
 #include <climits>
 #include <cstring>
 
-#include "platform/platform.h"
 #include "platform/surrogates.h"
 #include "platform/win32/windows_includes.h"
 

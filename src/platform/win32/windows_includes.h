@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/paths.h"
+
 namespace platform::win32 {
 
 // Windows wants NUL-terminated wchar_t strings; char16_t has the same layout.
@@ -29,14 +31,12 @@ inline std::u16string FromWide(const wchar_t* text, std::size_t length) {
 // and any target the user could create must stay reachable.
 inline constexpr std::size_t kLongestPlainPath = MAX_PATH - 12;
 
-inline bool IsSlash(wchar_t c) { return c == L'\\' || c == L'/'; }
-
 inline std::wstring FilePath(std::u16string_view path) {
     std::wstring plain = win32::Terminated(path);
     if (plain.size() < kLongestPlainPath) return plain;
     // Already extended (\\?\) or a device path (\\.\): as given.
-    if (plain.size() >= 4 && IsSlash(plain[0]) && IsSlash(plain[1]) && (plain[2] == L'?' || plain[2] == L'.') &&
-        IsSlash(plain[3])) {
+    if (plain.size() >= 4 && IsPathSeparator(plain[0]) && IsPathSeparator(plain[1]) &&
+        (plain[2] == L'?' || plain[2] == L'.') && IsPathSeparator(plain[3])) {
         return plain;
     }
     std::wstring full(plain.size() + MAX_PATH, L'\0');
@@ -47,7 +47,8 @@ inline std::wstring FilePath(std::u16string_view path) {
     }
     if (length == 0 || length >= full.size()) return plain;
     full.resize(length);
-    if (full.size() >= 2 && IsSlash(full[0]) && IsSlash(full[1])) return L"\\\\?\\UNC\\" + full.substr(2);
+    if (full.size() >= 2 && IsPathSeparator(full[0]) && IsPathSeparator(full[1]))
+        return L"\\\\?\\UNC\\" + full.substr(2);
     return L"\\\\?\\" + full;
 }
 

@@ -13,14 +13,16 @@ struct sigaction previous;
 sigset_t previousMask;
 bool installed = false;
 
+constexpr int kPressesThatEnd = 3;
+
 void OnInterrupt(int) {
-    if (requested != 0) {
+    if (requested + 1 >= kPressesThatEnd) {
         // sigaction and raise are safe in a signal handler.
         sigaction(SIGINT, &previous, nullptr);
         raise(SIGINT);
         return;
     }
-    requested = 1;
+    requested = requested + 1;
 }
 
 }  // namespace
@@ -58,19 +60,5 @@ InterruptGuard::~InterruptGuard() {
 }
 
 bool InterruptRequested() { return requested != 0; }
-
-namespace {
-sigset_t heldMask;
-}  // namespace
-
-InterruptsHeld::InterruptsHeld() {
-    sigset_t interrupt;
-    sigemptyset(&interrupt);
-    sigaddset(&interrupt, SIGINT);
-    sigprocmask(SIG_BLOCK, &interrupt, &heldMask);
-}
-
-// A Ctrl+C held back arrives here, before the next statement.
-InterruptsHeld::~InterruptsHeld() { sigprocmask(SIG_SETMASK, &heldMask, nullptr); }
 
 }  // namespace platform

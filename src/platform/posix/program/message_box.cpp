@@ -2,8 +2,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "platform/posix/scoped_descriptor.h"
 #include "platform/program.h"
 
 namespace platform {
@@ -13,23 +15,21 @@ namespace {
 class Redirection {
 public:
     Redirection(int fd, int to) : fd_(fd), saved_(::dup(fd)) {
-        if (saved_ >= 0 && ::dup2(to, fd) < 0) {
-            ::close(saved_);
-            saved_ = -1;
-        }
+        if (saved_ && ::dup2(to, fd) < 0) saved_.reset();
     }
     Redirection(const Redirection&) = delete;
     Redirection& operator=(const Redirection&) = delete;
     ~Redirection() {
-        if (saved_ < 0) return;
-        ::dup2(saved_, fd_);
-        ::close(saved_);
+        if (saved_) ::dup2(saved_.get(), fd_);
     }
-    bool ok() const { return saved_ >= 0; }
 
 private:
     int fd_;
-    int saved_;
+    posix::ScopedDescriptor saved_;
+};
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 std::string ReadFrom(std::FILE* file) {
@@ -47,24 +47,20 @@ std::string ReadFrom(std::FILE* file) {
 // to a file and standard input comes from nowhere while `action` runs, so the
 // box neither shows nor waits, and its text is read back.
 std::optional<std::u16string> CaptureMessageBox(const std::function<void()>& action) {
-    std::FILE* file = std::tmpfile();
-    const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (file == nullptr || nothing < 0) {
-        if (file != nullptr) std::fclose(file);
-        if (nothing >= 0) ::close(nothing);
+    const std::unique_ptr<std::FILE, FileCloser> file(std::tmpfile());
+    const posix::ScopedDescriptor nothing(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    if (!file || !nothing) {
         action();
         return std::nullopt;
     }
     {
         std::fflush(stderr);
-        const Redirection input(STDIN_FILENO, nothing);
-        const Redirection error(STDERR_FILENO, ::fileno(file));
+        const Redirection input(STDIN_FILENO, nothing.get());
+        const Redirection error(STDERR_FILENO, ::fileno(file.get()));
         action();
         std::fflush(stderr);
     }
-    ::close(nothing);
-    std::string bytes = ReadFrom(file);
-    std::fclose(file);
+    std::string bytes = ReadFrom(file.get());
     if (bytes.empty() || bytes.front() != '[') return std::nullopt;
     const std::size_t header = bytes.find("]\n");
     if (header == std::string::npos) return std::nullopt;

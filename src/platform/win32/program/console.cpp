@@ -1,9 +1,8 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include <csignal>
+#include <atomic>
 #include <cstdio>
-#include <mutex>
 
 #include "platform/program.h"
 #include "platform/win32/windows_includes.h"
@@ -11,15 +10,13 @@
 namespace platform {
 namespace {
 
-volatile std::sig_atomic_t requested = 0;
-// Console events arrive on a thread of their own; holding this keeps them waiting.
-std::mutex held;
+constexpr int kPressesThatEnd = 3;
+// Console events arrive on a thread of their own.
+std::atomic<int> requested{0};
 
 BOOL WINAPI OnConsoleEvent(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-    const std::lock_guard<std::mutex> lock(held);
-    if (requested != 0) return FALSE;  // the default handler ends the program
-    requested = 1;
+    if (requested.fetch_add(1) + 1 >= kPressesThatEnd) return FALSE;  // the default handler ends the program
     return TRUE;
 }
 
@@ -38,10 +35,6 @@ InterruptGuard::InterruptGuard() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); 
 
 InterruptGuard::~InterruptGuard() { SetConsoleCtrlHandler(OnConsoleEvent, FALSE); }
 
-bool InterruptRequested() { return requested != 0; }
-
-InterruptsHeld::InterruptsHeld() { held.lock(); }
-
-InterruptsHeld::~InterruptsHeld() { held.unlock(); }
+bool InterruptRequested() { return requested.load() != 0; }
 
 }  // namespace platform

@@ -36,12 +36,25 @@ LRESULT CALLBACK AfterMessage(int code, WPARAM wParam, LPARAM lParam) {
 
 std::optional<std::u16string> CaptureMessageBox(const std::function<void()>& action) {
     std::optional<std::u16string> text;
-    captured = &text;
-    hook = SetWindowsHookExW(WH_CALLWNDPROCRET, AfterMessage, nullptr, GetCurrentThreadId());
-    action();
-    if (hook != nullptr) UnhookWindowsHookEx(hook);
-    hook = nullptr;
-    captured = nullptr;
+    // Undone however `action` ends, so that no later box on this thread is
+    // caught or written to a result that is gone.
+    struct Capture {
+        explicit Capture(std::optional<std::u16string>& into) {
+            captured = &into;
+            hook = SetWindowsHookExW(WH_CALLWNDPROCRET, AfterMessage, nullptr, GetCurrentThreadId());
+        }
+        Capture(const Capture&) = delete;
+        Capture& operator=(const Capture&) = delete;
+        ~Capture() {
+            if (hook != nullptr) UnhookWindowsHookEx(hook);
+            hook = nullptr;
+            captured = nullptr;
+        }
+    };
+    {
+        const Capture capture(text);
+        action();
+    }
     return text;
 }
 

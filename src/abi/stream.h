@@ -1,0 +1,19 @@
+// The plug-in's one export of its own, beside the host's: the contents a copy
+// would write, handed to the caller piece by piece instead of to a file. The
+// command-line host prints and previews entries with it, so that the text it
+// shows is made by the same code as the files, with no file made for it.
+#pragma once
+
+#include <cstdint>
+
+#include "abi/records.h"
+
+// Takes the next `count` bytes. 0 goes on; FS_FILE_USERABORT stops the
+// stream as the user asked, any other answer as a failed write.
+using StreamWriteProc = int(SC_CALL*)(void* context, const char* bytes, int count);
+
+// What the bytes were, filled in when the stream ends with FS_FILE_OK.
+struct StreamFacts {
+    std::int32_t expanded;  // 1: the text with its variables expanded; 0: the template byte for byte
+    std::int32_t text;      // 1: well-formed UTF-8 without a NUL byte
+};

@@ -1,0 +1,26 @@
+// The contents a copy of an entry would write, handed over piece by piece
+// instead of written to a file: for a caller that prints or previews them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "creation/copy_outcome.h"
+#include "platform/platform.h"
+
+struct StreamedEntry {
+    CopyOutcome outcome = CopyOutcome::Done;
+    bool expanded = false;  // through the content path, not byte for byte
+    bool text = false;      // well-formed UTF-8 holding no NUL byte
+};
+
+// The entry (its virtual path as the host spells it; empty: the root),
+// found and expanded as a copy finds and expands it, given to `write`, which
+// answers Done to go on or the outcome to end with (Aborted, WriteFailed).
+// No progress is reported: a caller that wants to stop answers so. A content
+// template is read through once first, to see that it is text: what was
+// written cannot be taken back when a later piece turns out not to be.
+// `module`: the loaded plug-in, beside which the settings may lie.
+StreamedEntry StreamEntry(const std::u16string& entry, platform::ModuleHandle module,
+                          const std::function<CopyOutcome(std::string_view)>& write);

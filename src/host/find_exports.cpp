@@ -1,0 +1,108 @@
+// The host's find calls: one listing per FsFindFirstW, handed out row by row,
+// each row put into the host's record only when the host asks for it.
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "abi/exports.h"
+#include "abi/plugin_state.h"
+#include "abi/result_codes.h"
+#include "config/settings.h"
+#include "platform/common/export_guard.h"
+#include "platform/platform.h"
+#include "tree/listing.h"
+#include "tree/virtual_path.h"
+
+namespace {
+
+// A row's attributes go into the host's record as the platform gives them.
+static_assert(platform::kAttributeReadOnly == kAttrReadOnly && platform::kAttributeHidden == kAttrHidden &&
+              platform::kAttributeDirectory == kAttrDirectory && platform::kAttributeNormal == kAttrNormal);
+
+// Rows keep UTC; the host gets each time the way it reads it. Rows often
+// share a time (all three of one row, or every row when times are set to
+// now), and the conversion asks the time zone, so the last one is kept.
+class RecordTimes {
+public:
+    HostFileTime Of(std::uint64_t utc) {
+        if (!known_ || utc != utc_) {
+            utc_ = utc;
+            record_ = U64ToFileTime(platform::FindRecordTime(utc));
+            known_ = true;
+        }
+        return record_;
+    }
+
+private:
+    bool known_ = false;
+    std::uint64_t utc_ = 0;
+    HostFileTime record_{};
+};
+
+struct ListingHandle {
+    std::vector<ListingRow> rows;
+    std::size_t cursor = 0;
+    RecordTimes times;
+};
+
+ListingHandle* FromHostHandle(HostHandle handle) {
+    if (handle == nullptr || handle == kInvalidHostHandle) return nullptr;
+    return static_cast<ListingHandle*>(static_cast<void*>(handle));
+}
+
+void HandOut(const ListingRow& row, RecordTimes& times, FindDataW& record) {
+    std::memset(&record, 0, sizeof record);
+    record.dwFileAttributes = row.attributes;
+    record.ftCreationTime = times.Of(row.times.creation);
+    record.ftLastAccessTime = times.Of(row.times.lastAccess);
+    record.ftLastWriteTime = times.Of(row.times.lastWrite);
+    record.nFileSizeHigh = static_cast<std::uint32_t>(row.size >> 32);
+    record.nFileSizeLow = static_cast<std::uint32_t>(row.size);
+    record.dwReserved0 = row.reserved0;
+    record.dwReserved1 = row.reserved1;
+    // Windows knows no mode (0), and its records stay as they were.
+    if (row.unixMode != 0) {
+        record.dwFileAttributes |= kAttrUnixMode;
+        record.dwReserved0 = row.unixMode;
+    }
+    // The tree cut the name to fit the field with its terminator.
+    std::memcpy(WideName(record), row.name.data(), row.name.size() * sizeof(char16_t));
+}
+
+}  // namespace
+
+SC_EXPORT HostHandle SC_CALL FsFindFirstW(const HostWideChar* path, FindDataW* findData) {
+    // Memory running out or a registry lock that cannot be had leaves the
+    // folder unlistable, and the host reads why from the last error.
+    return platform::GuardExport(kInvalidHostHandle, kErrorNotEnoughMemory, [&] {
+        const std::u16string virtualPath = NormalizeVirtualPath(AsChar16(path));
+        const Settings settings = LoadSettings(LoadedModule());
+        auto handle = std::make_unique<ListingHandle>();
+        if (!ListFolder(virtualPath, settings, handle->rows)) {
+            platform::SetLastErrorCode(virtualPath == kVirtualRoot ? kErrorPathNotFound : kErrorNoMoreFiles);
+            return kInvalidHostHandle;
+        }
+        if (handle->rows.empty()) {
+            platform::SetLastErrorCode(kErrorNoMoreFiles);
+            return kInvalidHostHandle;
+        }
+        if (findData != nullptr) HandOut(handle->rows.front(), handle->times, *findData);
+        handle->cursor = 1;
+        return static_cast<HostHandle>(static_cast<void*>(handle.release()));
+    });
+}
+
+SC_EXPORT int SC_CALL FsFindNextW(HostHandle handle, FindDataW* findData) {
+    return platform::GuardExport(0, [&] {
+        ListingHandle* listing = FromHostHandle(handle);
+        if (listing == nullptr || findData == nullptr || listing->cursor >= listing->rows.size()) return 0;
+        HandOut(listing->rows[listing->cursor], listing->times, *findData);
+        ++listing->cursor;
+        return 1;
+    });
+}
+
+SC_EXPORT int SC_CALL FsFindClose(HostHandle handle) {
+    platform::GuardExport([&] { delete FromHostHandle(handle); });
+    return 0;
+}

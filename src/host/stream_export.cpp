@@ -1,0 +1,25 @@
+// The contents of an entry for the command-line host, which prints and
+// previews them: the caller's writer gets the bytes, its record the facts.
+#include "abi/exports.h"
+#include "abi/plugin_state.h"
+#include "creation/stream_entry.h"
+#include "host/host_results.h"
+#include "platform/common/export_guard.h"
+
+SC_EXPORT int SC_CALL SeedcraftStreamEntryW(const HostWideChar* remoteName, StreamWriteProc write, void* context,
+                                            StreamFacts* facts) {
+    return platform::GuardExport(FS_FILE_WRITEERROR, [&] {
+        if (write == nullptr) return FS_FILE_WRITEERROR;
+        const std::u16string entry = remoteName == nullptr ? std::u16string() : AsChar16(remoteName);
+        const StreamedEntry streamed = StreamEntry(entry, LoadedModule(), [write, context](std::string_view bytes) {
+            const int answer = write(context, bytes.data(), static_cast<int>(bytes.size()));
+            if (answer == FS_FILE_OK) return CopyOutcome::Done;
+            return answer == FS_FILE_USERABORT ? CopyOutcome::Aborted : CopyOutcome::WriteFailed;
+        });
+        if (facts != nullptr && streamed.outcome == CopyOutcome::Done) {
+            facts->expanded = streamed.expanded ? 1 : 0;
+            facts->text = streamed.text ? 1 : 0;
+        }
+        return ToFileResult(streamed.outcome);
+    });
+}

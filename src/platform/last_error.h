@@ -1,0 +1,12 @@
+// The thread's last error, the one word besides a result code that a host reads
+// after a call (errno natively, GetLastError under Windows).
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+void SetLastErrorCode(std::uint32_t code);
+std::uint32_t GetLastErrorCode();
+
+}  // namespace platform

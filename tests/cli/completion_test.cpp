@@ -1,0 +1,56 @@
+// The bash completion the Linux packages install, against the built tool and
+// a private installation: what it offers for each word typed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tool_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Completion, BashOffersCommandsOptionsAndEntries) {
+    cli::Installation install;
+    install.AddTemplate("01 Meeting notes.md", "");
+    install.AddTemplate("02 Web page.html", "");
+    install.AddTemplate("10 Projects/Plan.md", "");
+    const std::string script = std::string(SEEDCRAFT_SOURCE_DIR) + "/packaging/seedcraft.bash-completion";
+    const std::string plugin = install.plugin().string();
+    // Each case: the words typed so far, the last being completed; the
+    // offers, each in brackets.
+    struct Case {
+        std::string words;
+        std::string offers;
+    };
+    const Case cases[] = {
+        {"seedcraft ''", "[list][new][info][open][check][init][help][--plugin][--help][--version]"},
+        {"seedcraft i", "[info][init]"},
+        {"seedcraft init -", "[--force][--dry-run][-n][--help]"},
+        {"seedcraft list --", "[--recursive][--json][--help]"},
+        {"seedcraft help ''", "[list][new][info][open][check][init]"},
+        // Entries by their shown names; a folder ends with "/" and goes on into it.
+        {"seedcraft --plugin " + plugin + " new ''", "[Projects/][Meeting notes.md][Web page.html]"},
+        {"seedcraft --plugin " + plugin + " info 'Meeting\\ n'", "[Meeting notes.md]"},
+        {"seedcraft --plugin " + plugin + " new '\"We'", "[Web page.html]"},
+        {"seedcraft --plugin " + plugin + " list Projects/", "[Projects/Plan.md]"},
+    };
+    for (const Case& c : cases) {
+        const std::string program =
+            "source '" + script + "'\n"
+            "compopt() { :; }\n"
+            "COMP_WORDS=(" + c.words + ")\n"
+            "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
+            "_seedcraft\n"
+            "printf '[%s]' \"${COMPREPLY[@]}\"\n";
+        cli::RunOptions options;
+        options.program = "/bin/bash";
+        const std::string path = fs::path(SEEDCRAFT_TOOL_PATH).parent_path().string() + ":/usr/bin:/bin";
+        const cli::ToolResult r = cli::RunProgram({"-c", "PATH='" + path + "'\n" + program}, install.work(), options);
+        EXPECT_EQ(r.status, 0) << c.words << "\n" << r.err;
+        EXPECT_EQ(r.out, c.offers) << c.words;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// The plug-in's stream of an entry's contents, which the command-line host
+// prints and previews: the bytes a copy would write, what they were, and the
+// writer's own answers ending it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/sandbox.h"
+#include "support/virtual_path.h"
+
+namespace {
+
+struct Received {
+    std::string bytes;
+    int pieces = 0;
+    int answerAt = -1;  // the piece (from 0) answered with `answer`
+    int answer = FS_FILE_OK;
+};
+
+int SC_CALL Take(void* context, const char* bytes, int count) {
+    auto* received = static_cast<Received*>(context);
+    if (received->pieces++ == received->answerAt) return received->answer;
+    received->bytes.append(bytes, static_cast<std::size_t>(count));
+    return FS_FILE_OK;
+}
+
+TEST(StreamEntry, GivesWhatACopyWritesAndSaysWhatItIs) {
+    test::Sandbox box;
+    ASSERT_TRUE(box.plugin().ok());
+    box.WriteConfig("[Templates]\nShowLinkToTemplatesDir=Open\n[FileContents]\nReplaceContentVariables=txt\n");
+    box.AddTemplate("Folder/Note.txt", "In $PARENT_FOLDER_NAME\n");
+    box.AddTemplate("Latin.txt", "caf\xE9 $YYYY");
+    box.AddTemplate("Zero.bin", std::string("a\0b", 3));
+    box.AddTemplate("Plain.md", "$YYYY");
+    box.AddTemplate("Big.bin", std::string(600000, 'x'));
+    ASSERT_FALSE(test::ListNames(box.plugin(), test::VPath(u"/")).empty());
+
+    struct Case {
+        const char16_t* entry;
+        int answerAt;  // the writer's refusal, at this piece
+        int answer;
+        int result;
+        std::string bytes;  // what arrived, up to the refusal
+        StreamFacts facts;  // when the result is FS_FILE_OK
+    };
+    const std::string big(600000, 'x');
+    const Case cases[] = {
+        {u"/Folder/Note.txt", -1, 0, FS_FILE_OK, "In Folder\n", {1, 1}},
+        // Not UTF-8: as the copy does, byte for byte.
+        {u"/Latin.txt", -1, 0, FS_FILE_OK, "caf\xE9 $YYYY", {0, 0}},
+        {u"/Zero.bin", -1, 0, FS_FILE_OK, std::string("a\0b", 3), {0, 0}},
+        // Not listed for variables: as it is.
+        {u"/Plain.md", -1, 0, FS_FILE_OK, "$YYYY", {0, 1}},
+        {u"/Big.bin", -1, 0, FS_FILE_OK, big, {0, 1}},
+        {u"/Big.bin", 1, FS_FILE_USERABORT, FS_FILE_USERABORT, big.substr(0, 262144), {}},
+        {u"/Folder/Note.txt", 0, FS_FILE_WRITEERROR, FS_FILE_WRITEERROR, "", {}},
+        {u"/Missing.txt", -1, 0, FS_FILE_NOTFOUND, "", {}},
+        {u"/Open", -1, 0, FS_FILE_NOTSUPPORTED, "", {}},
+    };
+    for (const Case& c : cases) {
+        const std::u16string entry = test::VPath(c.entry);
+        SCOPED_TRACE(std::string(entry.begin(), entry.end()) + " answered at " + std::to_string(c.answerAt));
+        Received received;
+        received.answerAt = c.answerAt;
+        received.answer = c.answer;
+        StreamFacts facts{-1, -1};
+        const int result = box.plugin().streamEntryW()(reinterpret_cast<const HostWideChar*>(entry.c_str()), &Take,
+                                                       &received, &facts);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(received.bytes, c.bytes);
+        if (c.result == FS_FILE_OK) {
+            EXPECT_EQ(facts.expanded, c.facts.expanded);
+            EXPECT_EQ(facts.text, c.facts.text);
+        } else {
+            EXPECT_EQ(facts.expanded, -1) << "the record is written on success only";
+        }
+    }
+    // No writer: nothing to stream to.
+    EXPECT_EQ(box.plugin().streamEntryW()(reinterpret_cast<const HostWideChar*>(test::VPath(u"/Plain.md").c_str()),
+                                          nullptr, nullptr, nullptr),
+              FS_FILE_WRITEERROR);
+}
+
+}  // namespace

@@ -24,10 +24,10 @@ report=docs/performance.md
 micro=$(for source in bench/bench_*.cpp; do basename "$source" .cpp; done)
 echo "=== Building native-release"
 cmake --preset native-release >/dev/null
-cmake --build --preset native-release -j "$jobs" --target Seedcraft host_timings memory_soak $micro
+cmake --build --preset native-release -j "$jobs" --target Seedcraft host_timings memory_soak fs_calls $micro
 echo "=== Building win64-release"
 cmake --preset win64-release >/dev/null
-cmake --build --preset win64-release -j "$jobs" --target Seedcraft host_timings
+cmake --build --preset win64-release -j "$jobs" --target Seedcraft host_timings fs_calls
 
 source scripts/wine-env.sh
 # The Wine server may be shared with other work: start it when needed, never stop it.
@@ -47,6 +47,10 @@ echo "=== Side by side, native"
 "$native/host_timings" "$scratch" "$rounds" | tee "$results/native.txt"
 echo "=== Side by side, under Wine"
 scripts/wine-run build/win64-release/bench/host_timings.exe "$wine_scratch" "$rounds" | tr -d '\r' | tee "$results/wine.txt"
+echo "=== File-system calls, native"
+"$native/fs_calls" "$scratch" | tee "$results/calls-native.txt"
+echo "=== File-system calls, under Wine"
+scripts/wine-run build/win64-release/bench/fs_calls.exe "$wine_scratch" | tr -d '\r' | tee "$results/calls-wine.txt"
 echo "=== Memory soak: $listings listings"
 "$native/memory_soak" "$listings" | tee "$results/soak.txt"
 # The Google Benchmark programs, by their sources (a build folder may hold stale ones).
@@ -188,6 +192,26 @@ soak() {
     }' "$results/soak.txt"
 }
 
+# Calls per listing and per copy, by kind, natively and under Wine.
+calls() {
+  awk '
+    FNR == 1 { side++ }
+    NF == 2 { v[side, $1] = $2 }
+    function cell(key) { return sprintf("%d / %d", v[1, "one_folder_" key], v[1, "three_folders_" key]) " | " \
+                                sprintf("%d / %d", v[2, "one_folder_" key], v[2, "three_folders_" key]) }
+    END {
+      print "| Calls (one folder / three folders) | Native (Linux) | Under Wine (Seedcraft.wfx64) |"
+      print "| --- | --- | --- |"
+      n = split("folder_opens entries metadata file_opens reads_writes calls", kind, " ")
+      split("folder enumerations opened|entries read|metadata (statx, stat; GetFileAttributes*, GetFileSizeEx)|files opened|reads and writes|all of them", label, "|")
+      for (i = 1; i <= n; i++) print "| Listing the root: " label[i] " | " cell("listing_" kind[i]) " |"
+      for (i = 1; i <= n; i++) print "| Copying one template out: " label[i] " | " cell("copy_" kind[i]) " |"
+      printf "| Time of the listing (median of 5, counting layer in place) | %.0f ms / %.0f ms | %.0f ms / %.0f ms |\n",
+             v[1, "one_folder_listing_ms"], v[1, "three_folders_listing_ms"],
+             v[2, "one_folder_listing_ms"], v[2, "three_folders_listing_ms"]
+    }' "$results/calls-native.txt" "$results/calls-wine.txt"
+}
+
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
 memory=$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)
 wine_version=$("$SEEDCRAFT_WINE" --version 2>/dev/null || echo unknown)
@@ -210,6 +234,13 @@ git diff --quiet HEAD -- src bench 2>/dev/null || commit="$commit with uncommitt
   echo "Targets:"
   echo
   targets
+  echo
+  echo "## File-system calls: 10,000 templates in one folder and over three"
+  echo
+  echo "Counted by \`bench/fs_calls\` between the loaded plug-in and the system; three folders hold the"
+  echo "same 10,000 names, one in ten of a later folder's repeated by an earlier one ([MoreTemplates])."
+  echo
+  calls
   echo
   echo "## Memory soak"
   echo

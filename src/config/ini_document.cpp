@@ -1,6 +1,8 @@
 #include "config/ini_document.h"
 
 #include <optional>
+#include <set>
+#include <vector>
 
 #include "config/leading_decimal.h"
 #include "config/text_trim.h"
@@ -132,4 +134,19 @@ bool IniDocument::GetBool(std::u16string_view section, std::u16string_view key, 
     std::u16string value;
     if (!GetString(section, key, value) || value.empty()) return defaultValue;
     return ReadIniBool(value).value;
+}
+
+std::vector<IniEntry> IniDocument::Entries(std::u16string_view section) const {
+    std::vector<IniEntry> entries;
+    std::set<std::u16string_view, platform::AsciiNoCaseLess> seen;
+    ForEachIniLine(text_, [&](const IniLine& line) {
+        if (line.kind != IniLine::Kind::Setting || line.key.empty() ||
+            !platform::EqualsAsciiNoCase(line.section, section)) {
+            return true;
+        }
+        // A later line of the same key is never the one a lookup finds.
+        if (seen.insert(line.key).second) entries.push_back(IniEntry{std::u16string(line.key), std::u16string(line.value)});
+        return true;
+    });
+    return entries;
 }

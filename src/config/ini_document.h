@@ -5,6 +5,13 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// One key of a section with its value as GetString gives it.
+struct IniEntry {
+    std::u16string key;
+    std::u16string value;
+};
 
 // One line of an INI text as the lookups read it; the views point into the text.
 struct IniLine {
@@ -53,6 +60,9 @@ public:
     // True and `value` replaced when the key is found; `value` untouched otherwise.
     bool GetString(std::u16string_view section, std::u16string_view key, std::u16string& value) const;
     bool GetBool(std::u16string_view section, std::u16string_view key, bool defaultValue) const;
+    // Every key of `section` in file order, each once with the value GetString
+    // would give it, so a list read this way agrees with single lookups.
+    std::vector<IniEntry> Entries(std::u16string_view section) const;
 
     const std::u16string& text() const { return text_; }
 

@@ -91,6 +91,11 @@ Settings LoadSettingsFor(const std::u16string& pluginFolder) {
     ini.GetString(kShowLinkKey.section, kShowLinkKey.name, settings.ShowLinkToTemplatesDir);
     settings.SetTimestampsToCurrentTime = flag(kCurrentTimeKey, false);
     settings.UseTimestampsToIndicateOrdering = flag(kOrderingKey, false);
+    for (IniEntry& entry : ini.Entries(kMoreTemplatesSection)) {
+        // A line without a folder names nothing to show.
+        if (entry.value.empty()) continue;
+        settings.MoreTemplates.push_back(TemplateFolder{std::move(entry.key), FinishTemplatesPath(std::move(entry.value))});
+    }
     return settings;
 }
 

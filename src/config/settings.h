@@ -4,12 +4,19 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ascii_case.h"
 #include "platform/platform.h"
 
 // Dot-prefixed extensions; members differing only in ASCII case are one.
 using ExtensionSet = std::set<std::u16string, platform::AsciiNoCaseLess>;
+
+// A further folder of templates: what people call it, and where it is.
+struct TemplateFolder {
+    std::u16string Label;
+    std::u16string Path;
+};
 
 struct Settings {
     std::u16string TemplatesPath;
@@ -19,6 +26,9 @@ struct Settings {
     std::u16string ShowLinkToTemplatesDir;
     bool SetTimestampsToCurrentTime = false;
     bool UseTimestampsToIndicateOrdering = false;
+    // Folders whose templates join TemplatesPath's in one view, in priority
+    // order after it; empty for everyone who has no [MoreTemplates] section.
+    std::vector<TemplateFolder> MoreTemplates;
     std::u16string ConfigFilePath;
     bool ConfigFileExists = false;
 };
@@ -41,6 +51,9 @@ inline constexpr SettingKey kSettingKeys[] = {
     kTemplatesPathKey,     kShowLinkKey,   kCurrentTimeKey,      kOrderingKey,
     kFilenameVariablesKey, kHideDigitsKey, kContentVariablesKey,
 };
+// Its keys are labels of the user's choosing, each naming one further
+// template folder.
+inline constexpr std::u16string_view kMoreTemplatesSection = u"MoreTemplates";
 
 // Reads Seedcraft.ini (per-user folder first, else beside the plug-in loaded
 // as `module`); never fails: every problem ends in defaults.

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
+#include "platform/ascii_case.h"
 #include "platform/file_name_chars.h"
 #include "platform/platform.h"
 #include "tree/display_names.h"
+#include "tree/merged_sources.h"
 #include "tree/path_registry.h"
 #include "tree/virtual_path.h"
 #include "variables/snapshot.h"
@@ -69,15 +73,18 @@ void AddLinkEntry(ListingContext& context, std::vector<ListingRow>& rows) {
     rows.push_back(std::move(row));
 }
 
-void AddTemplateEntry(ListingContext& context, const std::u16string& folder, platform::DirEntry& entry,
-                      std::vector<ListingRow>& rows) {
+std::u16string UniqueNameOf(ListingContext& context, const platform::DirEntry& entry, UsedNameSet& usedNames) {
     const Settings& settings = context.settings;
     std::u16string shown =
         MakeDisplayName(entry.name, settings.ReplaceFilenameVariables, settings.HideStartingDigits,
                         context.snapshot->localTime, context.parentName, context.resolver);
     const bool isFolder = (entry.attributes & platform::kAttributeDirectory) != 0;
-    std::u16string unique = MakeUniqueName(std::move(shown), isFolder, context.usedNames);
+    return MakeUniqueName(std::move(shown), isFolder, usedNames);
+}
 
+// Returns the virtual path's last component: the name the row was recorded under.
+const std::u16string& AddNamedEntry(ListingContext& context, const std::u16string& folder, platform::DirEntry& entry,
+                                    std::u16string unique, std::vector<ListingRow>& rows) {
     ListingRow& row = rows.emplace_back();
     const std::u16string_view cut = CutForRecord(unique);
     if (cut.size() == unique.size()) {
@@ -99,6 +106,12 @@ void AddTemplateEntry(ListingContext& context, const std::u16string& folder, pla
     row.templateName = std::move(entry.name);
 
     RecordEntry(ChildVirtualPath(context.virtualPath, row.name), row.templatePath, context.snapshot);
+    return row.name;
+}
+
+void AddTemplateEntry(ListingContext& context, const std::u16string& folder, platform::DirEntry& entry,
+                      std::vector<ListingRow>& rows) {
+    AddNamedEntry(context, folder, entry, UniqueNameOf(context, entry, context.usedNames), rows);
 }
 
 // The on-disk name decides, so a hidden "01 " prefix still orders the rows;
@@ -129,36 +142,148 @@ void OrderByTimestamps(std::vector<ListingRow>& rows, std::size_t first, std::ui
     for (std::size_t i = first; i < rows.size(); ++i) SetAllTimes(rows[i], now - (i - first) * kOneSecond);
 }
 
-// The listing proper, for a folder whose template path is already known.
-bool ListResolvedFolder(const std::u16string& virtualPath, const std::u16string& folder, const Settings& settings,
-                        std::vector<ListingRow>& rows) {
-    std::vector<platform::DirEntry> found;
+ListingContext MakeContext(const std::u16string& virtualPath, const Settings& settings, const SnapshotRef& snapshot,
+                           const VariableResolver& resolver) {
+    return ListingContext{virtualPath,
+                          settings,
+                          snapshot,
+                          resolver,
+                          virtualPath == kRoot ? std::u16string() : LastComponent(virtualPath),
+                          settings.SetTimestampsToCurrentTime || settings.UseTimestampsToIndicateOrdering,
+                          {}};
+}
+
+// The link and the order come after the template rows, whether one folder
+// or several gave them.
+void FinishListing(ListingContext& context, std::size_t first, std::vector<ListingRow>& rows) {
+    const Settings& settings = context.settings;
+    if (context.virtualPath == kRoot && !settings.ShowLinkToTemplatesDir.empty()) AddLinkEntry(context, rows);
+    if (settings.UseTimestampsToIndicateOrdering && rows.size() > first) {
+        OrderByTimestamps(rows, first, context.snapshot->utcNow);
+    }
+}
+
+// Every entry of `folder` but "." and "..": one enumeration, never retried.
+bool ReadFolder(const std::u16string& folder, std::vector<platform::DirEntry>& found) {
     const platform::EnumerateResult result =
         platform::EnumerateDirectory(folder, [&found](platform::DirEntry& entry) {
             if (entry.name != u"." && entry.name != u"..") found.push_back(std::move(entry));
         });
-    if (result == platform::EnumerateResult::Failed) return false;
+    return result != platform::EnumerateResult::Failed;
+}
+
+// The listing proper, for a folder whose template path is already known.
+bool ListSingleFolder(const std::u16string& virtualPath, const std::u16string& folder, const Settings& settings,
+                      std::vector<ListingRow>& rows) {
+    std::vector<platform::DirEntry> found;
+    if (!ReadFolder(folder, found)) return false;
 
     const SnapshotRef snapshot = CaptureSnapshot();
     const VariableResolver resolver = MakeVariableResolver(snapshot);
-    ListingContext context{virtualPath,
-                           settings,
-                           snapshot,
-                           resolver,
-                           virtualPath == kRoot ? std::u16string() : LastComponent(virtualPath),
-                           settings.SetTimestampsToCurrentTime || settings.UseTimestampsToIndicateOrdering,
-                           {}};
+    ListingContext context = MakeContext(virtualPath, settings, snapshot, resolver);
 
     context.usedNames.names.reserve(found.size() + 1);
     const std::size_t first = rows.size();
     rows.reserve(first + found.size() + 1);
     for (platform::DirEntry& entry : found) AddTemplateEntry(context, folder, entry, rows);
-    if (virtualPath == kRoot && !settings.ShowLinkToTemplatesDir.empty()) AddLinkEntry(context, rows);
-
-    if (settings.UseTimestampsToIndicateOrdering && rows.size() > first) {
-        OrderByTimestamps(rows, first, snapshot->utcNow);
-    }
+    FinishListing(context, first, rows);
     return true;
+}
+
+// The template folders behind a virtual folder, in priority order.
+std::vector<SourceFolder> BackingFolders(const std::u16string& virtualPath, const std::u16string& folder,
+                                         const Settings& settings) {
+    std::vector<SourceFolder> folders;
+    if (virtualPath == kRoot) {
+        folders.push_back(SourceFolder{std::u16string(), folder});
+        for (const TemplateFolder& more : settings.MoreTemplates) folders.push_back(SourceFolder{more.Label, more.Path});
+        return folders;
+    }
+    // A listing before [MoreTemplates] was configured recorded no sources.
+    std::optional<MergedSources> merged = LookupMergedSources(virtualPath);
+    if (merged && !merged->backing.empty() && merged->backing.front().path == folder) return std::move(merged->backing);
+    folders.push_back(SourceFolder{std::u16string(), folder});
+    return folders;
+}
+
+// One entry of one template folder, named as that folder's own listing would.
+struct Candidate {
+    platform::DirEntry entry;
+    std::u16string unique;
+    std::size_t folder;
+};
+
+// A merged row: the first folder's entry, and what it stands in front of.
+struct MergedRow {
+    std::size_t candidate;
+    MergedSources sources;
+};
+
+std::u16string TemplatePathIn(const std::u16string& folder, const std::u16string& name) {
+    std::u16string path = folder;
+    path += platform::kPathSeparator;
+    path += name;
+    return path;
+}
+
+// Several template folders as one: each is read once and named as its own
+// listing would name it; a name that an earlier folder already shows stays
+// behind that folder's entry, and folders of one name merge below it. A
+// folder that cannot be read leaves the others' entries as they are.
+bool ListMergedFolder(const std::u16string& virtualPath, const std::vector<SourceFolder>& folders,
+                      const Settings& settings, std::vector<ListingRow>& rows) {
+    std::vector<std::vector<platform::DirEntry>> found(folders.size());
+    bool anyRead = false;
+    for (std::size_t i = 0; i < folders.size(); ++i) anyRead = ReadFolder(folders[i].path, found[i]) || anyRead;
+    if (!anyRead) return false;
+
+    const SnapshotRef snapshot = CaptureSnapshot();
+    const VariableResolver resolver = MakeVariableResolver(snapshot);
+    ListingContext context = MakeContext(virtualPath, settings, snapshot, resolver);
+
+    std::vector<Candidate> candidates;
+    std::vector<MergedRow> merged;
+    std::unordered_map<std::u16string, std::size_t, platform::AsciiNoCaseHash, platform::AsciiNoCaseEqual> rowOfName;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        UsedNameSet ownNames;
+        ownNames.names.reserve(found[i].size());
+        for (platform::DirEntry& entry : found[i]) {
+            std::u16string unique = UniqueNameOf(context, entry, ownNames);
+            const SourceFolder source{folders[i].label, TemplatePathIn(folders[i].path, entry.name)};
+            const auto [slot, fresh] = rowOfName.try_emplace(unique, merged.size());
+            if (fresh) {
+                merged.push_back(MergedRow{candidates.size(), MergedSources{{source}, {}}});
+            } else {
+                MergedRow& row = merged[slot->second];
+                const bool bothFolders =
+                    (entry.attributes & platform::kAttributeDirectory) != 0 &&
+                    (candidates[row.candidate].entry.attributes & platform::kAttributeDirectory) != 0;
+                (bothFolders ? row.sources.backing : row.sources.shadowed).push_back(source);
+            }
+            candidates.push_back(Candidate{std::move(entry), std::move(unique), i});
+        }
+    }
+
+    // The link is named against every name the view shows.
+    context.usedNames.names.reserve(rowOfName.size() + 1);
+    for (const auto& [name, index] : rowOfName) context.usedNames.names.insert(name);
+    const std::size_t first = rows.size();
+    rows.reserve(first + merged.size() + 1);
+    for (MergedRow& row : merged) {
+        Candidate& candidate = candidates[row.candidate];
+        const std::u16string& name = AddNamedEntry(context, folders[candidate.folder].path, candidate.entry,
+                                                   std::move(candidate.unique), rows);
+        RecordMergedSources(ChildVirtualPath(context.virtualPath, name), std::move(row.sources));
+    }
+    FinishListing(context, first, rows);
+    return true;
+}
+
+// Without [MoreTemplates] a listing is exactly the one folder's.
+bool ListResolvedFolder(const std::u16string& virtualPath, const std::u16string& folder, const Settings& settings,
+                        std::vector<ListingRow>& rows) {
+    if (settings.MoreTemplates.empty()) return ListSingleFolder(virtualPath, folder, settings, rows);
+    return ListMergedFolder(virtualPath, BackingFolders(virtualPath, folder, settings), settings, rows);
 }
 
 }  // namespace

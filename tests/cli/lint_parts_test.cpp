@@ -54,6 +54,9 @@ TEST(IniLint, ReportsWhatThePluginIgnoresOrReadsOtherwise) {
         {std::string("[\0T\0]\0", 6), {{1, "it looks like UTF-16 saved without a byte-order mark"}}},
         {std::string("\xFF\xFE[\0T\0e\0m\0p\0l\0a\0t\0e\0s\0]\0\n\0X\0=\0""1\0", 32), {{2, "unknown key 'X' in [Templates]"}}},
         {"\xEF\xBB\xBF[Templates]\nX=1\n", {{2, "unknown key 'X'"}}},
+        {"[MoreTemplates]\nTeam=\\\\srv\\t\nR&D \"x\"=D:\\x\n", {}},
+        {"[moretemplates]\nTeam=a\nteam=b\n", {{3, "'team' is already a label on line 2; the first one wins"}}},
+        {"[MoreTemplates]\nTeam=\n=D:\\x\n", {{2, "'Team' names no folder"}, {3, "a folder without a label"}}},
     };
     for (const Case& c : cases) ExpectFindings(seedcraft::LintIni(c.ini).findings, c.expected, c.ini);
 }

@@ -59,4 +59,23 @@ TEST(PropertiesText, UntraceableEntryShowsNotFound) {
     EXPECT_EQ(text.back(), u'f');  // "off", and no final line feed
 }
 
+TEST(PropertiesText, MergedFactsNameFoldersByLabelAndSayWhyOneShowsNothing) {
+    Settings s = Defaults();
+    s.MoreTemplates = {{u"Team", u"\\\\srv\\t"}, {u"Old", u"D:\\Old"}};
+    MergedFacts merged;
+    merged.sources.backing = {{u"Team", u"\\\\srv\\t\\Clients"}, {u"Old", u"D:\\Old\\Clients"}};
+    merged.sources.shadowed = {{u"", u"C:\\T\\x"}};  // never so in practice: TemplatesPath comes first
+    merged.folderProblems = {u"", u"cannot be read"};
+    const std::u16string text = BuildPropertiesText(u"\\Clients", u"\\\\srv\\t\\Clients", s, &merged);
+    EXPECT_NE(text.find(u"Template source:\n\\\\srv\\t\\Clients\n\nFrom folder:\nTeam\n\n"
+                        u"Merged with:\n  Old: D:\\Old\\Clients\n\nShadows:\n  TemplatesPath: C:\\T\\x\n\n"
+                        u"Active config file"),
+              std::u16string::npos);
+    EXPECT_NE(text.find(u"UseTimestampsToIndicateOrdering = off\n  MoreTemplates:\n    Team = \\\\srv\\t\n"
+                        u"    Old = D:\\Old (not shown: cannot be read)"),
+              std::u16string::npos);
+    // An entry that cannot be traced has no origin to show.
+    EXPECT_EQ(BuildPropertiesText(u"\\X", u"", s, &merged).find(u"From folder"), std::u16string::npos);
+}
+
 }  // namespace

@@ -221,6 +221,37 @@ TEST(IniBool, LeadingDecimalSaturatesAtThirtyTwoBits) {
     }
 }
 
+// ---- Enumerating a section ---------------------------------------------------
+
+std::vector<std::u16string> Flatten(const std::vector<IniEntry>& entries) {
+    std::vector<std::u16string> flat;
+    for (const IniEntry& e : entries) flat.push_back(e.key + u"=" + e.value);
+    return flat;
+}
+
+TEST(IniEntries, KeysInFileOrderWithTheValuesALookupGives) {
+    const IniDocument ini = IniDocument::FromBytes(
+        "[more]\r\n"
+        "  Team = \"\\\\server\\t\" \r\n"
+        "; Hidden=comment\n"
+        "# Hash=comment\n"
+        "no equals sign\n"
+        "=no key\n"
+        "Empty=\n"
+        "[Other]\n"
+        "Elsewhere=x\n"
+        "[MORE]\n"
+        "Samples=S\n"
+        "team=later line of a key already seen\n"
+        "A=b=c\n");
+    EXPECT_EQ(Flatten(ini.Entries(u"More")),
+              (std::vector<std::u16string>{u"Team=\\\\server\\t", u"Empty=", u"Samples=S", u"A=b=c"}));
+    // The enumeration and the single lookup agree on every key.
+    for (const IniEntry& e : ini.Entries(u"More")) EXPECT_EQ(Lookup(ini, u"more", e.key), e.value);
+    EXPECT_TRUE(ini.Entries(u"Missing").empty());
+    EXPECT_TRUE(IniDocument().Entries(u"More").empty());
+}
+
 // ---- Lines as the lookups read them ---------------------------------------------
 
 TEST(IniLines, EachLineWithItsKindNumberAndSection) {

@@ -319,6 +319,37 @@ TEST_F(SettingsLoad, ShowLinkToTemplatesDirIsTakenAsRead) {
     }
 }
 
+std::vector<std::u16string> Folders(const Settings& s) {
+    std::vector<std::u16string> flat;
+    for (const TemplateFolder& f : s.MoreTemplates) flat.push_back(f.Label + u"=" + f.Path);
+    return flat;
+}
+
+TEST_F(SettingsLoad, MoreTemplatesAreListedInOrderAndTidiedLikeTemplatesPath) {
+    env_.Set("SEEDCRAFT_TPL", "X:\\Base");
+    env_.Set("HOME", "/home/ann");
+    WriteBeside(
+        "[Templates]\n"
+        "TemplatesPath=Mine\n"
+        "[MoreTemplates]\n"
+        "Team=\\\\fileserver\\templates\\\n"
+        "Samples = \"%SEEDCRAFT_TPL%\\Samples//\" \n"
+        "Nothing=\n"
+        "Home=~/Shared\n"
+        "R&D \"ann's\" [x]=R\n"
+        "team=a later line of a label already read\n");
+    const std::u16string home = platform::kWindows ? u"~/Shared" : u"/home/ann/Shared";
+    EXPECT_EQ(Folders(Load()), (std::vector<std::u16string>{u"Team=\\\\fileserver\\templates",
+                                                           u"Samples=X:\\Base\\Samples", u"Home=" + home,
+                                                           u"R&D \"ann's\" [x]=R"}));
+}
+
+TEST_F(SettingsLoad, NoMoreTemplatesWithoutTheSection) {
+    WriteBeside("[Templates]\nTemplatesPath=Mine\n[MoreTemplatesX]\nA=B\n");
+    EXPECT_TRUE(Load().MoreTemplates.empty());
+    EXPECT_TRUE(LoadSettingsFor(PluginFolder() + u"-missing").MoreTemplates.empty());
+}
+
 TEST_F(SettingsLoad, HostileFilesEndInDefaults) {
     const std::string section = "[FileNames]\nHideStartingDigits=0\n";
     struct Case {

@@ -279,6 +279,53 @@ std::vector<unsigned char> StartupRecord(std::uint32_t structSize, HostMessageBo
 
 // A host on Linux never shows standard error: its own message box takes the
 // text when it offers one, and only a record that really holds one counts.
+// Personal, team and missing folders: the box tells where each entry comes
+// from, what it hides, and why a folder shows nothing.
+TEST(Properties, MergedEntriesShowTheirFolderWhatTheyShadowAndFoldersThatAreNotThere) {
+    Sandbox box;
+    box.AddTemplate("Report.txt");
+    box.AddTemplate("Clients/a.txt");
+    const std::filesystem::path team = box.dir() / "team";
+    box.dir().Write(team / "01 Report.txt", "");
+    box.dir().Write(team / "Budget.xlsx", "");
+    box.dir().Write(team / "Clients" / "b.txt", "");
+    const std::filesystem::path gone = box.dir() / "gone";
+    const std::filesystem::path file = team / "Budget.xlsx";
+    const auto utf8 = [](const std::filesystem::path& p) { return platform::WideToUtf8(test::ToU16(p)); };
+    box.WriteConfig("[MoreTemplates]\nTeam \"A&B\"=" + utf8(team) + "\nGone=" + utf8(gone) + "\nFile=" + utf8(file) +
+                    "\n");
+    test::ListNames(box.plugin(), test::VPath(u"/"));
+    const std::u16string mine = box.Native(box.templates());
+    const std::u16string theirs = box.Native(team);
+    const std::u16string settings = u"\n  MoreTemplates:\n    Team \"A&B\" = " + theirs + u"\n    Gone = " +
+                                    box.Native(gone) + u" (not shown: missing or out of reach)\n    File = " +
+                                    box.Native(file) + u" (not shown: not a folder)";
+    struct Case {
+        std::u16string path;
+        std::u16string origin;
+    };
+    const std::vector<Case> cases = {
+        {test::VPath(u"/Report.txt"), Join(mine, u"Report.txt") + u"\n\nFrom folder:\nTemplatesPath\n\nShadows:\n"
+                                                                  u"  Team \"A&B\": " + Join(theirs, u"01 Report.txt")},
+        {test::VPath(u"/Budget.xlsx"), Join(theirs, u"Budget.xlsx") + u"\n\nFrom folder:\nTeam \"A&B\""},
+        {test::VPath(u"/Clients"), Join(mine, u"Clients") + u"\n\nFrom folder:\nTemplatesPath\n\nMerged with:\n"
+                                                           u"  Team \"A&B\": " + Join(theirs, u"Clients")},
+        {test::VPath(u"/Clients/b.txt"),
+         Join(Join(theirs, u"Clients"), u"b.txt") + u"\n\nFrom folder:\nTeam \"A&B\""},
+    };
+    for (const Case& c : cases) {
+        int result = -99;
+        const std::u16string shown = ShowProperties(box, c.path, &result);
+        EXPECT_EQ(result, FS_EXEC_OK);
+        const std::string printable = platform::WideToUtf8(shown);
+        EXPECT_NE(shown.find(u"\n\nTemplate source:\n" + c.origin + u"\n\nActive config file:"), std::u16string::npos)
+            << printable;
+        EXPECT_TRUE(shown.size() >= settings.size() && shown.compare(shown.size() - settings.size(), settings.size(),
+                                                                      settings) == 0)
+            << printable;
+    }
+}
+
 TEST(Properties, NativelyGoToTheHostsMessageBoxWhenOneIsOffered) {
     Sandbox box;
     const auto initialize = box.plugin().Get<decltype(&ExtensionInitialize)>("ExtensionInitialize");

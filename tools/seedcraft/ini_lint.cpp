@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "config/ini_document.h"
@@ -21,6 +23,7 @@ std::vector<std::u16string_view> KnownSections() {
     for (const SettingKey& key : kSettingKeys) {
         if (std::find(sections.begin(), sections.end(), key.section) == sections.end()) sections.push_back(key.section);
     }
+    sections.push_back(kMoreTemplatesSection);
     return sections;
 }
 
@@ -140,6 +143,7 @@ private:
             return;
         }
         if (!section_) return;  // its unknown section is reported once
+        if (platform::EqualsAsciiNoCase(*section_, kMoreTemplatesSection)) return Folder(number, name, line.value);
         const SettingKey* key = FindKey(name);
         if (key == nullptr) {
             std::string message = "unknown key " + Quoted(name) + " in [" + ToUtf8(*section_) + "]; it is ignored";
@@ -167,6 +171,22 @@ private:
         if (key->kind == SettingKind::Path) result_.templatesPathLine = number;
         if (key->kind == SettingKind::Text) result_.linkLine = number;
         Value(number, *key, line.rawValue, line.value);
+    }
+
+    void Folder(int number, std::u16string_view label, std::u16string_view folder) {
+        if (label.empty()) {
+            Report(number, "a folder without a label in [MoreTemplates] is ignored; write Label=folder");
+            return;
+        }
+        for (const auto& [earlier, line] : labels_) {
+            if (platform::EqualsAsciiNoCase(earlier, label)) {
+                Report(number, Quoted(label) + " is already a label on line " + std::to_string(line) +
+                                   "; the first one wins and this folder is ignored");
+                return;
+            }
+        }
+        labels_.emplace_back(std::u16string(label), number);
+        if (folder.empty()) Report(number, Quoted(label) + " names no folder and is ignored");
     }
 
     void Value(int number, const SettingKey& key, std::u16string_view rawValue, std::u16string_view value) {
@@ -202,6 +222,7 @@ private:
     bool headerSeen_ = false;
     std::optional<std::u16string_view> section_;
     std::vector<Seen> seen_;
+    std::vector<std::pair<std::u16string, int>> labels_;
 };
 
 }  // namespace

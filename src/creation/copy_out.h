@@ -19,4 +19,6 @@ struct CopyOutRequest {
 // Finds the template, refuses what cannot be done and asks `progress` for
 // leave to start (0 percent) before anything is made. `module`: the loaded
 // plug-in, beside which the settings may lie.
-CopyOutcome CopyOut(const CopyOutRequest& request, platform::ModuleHandle module, const ProgressSink& progress);
+// A failed copy leaves the system's reason in `cause` where a call failed.
+CopyOutcome CopyOut(const CopyOutRequest& request, platform::ModuleHandle module, const ProgressSink& progress,
+                    platform::FileError* cause = nullptr);

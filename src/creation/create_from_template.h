@@ -18,6 +18,8 @@ struct CopyJob {
     std::u16string parentFolderName;
     platform::FileTimes times;
     SnapshotRef snapshot;
+    // Where a failed copy leaves the system's reason for it (may be null).
+    platform::FileError* cause = nullptr;
 };
 
 // The content path when asked for and not declined, else the byte copy.

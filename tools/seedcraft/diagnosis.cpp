@@ -114,6 +114,14 @@ std::optional<Diagnosis> CheckTarget(const std::u16string& target, bool overwrit
 }
 
 Diagnosis DiagnoseTargetFailure(const std::u16string& target, platform::FileError moveError) {
+    // The system said why the write failed: that is the message, not a guess
+    // made afterwards from what the folder looks like now.
+    if (moveError.systemCode != 0 && moveError != platform::FileError::NameTooLong) {
+        if (moveError == platform::FileError::NoSpace) {
+            return {kExitWriteError, "no space left for " + Quoted(target) + ": " + Reason(moveError)};
+        }
+        return {kExitWriteError, "cannot write " + Quoted(target) + " (" + Reason(moveError) + ")"};
+    }
     if (std::optional<Diagnosis> blocked = CheckTarget(target, true)) return *blocked;
     // The plug-in never writes over a file marked read-only.
     const std::uint32_t attributes = platform::FileAttributes(target);
@@ -134,10 +142,6 @@ Diagnosis DiagnoseTargetFailure(const std::u16string& target, platform::FileErro
     }
     if (moveError == platform::FileError::NoSpace) {
         return {kExitWriteError, "no space left for " + Quoted(target) + ": the disk is full"};
-    }
-    // The system said why the move failed: nothing to find out.
-    if (moveError.systemCode != 0) {
-        return {kExitWriteError, "cannot put the new file at " + Quoted(target) + " (" + Reason(moveError) + ")"};
     }
     const std::u16string folder = FolderOf(target);
     if (const std::optional<std::string> reason = CannotCreateIn(folder)) {

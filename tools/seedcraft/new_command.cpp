@@ -62,8 +62,9 @@ int Interrupted(Destination destination, const std::u16string& target, bool targ
 }
 
 // The plug-in's answer when it did not write; `target` empty for a stream.
+// `cause`: the reason the plug-in left as the last error (None when it gave none).
 int ReportFailure(const PluginExports& plugin, const std::u16string& virtualPath, const std::u16string& target,
-                  int result) {
+                  int result, platform::FileError cause = platform::FileError::None) {
     const std::string shown = Quoted(virtualPath);
     switch (result) {
         case FS_FILE_NOTFOUND:
@@ -74,7 +75,7 @@ int ReportFailure(const PluginExports& plugin, const std::u16string& virtualPath
             // Made by someone else since the tool looked.
             return Fail({kExitExists, ToUtf8(target) + " already exists; use --overwrite to replace it"});
         case FS_FILE_WRITEERROR:
-            if (!target.empty()) return Fail(DiagnoseTargetFailure(target, platform::FileError::None));
+            if (!target.empty()) return Fail(DiagnoseTargetFailure(target, cause));
             return Fail({kExitWriteError, "cannot write the text of " + shown + " to standard output"});
         default:
             return Fail({kExitRefused, shown + ": the plug-in gave the unknown answer " + std::to_string(result)});
@@ -154,15 +155,20 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
 
     const bool targetExisted = platform::FileAttributes(target) != platform::kInvalidAttributes;
     int result;
+    std::uint32_t lastError = 0;
     {
         ProgressBar bar(name);
         result = plugin.getFileW(reinterpret_cast<const HostWideChar*>(entry.virtualPath.c_str()),
                                  reinterpret_cast<const HostWideChar*>(target.c_str()),
                                  invocation.overwrite ? FS_COPYFLAGS_OVERWRITE : 0, nullptr);
+        // Read before the bar's last drawing can change it.
+        lastError = platform::GetLastErrorCode();
     }
     // A Ctrl+C after the last piece came too late: the file is complete and in place.
     if (result == FS_FILE_USERABORT) return Interrupted(Destination::File, target, targetExisted);
-    if (result != FS_FILE_OK) return ReportFailure(plugin, entry.virtualPath, target, result);
+    if (result != FS_FILE_OK) {
+        return ReportFailure(plugin, entry.virtualPath, target, result, platform::FileErrorFromSystem(lastError));
+    }
     Out("Created " + ToUtf8(target) + "\n");
     return kExitSuccess;
 }

@@ -68,7 +68,7 @@ int ReportFailure(const PluginExports& plugin, const std::u16string& virtualPath
     const std::string shown = Quoted(virtualPath);
     switch (result) {
         case FS_FILE_NOTFOUND:
-        case FS_FILE_READERROR: return Fail(DiagnoseTemplateFailure(plugin, virtualPath, result));
+        case FS_FILE_READERROR: return Fail(DiagnoseTemplateFailure(plugin, virtualPath, result, cause));
         case FS_FILE_NOTSUPPORTED:
             return Fail({kExitNotSupported, shown + ": the plug-in does not create files from this entry"});
         case FS_FILE_EXISTS:

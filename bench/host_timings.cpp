@@ -46,6 +46,7 @@
 #include "tree/listing.h"
 #include "variables/expand.h"
 #include "variables/snapshot.h"
+#include "tree/virtual_path.h"
 
 #ifdef _WIN32
 #include <windows.h>

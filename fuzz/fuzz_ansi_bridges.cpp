@@ -23,6 +23,7 @@
 #include "iconv_reference.h"
 #include "platform/platform.h"
 #include "without_leak_scan.h"
+#include "tree/virtual_path.h"
 
 namespace {
 

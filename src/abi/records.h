@@ -74,15 +74,6 @@ static_assert(sizeof(FindDataA) == 320);
 // The host's path buffers: 259 characters and a terminator.
 inline constexpr int kMaxPath = 260;
 
-// Virtual paths as the host spells them: the root is the separator alone and
-// each name follows a separator. Windows hosts separate with "\". Hosts on
-// Linux separate with "/", the one character a Linux file name cannot hold;
-// there "\" is an ordinary character of names, so it never separates.
-#ifdef _WIN32
-inline constexpr char16_t kVirtualSeparator = u'\\';
-#else
-inline constexpr char16_t kVirtualSeparator = u'/';
-#endif
 inline const HostHandle kInvalidHostHandle = reinterpret_cast<HostHandle>(static_cast<std::intptr_t>(-1));
 
 // Find records hold names as the host's wide character type; the system's text is char16_t.

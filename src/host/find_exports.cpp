@@ -13,6 +13,9 @@
 #include "tree/listing.h"
 #include "tree/virtual_path.h"
 
+// The tree cuts names and paths for the host's buffers without knowing the host.
+static_assert(kHostPathUnits == kMaxPath);
+
 namespace {
 
 // A row's attributes go into the host's record as the platform gives them.

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "abi/records.h"
 #include "platform/platform.h"
 #include "platform/surrogates.h"
+#include "tree/virtual_path.h"
 #include "variables/expand.h"
 
 namespace {
 
 // The record's name field holds 260 code units with the terminator.
-constexpr std::size_t kMaxNameUnits = kMaxPath - 1;
+constexpr std::size_t kMaxNameUnits = kHostPathUnits - 1;
 
 bool IsOrderingPrefixUnit(char16_t c) { return (c >= u'0' && c <= u'9') || c == u' ' || c == u'.'; }
 

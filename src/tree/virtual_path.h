@@ -2,10 +2,20 @@
 // by it ("\Projects\Plan.md" on Windows, "/Projects/Plan.md" natively).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "abi/records.h"
+#include "platform/paths.h"
+
+// Virtual paths as the host spells them: the root is the separator alone and
+// each name follows a separator. Windows hosts separate with "\". Hosts on
+// Linux separate with "/", the one character a Linux file name cannot hold;
+// there "\" is an ordinary character of names, so it never separates.
+inline constexpr char16_t kVirtualSeparator = platform::kWindows ? u'\\' : u'/';
+
+// The longest name or path a host's buffer holds, its terminator included.
+inline constexpr std::size_t kHostPathUnits = 260;
 
 inline constexpr char16_t kVirtualRoot[] = {kVirtualSeparator, u'\0'};
 

@@ -25,6 +25,7 @@ cases=(
   "$(some src/variables '*.cpp')|#include \"$(header_of tree)\"|src/variables/ may not include src/tree/"
   "$(some src/config '*.cpp')|#include \"$(header_of creation)\"|src/config/ may not include src/creation/"
   "$(some src/platform '*.h')|#include \"abi/records.h\"|src/platform/ may not include src/abi/"
+  "$(some src/tree '*.cpp')|#include \"abi/records.h\"|src/tree/ may not include src/abi/"
   "$(some src/creation '*.cpp')|#include \"abi/result_codes.h\"|src/creation/ may not include src/abi/"
   "$(some src/commands '*.cpp')|#include \"abi/result_codes.h\"|src/commands/ may not include src/abi/"
   "$(some src/config '*.h')|#include \"abi/records.h\"|src/config/ may not include src/abi/"

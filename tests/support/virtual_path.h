@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "abi/records.h"
+#include "tree/virtual_path.h"
 
 namespace test {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "abi/records.h"
+#include "tree/virtual_path.h"
 
 namespace seedcraft {
 

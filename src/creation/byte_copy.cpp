@@ -24,11 +24,14 @@ CopyOutcome OutcomeOf(platform::File::ChunkResult chunk) {
 CopyOutcome CopyTemplateBytes(platform::File& source, const CopyJob& job, CopyProgress& progress) {
     const std::uint64_t size = source.Size().value_or(0);
     StagedTarget target(job.targetPath, &source);
-    if (!target.IsOpen()) return CopyOutcome::WriteFailed;
+    if (!target.IsOpen()) {
+        if (job.cause != nullptr) *job.cause = target.failure();
+        return CopyOutcome::WriteFailed;
+    }
     // The bytes as they are, inside the kernel where the system can.
     const ChunkTransform same{[&source, &target](char* buffer, std::size_t room, std::size_t& got) {
                                   return OutcomeOf(source.CopyTo(target.file(), buffer, room, got));
                               },
                               {}};
-    return CopyInChunks(source, size, target, CopyBufferFor(size), same, job.times, job.overwrite, progress);
+    return CopyInChunks(source, size, target, CopyBufferFor(size), same, job.times, job.overwrite, progress, job.cause);
 }

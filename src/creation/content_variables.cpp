@@ -113,7 +113,10 @@ private:
 CopyOutcome CopyWithContentVariables(platform::File& source, const CopyJob& job, CopyProgress& progress) {
     const std::uint64_t size = source.Size().value_or(0);
     StagedTarget target(job.targetPath, &source);
-    if (!target.IsOpen()) return CopyOutcome::WriteFailed;
+    if (!target.IsOpen()) {
+        if (job.cause != nullptr) *job.cause = target.failure();
+        return CopyOutcome::WriteFailed;
+    }
     // Buffers the size of a small template, not of a chunk.
     const std::size_t room = CopyBufferFor(size);
     TextExpansion expansion(source, room, job.parentFolderName, job.snapshot, job.answers,
@@ -123,7 +126,7 @@ CopyOutcome CopyWithContentVariables(platform::File& source, const CopyJob& job,
             return expansion.Pass(buffer, bufferSize, got);
         },
         [&expansion] { return expansion.Finish(); }};
-    return CopyInChunks(source, size, target, room, expand, job.times, job.overwrite, progress);
+    return CopyInChunks(source, size, target, room, expand, job.times, job.overwrite, progress, job.cause);
 }
 
 CopyOutcome ExpandTemplateText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,

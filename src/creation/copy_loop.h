@@ -23,10 +23,11 @@ struct ChunkTransform {
 
 // Runs `transform` over the template (`size` bytes, 0 when not known) with a
 // progress report after each chunk, gives the new file `times`, puts it in
-// place and reports 100. `room`: the buffer the chunks pass through.
+// place and reports 100. `room`: the buffer the chunks pass through. On a
+// failure to read or write, `cause` (when given) gets the system's reason.
 CopyOutcome CopyInChunks(platform::File& source, std::uint64_t size, StagedTarget& target, std::size_t room,
                          const ChunkTransform& transform, const platform::FileTimes& times, bool overwrite,
-                         CopyProgress& progress);
+                         CopyProgress& progress, platform::FileError* cause = nullptr);
 
 // Copied × 100 ÷ size, truncated and kept within 0 to 100; 100 when the size is unknown.
 int PercentDone(std::uint64_t copied, std::uint64_t size);

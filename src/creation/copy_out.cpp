@@ -8,7 +8,8 @@
 #include "tree/virtual_path.h"
 #include "variables/snapshot.h"
 
-CopyOutcome CopyOut(const CopyOutRequest& request, platform::ModuleHandle module, const ProgressSink& progress) {
+CopyOutcome CopyOut(const CopyOutRequest& request, platform::ModuleHandle module, const ProgressSink& progress,
+                    platform::FileError* cause) {
     const std::u16string virtualPath = NormalizeVirtualPath(request.entry.c_str());
     if (IsLinkEntry(virtualPath)) return CopyOutcome::NotSupported;
 
@@ -28,6 +29,7 @@ CopyOutcome CopyOut(const CopyOutRequest& request, platform::ModuleHandle module
     job.snapshot = LookupSnapshot(virtualPath);
     if (!job.snapshot) job.snapshot = CaptureSnapshot();
     job.templatePath = templatePath;
+    job.cause = cause;
     job.times = ChooseFileTimes(settings.SetTimestampsToCurrentTime, templatePath, *job.snapshot);
 
     const std::u16string extension = ExtensionOf(virtualPath);

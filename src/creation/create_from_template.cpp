@@ -22,7 +22,10 @@ platform::FileTimes ChooseFileTimes(bool useSnapshotTime, const std::u16string& 
 CopyOutcome CreateFromTemplate(const CopyJob& job, CopyProgress& progress) {
     platform::FileError openError = platform::FileError::None;
     platform::File source = platform::File::OpenRead(job.templatePath, platform::File::Share::Read, &openError);
-    if (!source.IsOpen()) return OpenFailure(openError, job.expandContents);
+    if (!source.IsOpen()) {
+        if (job.cause != nullptr) *job.cause = openError;
+        return OpenFailure(openError, job.expandContents);
+    }
     if (job.expandContents) {
         const CopyOutcome expanded = CopyWithContentVariables(source, job, progress);
         if (expanded != CopyOutcome::NotUtf8) return expanded;

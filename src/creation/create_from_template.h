@@ -21,6 +21,8 @@ struct CopyJob {
     SnapshotRef snapshot;
     // Who answers the questions in the text; none: each takes its default.
     CopyAnswers* answers = nullptr;
+    // Where a failed copy leaves the system's reason for it (may be null).
+    platform::FileError* cause = nullptr;
 };
 
 // The content path when asked for and not declined, else the byte copy.

@@ -5,6 +5,7 @@
 
 #include "creation/chunk_size.h"
 #include "creation/temporary_files.h"
+#include "platform/last_error.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ constexpr int kAttempts = 16;
 // Creates a file that did not exist beside `target` under a fresh temporary
 // name of the given kind; its path, or empty when none could be made.
 std::u16string CreateBeside(const std::u16string& target, TemporaryKind kind, std::uint32_t unixMode,
-                            platform::File& file) {
+                            platform::File& file, platform::FileError& failure) {
     // The name tells a leftover (after a crash) apart and points at its file.
     // A target name near the length limits leaves no room for it, so then a
     // short name in the same folder is tried.
@@ -24,6 +25,7 @@ std::u16string CreateBeside(const std::u16string& target, TemporaryKind kind, st
         platform::FileError error = platform::FileError::None;
         file = platform::File::CreateNew(path, &error, unixMode);
         if (file.IsOpen()) return path;
+        failure = error;
         if (error == platform::FileError::AlreadyExists) continue;
         if (shortName) break;
         shortName = true;
@@ -69,6 +71,7 @@ StagedTarget::StagedTarget(const std::u16string& targetPath, const platform::Fil
             StageBeside(model);
             break;
         case platform::FileKind::Other:
+            failure_ = facts.error;
             break;
     }
 }
@@ -80,11 +83,11 @@ void StagedTarget::StageBeside(const platform::File* model) {
     if (model != nullptr) {
         if (const std::optional<std::uint32_t> own = model->UnixMode()) unixMode = (*own & 0777) | 0600;
     }
-    temporary_ = CreateBeside(target_, TemporaryKind::NewFile, unixMode, file_);
+    temporary_ = CreateBeside(target_, TemporaryKind::NewFile, unixMode, file_, failure_);
 }
 
 void StagedTarget::OpenInPlace() {
-    platform::File target = platform::File::OpenInPlace(target_);
+    platform::File target = platform::File::OpenInPlace(target_, &failure_);
     if (!target.IsOpen()) return;
     const std::optional<platform::FileTimes> times = target.Times();
     if (!times) return;
@@ -96,10 +99,14 @@ void StagedTarget::OpenInPlace() {
     // are not known to be any wider. Beside the file it outlives a crash;
     // where nothing can be made beside it, it is kept where the system keeps
     // temporary files, for the time of the copy.
-    temporary_ = CreateBeside(target_, TemporaryKind::OldContents, 0600, oldContents_);
+    temporary_ = CreateBeside(target_, TemporaryKind::OldContents, 0600, oldContents_, failure_);
     if (temporary_.empty()) oldContents_ = platform::File::CreateUnnamed();
-    if (!oldContents_.IsOpen()) return;
+    if (!oldContents_.IsOpen()) {
+        NoteSystemFailure();
+        return;
+    }
     if (!CopyRest(target, oldContents_, buffer_.get()) || !target.Seek(0) || !target.TruncateHere()) {
+        NoteSystemFailure();
         // The file itself may have been read, never changed.
         target.SetTimes(oldTimes_);
         oldContents_.Close();
@@ -148,6 +155,8 @@ void StagedTarget::ForgetKeptContents() {
     platform::RemoveFile(temporary_);
 }
 
+void StagedTarget::NoteSystemFailure() { failure_ = platform::FileErrorFromSystem(platform::GetLastErrorCode()); }
+
 CopyOutcome StagedTarget::Discard(CopyOutcome result) {
     platform::RemoveFile(temporary_);
     done_ = true;
@@ -170,6 +179,7 @@ CopyOutcome StagedTarget::Commit(bool overwrite) {
         // closed. The new contents are on the disk before the old ones kept
         // aside go.
         if (!file_.Flush() || !file_.Close()) {
+            NoteSystemFailure();
             PutOldContentsBack();
             return CopyOutcome::WriteFailed;
         }
@@ -193,14 +203,26 @@ CopyOutcome StagedTarget::Commit(bool overwrite) {
         // that a crash leaves the old file or the new one under the name,
         // never an empty or partial one. A new name loses nothing to a crash.
         replacing = facts.kind == platform::FileKind::Regular;
-        const bool written = replaceable && (!replacing || file_.Flush());
-        if (!file_.Close() || !written) return Discard(CopyOutcome::WriteFailed);
+        if (!replaceable) {
+            // Refused by looking, as a direct write would be; no call failed.
+            failure_ = platform::FileError::AccessDenied;
+            file_.Close();
+            return Discard(CopyOutcome::WriteFailed);
+        }
+        bool written = !replacing || file_.Flush();
+        if (!written) NoteSystemFailure();
+        if (!file_.Close() && written) {
+            NoteSystemFailure();
+            written = false;
+        }
+        if (!written) return Discard(CopyOutcome::WriteFailed);
         const std::u16string backup = TemporaryNameOfKind(temporary_, TemporaryKind::OldContents);
         error = platform::PlaceFile(temporary_, target_, true, backup);
     } else {
         error = file_.CloseAndPlaceAt(temporary_, target_);
     }
     if (error != platform::FileError::None) {
+        failure_ = error;
         return Discard(error == platform::FileError::AlreadyExists && !overwrite ? CopyOutcome::TargetExists
                                                                                  : CopyOutcome::WriteFailed);
     }

@@ -39,12 +39,18 @@ public:
     // No temporary file is left either way.
     CopyOutcome Commit(bool overwrite);
 
+    // Why the file could not be made, written back or put in place, with the
+    // system's code when a call failed; None while nothing failed.
+    platform::FileError failure() const { return failure_; }
+
 private:
     void StageBeside(const platform::File* model);
     void OpenInPlace();
     bool PutOldContentsBack();
     // Removes the old contents kept aside once the file is settled.
     void ForgetKeptContents();
+    // Keeps the thread's last error, taken before cleaning up can change it.
+    void NoteSystemFailure();
     // Removes the staged file and answers `result`.
     CopyOutcome Discard(CopyOutcome result);
 
@@ -54,6 +60,7 @@ private:
     platform::File oldContents_;
     std::unique_ptr<char[]> buffer_;  // for the old contents, both ways
     platform::FileTimes oldTimes_;
+    platform::FileError failure_;
     bool inPlace_ = false;
     bool done_ = false;
 };

@@ -6,6 +6,7 @@
 #include "host/host_results.h"
 #include "host/report_progress.h"
 #include "platform/common/export_guard.h"
+#include "platform/last_error.h"
 
 namespace {
 
@@ -15,9 +16,10 @@ std::u16string HostText(const HostWideChar* text) { return text == nullptr ? std
 
 SC_EXPORT int SC_CALL FsGetFileW(const HostWideChar* remoteName, const HostWideChar* localName, int copyFlags,
                                  RemoteInfo*) {
+    platform::FileError cause;
     // Every file this call makes is owned by an object that removes it while
     // an exception unwinds, so a failed copy leaves the old file or the new one.
-    return platform::GuardExport(FS_FILE_WRITEERROR, [&] {
+    const int result = platform::GuardExport(FS_FILE_WRITEERROR, [&] {
         if ((copyFlags & (FS_COPYFLAGS_RESUME | FS_COPYFLAGS_MOVE)) != 0) {
             return ToFileResult(CopyOutcome::NotSupported);
         }
@@ -32,6 +34,11 @@ SC_EXPORT int SC_CALL FsGetFileW(const HostWideChar* remoteName, const HostWideC
         const ProgressSink progress = [&sourceName, &targetName](int percent) {
             return ReportProgress(sourceName, targetName, percent);
         };
-        return ToFileResult(CopyOut(request, LoadedModule(), progress));
+        return ToFileResult(CopyOut(request, LoadedModule(), progress, &cause));
     });
+    // As a system call would, a failure leaves its reason as the thread's last
+    // error, set last so that nothing on the way out changes it; 0 when no
+    // call failed (refused by looking, or the user stopped).
+    if (result != FS_FILE_OK) platform::SetLastErrorCode(cause.systemCode);
+    return result;
 }

@@ -153,6 +153,8 @@ struct FileFacts {
     // this process may give files away; under Windows always (ReplaceFileW
     // keeps what the ACL grants).
     bool ownerCanBeKept = false;
+    // Why the path could not be looked at (kind Other then); None when it was.
+    FileError error;
 };
 // Whether a regular file's names are counted: under Windows that takes
 // opening the file, which a look at its kind alone does without.

@@ -523,7 +523,8 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
         {{"new", "Folder/Inside.txt", "Locked.txt", "--overwrite"}, 6,
          "seedcraft: '" + work + "/Locked.txt' is read-only; it is not replaced\n"},
         {{"new", "Folder/Inside.txt", "/proc"}, 6,
-         "seedcraft: cannot create files in the folder '/proc' (no such file or folder)\n"},
+         "seedcraft: cannot write '/proc/Inside.txt' (no such file or folder)\n"},
+        {{"new", "Folder/Inside.txt", "/sys"}, 6, "seedcraft: cannot write '/sys/Inside.txt' (permission denied)\n"},
         {{"new", "a*"}, 6, "seedcraft: the name '" + std::string(255, 'a')},
         {{"new", "Open templates"}, 8,
          "seedcraft: '" + V("Open templates") +

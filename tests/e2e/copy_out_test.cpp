@@ -221,6 +221,75 @@ TEST_F(CopyOut, TargetFolderThatDoesNotExist) {
     EXPECT_TRUE(OutFolder().empty());
 }
 
+// A failed copy leaves the system's reason as the thread's last error, as a
+// system call does, for the host to show; 0 where the plug-in refused by
+// looking and no call failed. The code is set to junk first, so that only the
+// plug-in can have left what is read.
+TEST_F(CopyOut, FailedCopyLeavesTheSystemsReasonAsTheLastError) {
+    Ini("[FileContents]\nReplaceContentVariables=.txt\n");
+    Template("a.bin", "abc");
+    Template("a.txt", "abc");
+    dir.Write("out/plain", "a file, not a folder");
+    dir.Write("out/locked.bin", "locked");
+    fs::permissions(dir / "out/locked.bin", fs::perms::owner_read);
+    List();
+    const std::u16string longName(300, u'n');
+    struct Case {
+        std::u16string target;
+        int flags;
+        int result;
+        std::uint32_t code;
+    };
+#ifdef _WIN32
+    const Case cases[] = {
+        {Out("missing/x"), 0, FS_FILE_WRITEERROR, 3},  // ERROR_PATH_NOT_FOUND
+        {Out("plain/x"), 0, FS_FILE_WRITEERROR, 3},
+        {Out("locked.bin"), FS_COPYFLAGS_OVERWRITE, FS_FILE_WRITEERROR, 0},
+        {Out("locked.bin"), 0, FS_FILE_EXISTS, 0},
+    };
+#else
+    const Case cases[] = {
+        {Out("missing/x"), 0, FS_FILE_WRITEERROR, 2},  // ENOENT
+        {Out("plain/x"), 0, FS_FILE_WRITEERROR, 20},   // ENOTDIR
+        {Out("") + longName, 0, FS_FILE_WRITEERROR, 36},  // ENAMETOOLONG
+        // Refused even to root.
+        {u"/proc/seedcraft-x", 0, FS_FILE_WRITEERROR, 2},
+        {u"/sys/seedcraft-x", 0, FS_FILE_WRITEERROR, 13},  // EACCES
+        {Out("locked.bin"), FS_COPYFLAGS_OVERWRITE, FS_FILE_WRITEERROR, 0},
+        {Out("locked.bin"), 0, FS_FILE_EXISTS, 0},
+    };
+#endif
+    for (const Case& c : cases) {
+        for (const std::u16string& remote : {test::VPath(u"/a.bin"), test::VPath(u"/a.txt")}) {
+            SCOPED_TRACE(platform::WideToUtf8(c.target + u" from " + remote));
+            platform::SetLastErrorCode(12345);
+            EXPECT_EQ(Get(remote, c.target, c.flags), c.result);
+            EXPECT_EQ(platform::GetLastErrorCode(), c.code);
+        }
+    }
+    EXPECT_EQ(OutFolder(), (std::vector<std::string>{"locked.bin", "plain"}));
+}
+
+#ifndef _WIN32
+// A write that fails part-way (the file-size limit here) leaves the write's
+// own reason, on the byte copy and the content path alike.
+TEST_F(CopyOut, WriteFailingPartWayLeavesItsReason) {
+    Ini("[FileContents]\nReplaceContentVariables=.txt\n");
+    Template("big.bin", std::string(600000, 'b'));
+    Template("big.txt", std::string(600000, 't'));
+    List();
+    for (const char* name : {"big.bin", "big.txt"}) {
+        const std::u16string remote = test::VPath(u"/") + test::ToU16(fs::path(name));
+        const int code = test::RunWithFileSizeLimit(300000, [&] {
+            platform::SetLastErrorCode(12345);
+            return Get(remote, name) == FS_FILE_WRITEERROR ? static_cast<int>(platform::GetLastErrorCode()) : -1;
+        });
+        EXPECT_EQ(code, 27) << name;  // EFBIG
+    }
+    EXPECT_TRUE(OutFolder().empty());
+}
+#endif
+
 std::optional<platform::FileTimes> TimesOf(const fs::path& path) { return platform::GetFileTimes(test::ToU16(path)); }
 
 TEST_F(CopyOut, CurrentTimeSettingGivesEveryCopyTheListingsInstant) {

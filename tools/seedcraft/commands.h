@@ -23,8 +23,9 @@ int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, cons
 
 // Says what the plug-in's answer `result` to a copy or stream of
 // `virtualPath` means (`target` empty for a stream); returns the exit status.
+// `cause`: the reason the plug-in left as the last error (None when it gave none).
 int ReportNewFailure(const PluginExports& plugin, const std::u16string& virtualPath, const std::u16string& target,
-                     int result);
+                     int result, platform::FileError cause = platform::FileError::None);
 
 // Says why the typed entry was not found; returns the exit status.
 int ReportLookupFailure(const PluginExports& plugin, const Lookup& lookup);

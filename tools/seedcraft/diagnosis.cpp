@@ -113,7 +113,12 @@ std::optional<Diagnosis> CheckTarget(const std::u16string& target, bool overwrit
     return std::nullopt;
 }
 
-Diagnosis DiagnoseTargetFailure(const std::u16string& target, platform::FileError moveError) {
+Diagnosis DiagnoseTargetFailure(const std::u16string& target, platform::FileError cause) {
+    // The system said why the write failed: that is the message, not a guess
+    // made afterwards from what the folder looks like now.
+    if (cause.systemCode != 0 && cause != platform::FileError::NameTooLong) {
+        return {kExitWriteError, "cannot write " + Quoted(target) + " (" + Reason(cause) + ")"};
+    }
     if (std::optional<Diagnosis> blocked = CheckTarget(target, true)) return *blocked;
     // The plug-in never writes over a file marked read-only.
     const std::uint32_t attributes = platform::FileAttributes(target);
@@ -122,7 +127,7 @@ Diagnosis DiagnoseTargetFailure(const std::u16string& target, platform::FileErro
     }
     const std::u16string name = BaseName(target);
     const std::size_t length = FileNameLength(name);
-    if (moveError == platform::FileError::NameTooLong || length > kLongestFileName) {
+    if (cause == platform::FileError::NameTooLong || length > kLongestFileName) {
         return {kExitWriteError, "the name " + Quoted(name) + " is too long for the file system: " +
                                      std::to_string(length) + (platform::kWindows ? " characters" : " bytes") +
                                      ", where a file name holds at most " + std::to_string(kLongestFileName)};
@@ -132,12 +137,8 @@ Diagnosis DiagnoseTargetFailure(const std::u16string& target, platform::FileErro
         return {kExitWriteError, "the path " + Quoted(target) + " is " + std::to_string(target.size()) +
                                      " characters long; Windows takes at most 259"};
     }
-    if (moveError == platform::FileError::NoSpace) {
+    if (cause == platform::FileError::NoSpace) {
         return {kExitWriteError, "no space left for " + Quoted(target) + ": the disk is full"};
-    }
-    // The system said why the move failed: nothing to find out.
-    if (moveError.systemCode != 0) {
-        return {kExitWriteError, "cannot put the new file at " + Quoted(target) + " (" + Reason(moveError) + ")"};
     }
     const std::u16string folder = FolderOf(target);
     if (const std::optional<std::string> reason = CannotCreateIn(folder)) {
@@ -151,7 +152,8 @@ Diagnosis DiagnoseTargetFailure(const std::u16string& target, platform::FileErro
     return {kExitWriteError, ToUtf8(target) + ": write error: the file could not be created or written"};
 }
 
-Diagnosis DiagnoseTemplateFailure(const PluginExports& plugin, const std::u16string& virtualPath, int result) {
+Diagnosis DiagnoseTemplateFailure(const PluginExports& plugin, const std::u16string& virtualPath, int result,
+                                  platform::FileError cause) {
     const std::string entry = Quoted(virtualPath);
     const auto asReported = [&]() -> Diagnosis {
         if (result == FS_FILE_READERROR) return {kExitReadError, entry + ": read error: the template could not be read"};
@@ -161,6 +163,10 @@ Diagnosis DiagnoseTemplateFailure(const PluginExports& plugin, const std::u16str
     if (!properties) return asReported();
     if (!properties->templateSource) return {kExitNotFound, entry + ": its template is gone"};
     const std::u16string& source = *properties->templateSource;
+    const bool gone = cause == platform::FileError::NotFound || cause == platform::FileError::PathNotFound;
+    if (cause.systemCode != 0 && !gone) {
+        return {kExitReadError, "cannot read the template " + Quoted(source) + " (" + Reason(cause) + ")"};
+    }
     if (!fs::exists(StatusOf(source))) {
         return {kExitNotFound, "the template " + Quoted(source) + " of " + entry + " is gone"};
     }

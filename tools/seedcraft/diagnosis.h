@@ -27,13 +27,15 @@ Diagnosis DiagnoseTemplatesFolder(const PluginExports& plugin);
 // replaced); nothing when the way is clear.
 std::optional<Diagnosis> CheckTarget(const std::u16string& target, bool overwrite);
 
-// After the new file could not be written or moved to `target`; `moveError`
-// is the error of the move, when it came that far.
-Diagnosis DiagnoseTargetFailure(const std::u16string& target, platform::FileError moveError);
+// After the new file could not be written or put at `target`; `cause` is the
+// reason the plug-in left, None when it gave none (then the folder is looked at).
+Diagnosis DiagnoseTargetFailure(const std::u16string& target, platform::FileError cause);
 
 // After the plug-in reported the template not found or unreadable (`result`):
-// gone, unreadable, or as the plug-in said.
-Diagnosis DiagnoseTemplateFailure(const PluginExports& plugin, const std::u16string& virtualPath, int result);
+// gone, unreadable with the reason the plug-in left (`cause`) or one found by
+// trying, or as the plug-in said.
+Diagnosis DiagnoseTemplateFailure(const PluginExports& plugin, const std::u16string& virtualPath, int result,
+                                  platform::FileError cause = platform::FileError::None);
 
 // The per-user Seedcraft.ini the plug-in would read first, by its rules.
 std::u16string UserConfigCandidate();

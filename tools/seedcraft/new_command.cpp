@@ -67,20 +67,19 @@ int Interrupted(Destination destination, const std::u16string& target, bool targ
 
 }  // namespace
 
-// The plug-in's answer when it did not write; `target` empty for a stream.
 int ReportNewFailure(const PluginExports& plugin, const std::u16string& virtualPath, const std::u16string& target,
-                  int result) {
+                     int result, platform::FileError cause) {
     const std::string shown = Quoted(virtualPath);
     switch (result) {
         case FS_FILE_NOTFOUND:
-        case FS_FILE_READERROR: return Fail(DiagnoseTemplateFailure(plugin, virtualPath, result));
+        case FS_FILE_READERROR: return Fail(DiagnoseTemplateFailure(plugin, virtualPath, result, cause));
         case FS_FILE_NOTSUPPORTED:
             return Fail({kExitNotSupported, shown + ": the plug-in does not create files from this entry"});
         case FS_FILE_EXISTS:
             // Made by someone else since the tool looked.
             return Fail({kExitExists, ToUtf8(target) + " already exists; use --overwrite to replace it"});
         case FS_FILE_WRITEERROR:
-            if (!target.empty()) return Fail(DiagnoseTargetFailure(target, platform::FileError::None));
+            if (!target.empty()) return Fail(DiagnoseTargetFailure(target, cause));
             return Fail({kExitWriteError, "cannot write the text of " + shown + " to standard output"});
         default:
             return Fail({kExitRefused, shown + ": the plug-in gave the unknown answer " + std::to_string(result)});
@@ -186,6 +185,7 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
 
     const bool targetExisted = platform::FileAttributes(target) != platform::kInvalidAttributes;
     int result;
+    std::uint32_t lastError = 0;
     {
         // Every file made here is asked for, never a preview, wherever it goes.
         const TemporaryFolderElsewhere elsewhere(target + u".seedcraft-none");
@@ -193,11 +193,15 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
         result = plugin.getFileW(reinterpret_cast<const HostWideChar*>(entry.virtualPath.c_str()),
                                  reinterpret_cast<const HostWideChar*>(target.c_str()),
                                  invocation.overwrite ? FS_COPYFLAGS_OVERWRITE : 0, nullptr);
+        // Read before the bar's last drawing can change it.
+        lastError = platform::GetLastErrorCode();
     }
     if (const std::optional<int> stopped = ReportQuestions(answers, result)) return *stopped;
     // A Ctrl+C after the last piece came too late: the file is complete and in place.
     if (result == FS_FILE_USERABORT) return Interrupted(Destination::File, target, targetExisted);
-    if (result != FS_FILE_OK) return ReportNewFailure(plugin, entry.virtualPath, target, result);
+    if (result != FS_FILE_OK) {
+        return ReportNewFailure(plugin, entry.virtualPath, target, result, platform::FileErrorFromSystem(lastError));
+    }
     Out("Created " + ToUtf8(target) + "\n");
     return kExitSuccess;
 }

@@ -147,7 +147,11 @@ bool File::Write(const void* buffer, std::size_t size) {
             if (errno == EINTR) continue;
             return false;
         }
-        if (n == 0) return false;
+        if (n == 0) {
+            // Nothing taken and no error: the disk has no room left.
+            errno = ENOSPC;
+            return false;
+        }
         done += static_cast<std::size_t>(n);
     }
     return true;
@@ -332,6 +336,7 @@ FileFacts DescribeFile(std::u16string_view path, LinkCount) {
     struct stat st{};
     if (::lstat(native.c_str(), &st) != 0) {
         facts.kind = errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Other;
+        if (facts.kind == FileKind::Other) facts.error = FromErrno(errno);
         return facts;
     }
     facts.kind = S_ISREG(st.st_mode) ? FileKind::Regular : S_ISDIR(st.st_mode) ? FileKind::Directory : FileKind::Other;

@@ -355,6 +355,7 @@ FileFacts DescribeFile(std::u16string_view path, LinkCount linkCount) {
     if (!GetFileAttributesExW(native.c_str(), GetFileExInfoStandard, &data)) {
         const DWORD error = GetLastError();
         facts.kind = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileKind::Missing : FileKind::Other;
+        if (facts.kind == FileKind::Other) facts.error = FromWin32(error);
         return facts;
     }
     const DWORD attributes = data.dwFileAttributes;
@@ -373,7 +374,9 @@ FileFacts DescribeFile(std::u16string_view path, LinkCount linkCount) {
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file) {
         // Gone since its attributes were read, or not to be opened at all.
-        facts.kind = GetLastError() == ERROR_FILE_NOT_FOUND ? FileKind::Missing : FileKind::Other;
+        const DWORD error = GetLastError();
+        facts.kind = error == ERROR_FILE_NOT_FOUND ? FileKind::Missing : FileKind::Other;
+        if (facts.kind == FileKind::Other) facts.error = FromWin32(error);
         return facts;
     }
     FILE_STANDARD_INFO standard;

@@ -86,6 +86,26 @@ public:
         return false;
     }
 
+    // The further folders in their order; false when none of them can be read.
+    bool MoreFolders() {
+        bool any = false;
+        for (const FolderLine& folder : root_.moreTemplates) {
+            if (folder.problem.empty()) {
+                Note("templates folder " + ToUtf8(folder.label) + ": " + ToUtf8(folder.path));
+                any = true;
+                continue;
+            }
+            int line = 0;
+            for (const auto& [label, number] : lint_.folderLines) {
+                if (label == folder.label) line = number;
+            }
+            Problem({root_.configFile, line,
+                     "[MoreTemplates] " + Quoted(folder.label) + " names " + Quoted(folder.path) +
+                         ", which shows nothing: " + ToUtf8(folder.problem)});
+        }
+        return any;
+    }
+
     void Templates(const std::u16string& virtualFolder, int depth) {
         const std::optional<std::vector<Row>> rows = ListRows(plugin_, virtualFolder);
         if (!rows) {
@@ -111,6 +131,14 @@ public:
                 continue;
             }
             listed.push_back({*properties->templateSource, row.name, row.IsFolder()});
+            for (const FolderLine& hidden : properties->shadows) {
+                shadowed_.push_back(ToUtf8(hidden.path) + " (" + ToUtf8(hidden.label) + "): shadowed by " +
+                                    ToUtf8(*properties->templateSource) + " (" +
+                                    (properties->fromFolder && !properties->fromFolder->empty()
+                                         ? ToUtf8(*properties->fromFolder)
+                                         : std::string("TemplatesPath")) +
+                                    ")");
+            }
         }
         // An entry whose path is too long for the host's buffer cannot be asked
         // about; when one file of the folder is left over, that file is behind it.
@@ -161,6 +189,7 @@ public:
         std::string out;
         for (const std::string& note : notes_) out += note + "\n";
         for (const std::string& line : questions_) out += line + "\n";
+        for (const std::string& line : shadowed_) out += line + "\n";
         if (templates_ > 0) out += std::to_string(templates_) + " templates checked\n";
         for (const Finding& finding : problems_) out += FormatFinding(finding);
         out += problems_.empty() ? std::string("no problems\n")
@@ -202,6 +231,9 @@ private:
     std::vector<std::string> notes_;
     // What each template asks when a file is made from it.
     std::vector<std::string> questions_;
+    // Templates of later folders that an earlier folder's entry of the same
+    // name hides: what the user set up, so information, not problems.
+    std::vector<std::string> shadowed_;
     Findings problems_;
     int templates_ = 0;
     bool linkShown_ = false;
@@ -218,7 +250,10 @@ int RunCheck(const PluginExports& plugin, const Invocation& invocation) {
     }
     Checker checker(plugin, *root);
     checker.Configuration();
-    if (checker.TemplatesFolder()) {
+    // The templates folder missing leaves the further folders' templates listed.
+    const bool main = checker.TemplatesFolder();
+    const bool more = checker.MoreFolders();
+    if (main || more) {
         checker.Templates(VirtualPathFromUser(u""), 0);
         checker.Link();
     }

@@ -186,6 +186,7 @@ private:
             }
         }
         labels_.emplace_back(std::u16string(label), number);
+        if (!folder.empty()) result_.folderLines.emplace_back(std::u16string(label), number);
         if (folder.empty()) Report(number, Quoted(label) + " names no folder and is ignored");
     }
 

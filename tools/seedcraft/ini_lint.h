@@ -3,7 +3,10 @@
 // its author likely meant. It reports; it never decides a setting.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "finding.h"
 
@@ -14,6 +17,8 @@ struct IniLint {
     // Where the settings that later checks report on are written; 0 when absent.
     int templatesPathLine = 0;
     int linkLine = 0;
+    // Each [MoreTemplates] label the plug-in takes, with its line.
+    std::vector<std::pair<std::u16string, int>> folderLines;
 };
 
 IniLint LintIni(std::string_view bytes);

@@ -107,7 +107,10 @@ std::string JsonQuestions(const std::vector<TemplateQuestion>& questions) {
     return out + "]";
 }
 
-std::string FormatJson(const ListedRow& listed, const std::vector<TemplateQuestion>* questions) {
+// `folder` is the label of the template folder the entry comes from; empty for
+// TemplatesPath and for an entry not traced, which then have no "folder" key.
+std::string FormatJson(const ListedRow& listed, const std::u16string& folder,
+                       const std::vector<TemplateQuestion>* questions) {
     const char type = Type(listed);
     std::string time = FormatLocalTime(listed.row.lastWrite);
     if (time.size() > 10) time[10] = 'T';
@@ -116,6 +119,7 @@ std::string FormatJson(const ListedRow& listed, const std::vector<TemplateQuesti
     if (type == '-') out += ", \"size\": " + std::to_string(listed.row.size);
     out += ", \"modified\": " + (time == "-" ? std::string("null") : "\"" + time + "\"");
     out += ", \"attributes\": \"" + Attributes(listed.row.attributes) + "\"";
+    if (!folder.empty()) out += ", \"folder\": " + JsonString(folder);
     if (listed.linkTarget) out += ", \"target\": " + JsonString(*listed.linkTarget);
     if (questions != nullptr && !questions->empty()) out += ", \"questions\": " + JsonQuestions(*questions);
     return out + "}";
@@ -131,8 +135,17 @@ public:
         if (json_) {
             for (const ListedRow& listed : sorted) {
                 std::optional<std::vector<TemplateQuestion>> questions;
-                if (Type(listed) == '-') questions = QuestionsOf(listed);
-                json_rows_.push_back(FormatJson(listed, questions ? &*questions : nullptr));
+                std::u16string origin;
+                if (Type(listed) != 'l') {
+                    const std::optional<Properties> properties = PropertiesOf(plugin_, listed.virtualPath);
+                    if (properties && properties->templateSource) {
+                        origin = properties->fromFolder.value_or(u"");
+                        if (Type(listed) == '-') questions = QuestionsOf(*properties, listed);
+                    } else if (Type(listed) == '-') {
+                        questions.emplace();
+                    }
+                }
+                json_rows_.push_back(FormatJson(listed, origin, questions ? &*questions : nullptr));
             }
         } else {
             Out((recursive ? ToUtf8(folder) + ":\n" : std::string()) + FormatText(sorted));
@@ -165,10 +178,8 @@ public:
     }
 
 private:
-    std::vector<TemplateQuestion> QuestionsOf(const ListedRow& listed) const {
-        const std::optional<Properties> properties = PropertiesOf(plugin_, listed.virtualPath);
-        if (!properties || !properties->templateSource) return {};
-        return QuestionsOfTemplate(*properties->templateSource, ExpandsContents(*properties, listed.row.name));
+    static std::vector<TemplateQuestion> QuestionsOf(const Properties& properties, const ListedRow& listed) {
+        return QuestionsOfTemplate(*properties.templateSource, ExpandsContents(properties, listed.row.name));
     }
 
     const PluginExports& plugin_;

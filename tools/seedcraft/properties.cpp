@@ -36,6 +36,30 @@ std::optional<std::u16string> After(const std::vector<std::u16string>& lines, st
     return std::nullopt;
 }
 
+// The indented lines after a heading, up to the first that is not.
+std::vector<std::u16string> Block(const std::vector<std::u16string>& lines, std::u16string_view heading,
+                                  std::u16string_view indent) {
+    std::vector<std::u16string> block;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] != heading) continue;
+        for (std::size_t j = i + 1; j < lines.size() && lines[j].compare(0, indent.size(), indent) == 0 &&
+                                    lines[j].size() > indent.size() && lines[j][indent.size()] != u' ';
+             ++j) {
+            block.push_back(lines[j].substr(indent.size()));
+        }
+        break;
+    }
+    return block;
+}
+
+// "Label<separator>path", split at the first separator: a label is an INI
+// key and holds no line break, a path may hold the separator itself.
+FolderLine SplitFolder(const std::u16string& line, std::u16string_view separator) {
+    const std::size_t at = line.find(separator);
+    if (at == std::u16string::npos) return {line, u"", u""};
+    return {line.substr(0, at), line.substr(at + separator.size()), u""};
+}
+
 }  // namespace
 
 std::optional<Properties> ParseProperties(const std::u16string& text) {
@@ -75,6 +99,20 @@ std::optional<Properties> ParseProperties(const std::u16string& text) {
     if (*link != u"(none)") p.linkName = *link;
     p.setTimestampsToCurrentTime = *stamps == u"on";
     p.useTimestampsToIndicateOrdering = *ordering == u"on";
+    if (const auto from = After(lines, u"From folder:")) {
+        p.fromFolder = *from == u"TemplatesPath" ? std::u16string() : *from;
+    }
+    for (const std::u16string& line : Block(lines, u"Shadows:", u"  ")) p.shadows.push_back(SplitFolder(line, u": "));
+    constexpr std::u16string_view kNotShown = u" (not shown: ";
+    for (const std::u16string& line : Block(lines, u"  MoreTemplates:", u"    ")) {
+        FolderLine folder = SplitFolder(line, u" = ");
+        const std::size_t at = folder.path.rfind(kNotShown);
+        if (at != std::u16string::npos && !folder.path.empty() && folder.path.back() == u')') {
+            folder.problem = folder.path.substr(at + kNotShown.size(), folder.path.size() - at - kNotShown.size() - 1);
+            folder.path.resize(at);
+        }
+        p.moreTemplates.push_back(std::move(folder));
+    }
     return p;
 }
 

@@ -9,6 +9,13 @@
 
 namespace seedcraft {
 
+// A further template folder as the properties name it.
+struct FolderLine {
+    std::u16string label;
+    std::u16string path;
+    std::u16string problem;  // why it shows nothing; empty when it can be read
+};
+
 struct Properties {
     std::u16string text;  // as the plug-in wrote it
     std::u16string virtualName;
@@ -22,6 +29,12 @@ struct Properties {
     std::u16string linkName;                        // empty for none
     bool setTimestampsToCurrentTime = false;
     bool useTimestampsToIndicateOrdering = false;
+    // Only with [MoreTemplates]: the label of the folder the entry comes from,
+    // empty for TemplatesPath; the entries of later folders it hides; every
+    // further folder in order.
+    std::optional<std::u16string> fromFolder;
+    std::vector<FolderLine> shadows;
+    std::vector<FolderLine> moreTemplates;
 };
 
 // Nothing when the text is not laid out as the plug-in lays it out.

@@ -27,7 +27,7 @@ TEST(Completion, BashOffersCommandsOptionsAndEntries) {
     const Case cases[] = {
         {"seedcraft ''", "[list][new][info][open][check][init][help][--plugin][--help][--version]"},
         {"seedcraft i", "[info][init]"},
-        {"seedcraft init -", "[--force][--dry-run][-n][--help]"},
+        {"seedcraft init -", "[--force][--dry-run][-n][--samples-as-folder][--help]"},
         {"seedcraft list --", "[--recursive][--json][--help]"},
         {"seedcraft help ''", "[list][new][info][open][check][init]"},
         // Entries by their shown names; a folder ends with "/" and goes on into it.

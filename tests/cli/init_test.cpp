@@ -78,6 +78,24 @@ TEST(InitParts, TemplatesPathSetInTheSample) {
     EXPECT_EQ(seedcraft::WithTemplatesPath("", " /t "), "[Templates]\nTemplatesPath=\" /t \"\n");
 }
 
+TEST(InitParts, SamplesFolderSetInTheSample) {
+    struct Case {
+        const char* ini;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // No section: one at the end; a section: right after its heading; a line of that label: in place.
+        {"[Templates]\nTemplatesPath=/t\n", "[Templates]\nTemplatesPath=/t\n\n[MoreTemplates]\nSamples=/s\n"},
+        {"[MoreTemplates]\r\nTeam=/team\r\n", "[MoreTemplates]\r\nSamples=/s\r\nTeam=/team\r\n"},
+        {"[MoreTemplates]\nTeam=/team\n samples = /old\n", "[MoreTemplates]\nTeam=/team\nSamples=/s\n"},
+        // A key of that name in another section is not the folder's.
+        {"[Templates]\nSamples=x\n[moretemplates]\n", "[Templates]\nSamples=x\n[moretemplates]\nSamples=/s\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(seedcraft::WithMoreTemplatesFolder(c.ini, "Samples", "/s"), c.expected) << c.ini;
+    }
+}
+
 // A new user: a home with no settings of Seedcraft's, and the plug-in
 // installed with its sample settings and templates beside it.
 class InitTest : public ::testing::Test {
@@ -161,6 +179,34 @@ TEST_F(InitTest, UsesTheDesktopsTemplatesFolder) {
     ASSERT_EQ(r.status, 0) << Describe(r);
     EXPECT_EQ(test::ReadFileBytes(home / "Vorlagen/01 Letter.txt"), "sample letter");
     EXPECT_FALSE(fs::exists(home / "Templates"));
+}
+
+// The samples stay beside the plug-in and show after the user's own templates.
+TEST_F(InitTest, SamplesAsAFolderAreListedNotCopied) {
+    home.Write("Templates/02 Notes.md", "the user's own notes");
+    const std::string samples = install.templates().string();
+    const ToolResult dry = install.Run({"init", "--samples-as-folder", "--dry-run"});
+    ASSERT_EQ(dry.status, 0) << Describe(dry);
+    EXPECT_TRUE(Contains(dry.out, "Would list the sample templates as the folder Samples in [MoreTemplates], where "
+                                  "they stay: '" + samples + "'\n"))
+        << dry.out;
+    EXPECT_FALSE(Contains(dry.out, "copy")) << dry.out;
+    EXPECT_FALSE(fs::exists(Ini()));
+
+    const ToolResult r = install.Run({"init", "--samples-as-folder"});
+    ASSERT_EQ(r.status, 0) << Describe(r);
+    EXPECT_TRUE(Contains(r.out, "Listed the sample templates as the folder Samples")) << r.out;
+    EXPECT_EQ(test::ReadFileBytes(Ini()), "; sample\n[Templates]\nTemplatesPath=" + (home / "Templates").string() +
+                                              "\n\n[FileNames]\nHideStartingDigits=on\n\n[MoreTemplates]\nSamples=" +
+                                              samples + "\n");
+    EXPECT_FALSE(fs::exists(home / "Templates/01 Letter.txt"));
+
+    // The user's Notes.md hides the sample's; the others come from the samples.
+    const ToolResult list = install.Run({"list", "--json"});
+    ASSERT_EQ(list.status, 0) << Describe(list);
+    EXPECT_TRUE(Contains(list.out, "\"name\": \"Letter.txt\"")) << list.out;
+    EXPECT_TRUE(Contains(list.out, "\"folder\": \"Samples\"")) << list.out;
+    EXPECT_EQ(install.Run({"new", "Notes.md", "-"}).out, "the user's own notes");
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST(ToolUsage, HelpForTheToolAndEachCommand) {
         {{"check", "--help"}, "Usage: seedcraft check [--quiet]"},
         {{"help", "new"}, "Usage: seedcraft new VPATH [TARGET|-] [--overwrite] [--dry-run]"},
         {{"info", "-h"}, "Usage: seedcraft info VPATH"},
-        {{"help", "init"}, "Usage: seedcraft init [--force] [--dry-run]"},
+        {{"help", "init"}, "Usage: seedcraft init [--force] [--dry-run] [--samples-as-folder]"},
         // Help needs no plug-in and no complete command line.
         {{"--plugin", "/nonexistent", "open", "--help"}, "Usage: seedcraft open VPATH"},
     };

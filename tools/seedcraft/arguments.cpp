@@ -40,6 +40,7 @@ constexpr CommandOption kOptions[] = {
     {u"--quiet", u"-q", Command::Check, &Invocation::quiet},
     {u"--dry-run", u"-n", Command::Init, &Invocation::dryRun},
     {u"--force", nullptr, Command::Init, &Invocation::force},
+    {u"--samples-as-folder", nullptr, Command::Init, &Invocation::samplesAsFolder},
 };
 
 constexpr const char* kCommandList = "(the commands are list, new, info, open, check and init)";

@@ -22,6 +22,7 @@ struct Invocation {
     bool overwrite = false;                // new --overwrite
     bool dryRun = false;                   // new --dry-run, init --dry-run
     bool force = false;                    // init --force
+    bool samplesAsFolder = false;          // init --samples-as-folder
     bool quiet = false;                    // check --quiet
     // new --set LABEL=VALUE, in the order given: answers to the template's questions.
     std::vector<std::pair<std::u16string, std::u16string>> answers;

@@ -64,7 +64,8 @@ std::string ToolHelp() {
                "  open VPATH                     show where the link entry leads\n"
                "  check [--quiet]                look for problems in the configuration\n"
                "                                 and the templates\n"
-               "  init [--force] [--dry-run]     set up your own Seedcraft.ini and\n"
+               "  init [--force] [--dry-run] [--samples-as-folder]\n"
+               "                                 set up your own Seedcraft.ini and\n"
                "                                 templates folder\n"
                "  help [COMMAND]                 this help, or the help of one command\n"
                "\n"
@@ -216,7 +217,7 @@ std::string CheckHelp() {
 
 std::string InitHelp() {
     return std::string(
-               "Usage: seedcraft init [--force] [--dry-run]\n"
+               "Usage: seedcraft init [--force] [--dry-run] [--samples-as-folder]\n"
                "\n"
                "Sets you up in one step:\n"
                "  - writes your own Seedcraft.ini where the plug-in looks first\n"
@@ -237,6 +238,10 @@ std::string InitHelp() {
            "  --force        replace a Seedcraft.ini of yours that is already there\n"
            "  -n, --dry-run  change nothing: print the Seedcraft.ini it would write\n"
            "                 and what it would copy and leave\n"
+           "  --samples-as-folder\n"
+           "                 copy nothing: list the sample templates' folder in\n"
+           "                 [MoreTemplates] as Samples, so they show after yours\n"
+           "                 and follow updates of the plug-in\n"
            "\n"
            "Exit status: 0 when done, 4 when your Seedcraft.ini exists (use --force),\n"
            "6 when a folder or file could not be written.\n";

@@ -1,7 +1,8 @@
 // seedcraft init: sets a user up in one step. Writes the per-user
 // Seedcraft.ini with TemplatesPath at the user's own templates folder, makes
 // that folder, copies in the sample templates beside the plug-in where the
-// user has no file of that name, and says how to add the plug-in to the file
+// user has no file of that name (or, when asked, lists the samples folder as
+// a further template folder, so that they stay where they are), and says how to add the plug-in to the file
 // manager.
 #include <algorithm>
 #include <filesystem>
@@ -152,7 +153,7 @@ int RunInit(const PluginExports& plugin, const Invocation& invocation) {
     const std::optional<std::string> sampleIni = ReadWhole(pluginFile.parent_path() / "Seedcraft.ini");
     // A sample saved as UTF-16 is not rewritten; the key alone does.
     const bool usable = sampleIni && sampleIni->find('\0') == std::string::npos;
-    const std::string text = WithTemplatesPath(usable ? *sampleIni : std::string(), ToUtf8(*folder));
+    std::string text = WithTemplatesPath(usable ? *sampleIni : std::string(), ToUtf8(*folder));
 
     const fs::path target = platform::ToFsPath(*folder);
     const bool folderExists = fs::is_directory(target, error);
@@ -163,7 +164,12 @@ int RunInit(const PluginExports& plugin, const Invocation& invocation) {
     CopyPlan plan;
     std::error_code unused;
     const bool sameFolder = folderExists && fs::equivalent(samples, target, unused);
-    if (!sameFolder) PlanCopies(samples, target, {}, plan);
+    const bool asFolder = invocation.samplesAsFolder;
+    // Listing the user's own folder a second time would only shadow it.
+    const bool listSamples = asFolder && !sameFolder && fs::is_directory(samples, unused);
+    const std::u16string samplesPath = platform::FromFsPath(samples);
+    if (listSamples) text = WithMoreTemplatesFolder(text, "Samples", ToUtf8(samplesPath));
+    if (!sameFolder && !asFolder) PlanCopies(samples, target, {}, plan);
 
     std::string report;
     if (dryRun) {
@@ -182,7 +188,14 @@ int RunInit(const PluginExports& plugin, const Invocation& invocation) {
                   " of yours as " + (plan.leave.size() == 1 ? "it is" : "they are") +
                   " (a sample has the same name):\n" + Listed(plan.leave);
     }
-    if (plan.copy.empty() && plan.leave.empty() && !sameFolder) {
+    if (listSamples) {
+        report += std::string(dryRun ? "Would list " : "Listed ") +
+                  "the sample templates as the folder Samples in [MoreTemplates], where they stay: " +
+                  Quoted(samplesPath) + "\n";
+    } else if (asFolder && !sameFolder) {
+        report += "No sample templates to list: " + Quoted(samplesPath) + " is missing.\n";
+    }
+    if (plan.copy.empty() && plan.leave.empty() && !sameFolder && !asFolder) {
         report += "No sample templates to copy: " + Quoted(platform::FromFsPath(samples)) + " is empty or missing.\n";
     }
     if (dryRun) {

@@ -51,11 +51,58 @@ std::optional<std::string_view> SectionOf(std::string_view line) {
     return Trim(line.substr(1, close - 1));
 }
 
-bool IsTemplatesPathKey(std::string_view line) {
+bool IsKey(std::string_view line, std::string_view name) {
     line = Trim(line);
     if (line.empty() || line.front() == ';' || line.front() == '#') return false;
     const std::size_t equals = line.find('=');
-    return equals != std::string_view::npos && SameAsciiCase(Trim(line.substr(0, equals)), "TemplatesPath");
+    return equals != std::string_view::npos && SameAsciiCase(Trim(line.substr(0, equals)), name);
+}
+
+// The text with `name`=`value` in [`section`]: the first such key is
+// rewritten in place, else the key goes right after the section's heading,
+// else the section is added at the end. Every other line stays as it was.
+std::string WithKey(std::string_view ini, std::string_view section, std::string_view name, std::string_view value) {
+    const std::vector<std::string_view> lines = Lines(ini);
+    const std::string eol = ini.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+    // The INI reader trims values and drops one pair of enclosing quotes.
+    const bool quote = !value.empty() && (Trim(value) != value || value.front() == '"');
+    const std::string key =
+        std::string(name) + "=" + (quote ? "\"" + std::string(value) + "\"" : std::string(value));
+
+    std::optional<std::size_t> heading;
+    std::optional<std::size_t> existing;
+    bool inSection = false;
+    for (std::size_t i = 0; i < lines.size() && !existing; ++i) {
+        std::string_view line = WithoutLineEnd(lines[i]);
+        if (i == 0 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+        if (const std::optional<std::string_view> opened = SectionOf(line)) {
+            inSection = SameAsciiCase(*opened, section);
+            if (inSection && !heading) heading = i;
+        } else if (inSection && IsKey(line, name)) {
+            existing = i;
+        }
+    }
+
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (existing && i == *existing) {
+            const std::string_view line = lines[i];
+            out += key;
+            out += line.substr(WithoutLineEnd(line).size());
+            continue;
+        }
+        out += lines[i];
+        if (!existing && heading && i == *heading) {
+            if (WithoutLineEnd(lines[i]).size() == lines[i].size()) out += eol;
+            out += key + eol;
+        }
+    }
+    if (!existing && !heading) {
+        if (!out.empty() && out.back() != '\n') out += eol;
+        if (!out.empty()) out += eol;
+        out += "[" + std::string(section) + "]" + eol + key + eol;
+    }
+    return out;
 }
 
 std::u16string WithoutTrailingSlashes(std::u16string path) {
@@ -103,46 +150,11 @@ std::optional<std::u16string> TemplatesDirFromUserDirs(std::string_view text, st
 }
 
 std::string WithTemplatesPath(std::string_view ini, std::string_view path) {
-    const std::vector<std::string_view> lines = Lines(ini);
-    const std::string eol = ini.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
-    // The INI reader trims values and drops one pair of enclosing quotes.
-    const bool quote = !path.empty() && (Trim(path) != path || path.front() == '"');
-    const std::string key = "TemplatesPath=" + (quote ? "\"" + std::string(path) + "\"" : std::string(path));
+    return WithKey(ini, "Templates", "TemplatesPath", path);
+}
 
-    std::optional<std::size_t> heading;  // of [Templates]
-    std::optional<std::size_t> existing;
-    bool inTemplates = false;
-    for (std::size_t i = 0; i < lines.size() && !existing; ++i) {
-        std::string_view line = WithoutLineEnd(lines[i]);
-        if (i == 0 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
-        if (const std::optional<std::string_view> section = SectionOf(line)) {
-            inTemplates = SameAsciiCase(*section, "Templates");
-            if (inTemplates && !heading) heading = i;
-        } else if (inTemplates && IsTemplatesPathKey(line)) {
-            existing = i;
-        }
-    }
-
-    std::string out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (existing && i == *existing) {
-            const std::string_view line = lines[i];
-            out += key;
-            out += line.substr(WithoutLineEnd(line).size());
-            continue;
-        }
-        out += lines[i];
-        if (!existing && heading && i == *heading) {
-            if (WithoutLineEnd(lines[i]).size() == lines[i].size()) out += eol;
-            out += key + eol;
-        }
-    }
-    if (!existing && !heading) {
-        if (!out.empty() && out.back() != '\n') out += eol;
-        if (!out.empty()) out += eol;
-        out += "[Templates]" + eol + key + eol;
-    }
-    return out;
+std::string WithMoreTemplatesFolder(std::string_view ini, std::string_view label, std::string_view path) {
+    return WithKey(ini, "MoreTemplates", label, path);
 }
 
 }  // namespace seedcraft

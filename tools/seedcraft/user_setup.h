@@ -21,4 +21,7 @@ std::optional<std::u16string> TemplatesDirFromUserDirs(std::string_view text, st
 // other line stays as it was, line ends included.
 std::string WithTemplatesPath(std::string_view ini, std::string_view path);
 
+// The same for the line `label`=`path` in [MoreTemplates].
+std::string WithMoreTemplatesFolder(std::string_view ini, std::string_view label, std::string_view path);
+
 }  // namespace seedcraft

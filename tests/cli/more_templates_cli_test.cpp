@@ -47,18 +47,19 @@ protected:
     Installation install;
 };
 
+// The label holds ": ", which also ends a label in the properties' lines.
 TEST_F(MoreTemplatesTest, CheckWalksEveryFolderAndShadowsAreNoProblem) {
-    install.WriteIni("[MoreTemplates]\nTeam=" + Team().string() + "\nSamples=" + Samples().string() + "\n");
+    install.WriteIni("[MoreTemplates]\nTeam: R&D \"west\"=" + Team().string() + "\nSamples=" + Samples().string() + "\n");
     const ToolResult r = install.Run({"check"});
     EXPECT_EQ(r.status, 0) << Describe(r);
     const std::string mine = install.templates().string();
     EXPECT_EQ(r.out, "configuration file: " + Ini() + "\ntemplates folder: " + mine +
-                         "\ntemplates folder Team: " + Team().string() +
+                         "\ntemplates folder Team: R&D \"west\": " + Team().string() +
                          "\ntemplates folder Samples: " + Samples().string() + "\n" +
-                         (Team() / "Report.txt").string() + " (Team): shadowed by " + mine + "/Report.txt (TemplatesPath)\n" +
+                         (Team() / "Report.txt").string() + " (Team: R&D \"west\"): shadowed by " + mine + "/Report.txt (TemplatesPath)\n" +
                          (Samples() / "Report.txt").string() + " (Samples): shadowed by " + mine +
                          "/Report.txt (TemplatesPath)\n" +
-                         (Team() / "Client" / "Brief.txt").string() + " (Team): shadowed by " + mine +
+                         (Team() / "Client" / "Brief.txt").string() + " (Team: R&D \"west\"): shadowed by " + mine +
                          "/Client/Brief.txt (TemplatesPath)\n"
                          // Client, Letter, Report; Brief and Budget inside Client.
                          "5 templates checked\nno problems\n");

@@ -102,9 +102,9 @@ std::optional<Properties> ParseProperties(const std::u16string& text) {
     if (const auto from = After(lines, u"From folder:")) {
         p.fromFolder = *from == u"TemplatesPath" ? std::u16string() : *from;
     }
-    for (const std::u16string& line : Block(lines, u"Shadows:", u"  ")) p.shadows.push_back(SplitFolder(line, u": "));
     constexpr std::u16string_view kNotShown = u" (not shown: ";
     for (const std::u16string& line : Block(lines, u"  MoreTemplates:", u"    ")) {
+        // A label is an INI key, so it holds no "=".
         FolderLine folder = SplitFolder(line, u" = ");
         const std::size_t at = folder.path.rfind(kNotShown);
         if (at != std::u16string::npos && !folder.path.empty() && folder.path.back() == u')') {
@@ -112,6 +112,17 @@ std::optional<Properties> ParseProperties(const std::u16string& text) {
             folder.path.resize(at);
         }
         p.moreTemplates.push_back(std::move(folder));
+    }
+    // A label may hold ": " itself: the labels just read say where it ends.
+    for (const std::u16string& line : Block(lines, u"Shadows:", u"  ")) {
+        FolderLine shadow = SplitFolder(line, u": ");
+        for (const FolderLine& folder : p.moreTemplates) {
+            const std::u16string prefix = folder.label + u": ";
+            if (folder.label.size() > shadow.label.size() && line.compare(0, prefix.size(), prefix) == 0) {
+                shadow = {folder.label, line.substr(prefix.size()), u""};
+            }
+        }
+        p.shadows.push_back(std::move(shadow));
     }
     return p;
 }

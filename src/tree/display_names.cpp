@@ -50,6 +50,13 @@ std::u16string Decimal(unsigned long long value) {
 std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFilenameVariables, bool hideStartingDigits,
                                const platform::LocalTime& localTime, std::u16string_view parentFolderName,
                                const VariableResolver& resolver) {
+    return MakeDisplayName(templateName, replaceFilenameVariables, hideStartingDigits, localTime, parentFolderName,
+                           resolver, AnswerWithDefaultsOrLabels);
+}
+
+std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFilenameVariables, bool hideStartingDigits,
+                               const platform::LocalTime& localTime, std::u16string_view parentFolderName,
+                               const VariableResolver& resolver, const QuestionResolver& questions) {
     std::u16string name(templateName);
     // Digits are hidden before expansion, so a name starting with "$YYYY" keeps its year.
     if (hideStartingDigits) HideStartingDigits(name);
@@ -57,7 +64,7 @@ std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFil
     // shows what the copy dialog should offer: its default, or its label; the
     // user edits the name there as usual.
     if (replaceFilenameVariables && name.find_first_of(u"$%") != std::u16string::npos) {
-        name = ExpandVariables(name, localTime, parentFolderName, resolver, true, AnswerWithDefaultsOrLabels);
+        name = ExpandVariables(name, localTime, parentFolderName, resolver, true, questions);
     }
     name = TidyEnds(name);
     if (name.empty()) return std::u16string(templateName);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/ascii_case.h"
+#include "variables/questions.h"
 #include "variables/snapshot.h"
 
 // The names one listing has handed out.
@@ -39,6 +40,11 @@ struct UsedNameSet {
 std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFilenameVariables, bool hideStartingDigits,
                                const platform::LocalTime& localTime, std::u16string_view parentFolderName,
                                const VariableResolver& resolver);
+// The same name with its questions answered by `questions` instead, as a host
+// that asks them before it names the file would have it.
+std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFilenameVariables, bool hideStartingDigits,
+                               const platform::LocalTime& localTime, std::u16string_view parentFolderName,
+                               const VariableResolver& resolver, const QuestionResolver& questions);
 
 std::u16string MakeUniqueName(std::u16string displayName, bool isFolder, UsedNameSet& usedNames);
 

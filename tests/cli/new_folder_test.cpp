@@ -173,3 +173,50 @@ TEST_F(NewFolderTest, InterruptLeavesNoPartOfTheTree) {
 }
 
 }  // namespace
+
+namespace {
+
+// Questions in the folder's name and in those of what it holds get one
+// answer per label, as the texts' questions do.
+TEST_F(NewFolderTest, FillsQuestionsInNames) {
+    install.WriteIni("[FileContents]\nReplaceContentVariables=md\n");
+    install.AddTemplate("Job %?Client%/Brief %?client% %?Year=2030%.md", "Brief for %?Client% in %?Year%%?Note=%");
+    fs::create_directories(install.templates() / "Job %?Client%" / "Notes %?Ticket=T-0%");
+    struct Case {
+        std::vector<std::string> set;
+        std::string folder;
+        std::map<std::string, std::string> tree;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--set", "Client=ACME", "--set", "Ticket=T-9"},
+         "Job ACME",
+         {{"Brief ACME 2030.md", "Brief for ACME in 2030"}, {"Notes T-9/", ""}},
+         ""},
+        {{},
+         "Job Client",
+         {{"Brief client 2030.md", "Brief for %?Client% in 2030"}, {"Notes T-0/", ""}},
+         "seedcraft: note: nobody to ask 'Client' for the name, so the name shows the label; answer it with --set "
+         "Client=VALUE\n"
+         "seedcraft: note: nobody to ask 'Client', so it is left as written; answer it with --set Client=VALUE\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        std::vector<std::string> args = {"new", "Job Client"};
+        args.insert(args.end(), c.set.begin(), c.set.end());
+        const ToolResult r = install.Run(args);
+        ASSERT_EQ(r.status, 0) << Describe(r);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "Created " + (install.work() / c.folder).string() + "\n");
+        EXPECT_EQ(TreeOf(install.work() / c.folder), c.tree);
+        fs::remove_all(install.work() / c.folder);
+    }
+
+    // A folder given as the target's own name asks nothing for the top.
+    const ToolResult named = install.Run({"new", "Job Client", "Mine", "--set", "Client=B", "--dry-run"});
+    EXPECT_EQ(named.status, 0) << Describe(named);
+    const std::string tree = "Would create " + (install.work() / "Mine").string() + "/\n  Notes T-0/\n  Brief B 2030.md\n";
+    EXPECT_EQ(named.out, tree);
+}
+
+}  // namespace

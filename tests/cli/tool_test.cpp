@@ -714,6 +714,54 @@ TEST_F(ToolTest, NewAnswersQuestionsFromSetAndDefaults) {
     EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"Offer.txt"}));
 }
 
+// A question in a template's name is answered as the text's are, from one
+// answer per label; the name is used only when the file takes it.
+TEST_F(ToolTest, NewFillsQuestionsInTheName) {
+    install.WriteIni("[FileContents]\nReplaceContentVariables=txt\n");
+    install.AddTemplate("01 Offer %?Client% %?Days=30%d %?client%.txt", "For %?Client%: %?Days% days");
+    // Each question without a default shows its label as written there.
+    const std::string shown = "Offer Client 30d client.txt";
+    const std::string labelNote =
+        "seedcraft: note: nobody to ask 'Client' for the name, so the name shows the label; answer it with --set "
+        "Client=VALUE\n";
+    const std::string textNote =
+        "seedcraft: note: nobody to ask 'Client', so it is left as written; answer it with --set Client=VALUE\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string file;  // below work()
+        std::string text;
+        std::string err;
+    };
+    const Case cases[] = {
+        // Into the current folder, into a folder given, answered from --set.
+        {{"--set", "client=ACME", "--set", "Days=7"}, "Offer ACME 7d ACME.txt", "For ACME: 7 days", ""},
+        {{"sub/", "--set", "Client=ACME"}, "sub/Offer ACME 30d ACME.txt", "For ACME: 30 days", ""},
+        // A file name's characters an answer cannot bring into a name.
+        {{"--set", "Client=A/B:C"}, "Offer A B C 30d A B C.txt", "For A/B:C: 30 days", ""},
+        // Nobody to ask: the listing's name, and the text's question as written.
+        {{}, shown, "For %?Client%: 30 days", labelNote + textNote},
+        // A named file takes no name, so the name's questions are not reported.
+        {{"named.txt", "--set", "Days=1"}, "named.txt", "For %?Client%: 1 days", textNote},
+    };
+    fs::create_directories(install.work() / "sub");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<std::string> args = {"new", shown};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ToolResult r = install.Run(args);
+        EXPECT_EQ(r.status, 0) << Describe(r);
+        EXPECT_EQ(r.err, c.err) << Describe(r);
+        EXPECT_EQ(r.out, "Created " + (install.work() / c.file).string() + "\n");
+        EXPECT_EQ(test::ReadFileBytes(install.work() / c.file), c.text);
+        fs::remove(install.work() / c.file);
+    }
+
+    const ToolResult dry = install.Run({"new", shown, "--dry-run", "--set", "Client=Z"});
+    EXPECT_EQ(dry.status, 0) << Describe(dry);
+    EXPECT_TRUE(Contains(dry.out, "Would create " + (install.work() / "Offer Z 30d Z.txt").string() + "\n")) << dry.out;
+    EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"sub"}));
+}
+
 TEST_F(ToolTest, CheckInfoAndListShowWhatATemplateAsks) {
     install.WriteIni("[FileContents]\nReplaceContentVariables=txt\n");
     install.AddTemplate("Offer %?Client=ACME%.txt", "%?Client% %?Days=30% %?Note=%");

@@ -28,6 +28,12 @@ int ReportLookupFailure(const PluginExports& plugin, const Lookup& lookup) {
     return kExitNotFound;
 }
 
+bool TargetTakesName(const std::u16string* typedTarget) {
+    std::error_code error;
+    return typedTarget == nullptr || EndsWithSeparator(*typedTarget) ||
+           std::filesystem::is_directory(platform::ToFsPath(*typedTarget), error);
+}
+
 std::u16string ChooseTargetPath(const std::u16string* typedTarget, const std::u16string& name) {
     namespace fs = std::filesystem;
     std::error_code error;
@@ -36,7 +42,7 @@ std::u16string ChooseTargetPath(const std::u16string* typedTarget, const std::u1
         path = fs::current_path(error) / platform::ToFsPath(name);
     } else {
         path = platform::ToFsPath(*typedTarget);
-        if (EndsWithSeparator(*typedTarget) || fs::is_directory(path, error)) path /= platform::ToFsPath(name);
+        if (TargetTakesName(typedTarget)) path /= platform::ToFsPath(name);
     }
     fs::path full = fs::absolute(path, error);
     if (error) full = path;

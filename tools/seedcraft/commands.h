@@ -2,11 +2,13 @@
 // returns the exit status and has printed its own output and messages.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "arguments.h"
 #include "entry_lookup.h"
 #include "plugin_library.h"
+#include "template_questions.h"
 
 namespace seedcraft {
 
@@ -19,7 +21,12 @@ int RunInit(const PluginExports& plugin, const Invocation& invocation);
 
 // `new` for a folder entry: the folder and everything below it, as a file
 // manager's folder copy creates them.
-int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, const LocatedEntry& entry);
+int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, const LocatedEntry& entry,
+                 AnswerPlan& answers);
+
+// The notes on questions nobody answered; the exit status when the input
+// ended before one was answered and so stopped `result`'s copy.
+std::optional<int> ReportQuestions(const AnswerPlan& answers, int result);
 
 // Says what the plug-in's answer `result` to a copy or stream of
 // `virtualPath` means (`target` empty for a stream); returns the exit status.
@@ -29,6 +36,9 @@ int ReportNewFailure(const PluginExports& plugin, const std::u16string& virtualP
 
 // Says why the typed entry was not found; returns the exit status.
 int ReportLookupFailure(const PluginExports& plugin, const Lookup& lookup);
+
+// Whether the entry's name goes into the target: no TARGET, or a folder.
+bool TargetTakesName(const std::u16string* typedTarget);
 
 // The full path of the file `new` creates for the entry shown as `name`:
 // TARGET when it names a file, TARGET/name when it is a folder or ends with a

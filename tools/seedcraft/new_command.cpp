@@ -16,6 +16,7 @@
 #include "entry_lookup.h"
 #include "entry_path.h"
 #include "exit_status.h"
+#include "new_name.h"
 #include "platform/program.h"
 #include "plugin_calls.h"
 #include "progress_bar.h"
@@ -121,9 +122,12 @@ int Preview(const PluginExports& plugin, const std::u16string& virtualPath, cons
 
 }  // namespace
 
-// The questions nobody answered, named; and a stop for want of an answer
-// told as such.
 std::optional<int> ReportQuestions(const AnswerPlan& answers, int result) {
+    // The name's first, as they were met first.
+    for (const std::u16string& label : answers.namedByLabel) {
+        Err("seedcraft: note: nobody to ask " + Quoted(label) +
+            " for the name, so the name shows the label; answer it with --set " + ToUtf8(label) + "=VALUE\n");
+    }
     std::vector<std::u16string> named;
     for (const std::u16string& label : answers.leftAsWritten) {
         if (std::find(named.begin(), named.end(), label) != named.end()) continue;
@@ -148,7 +152,10 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
         Err("seedcraft: " + shown + " is the root folder; new creates files, one entry at a time\n");
         return kExitNotSupported;
     }
-    if (entry.row.IsFolder()) return RunNewFolder(plugin, invocation, entry);
+
+    AnswerPlan answers{invocation.answers, platform::StdinIsTerminal(), {}, {}, {}, {}, {}};
+    const AnswersInUse answering(answers);
+    if (entry.row.IsFolder()) return RunNewFolder(plugin, invocation, entry, answers);
     if (LinkTarget(plugin, entry.virtualPath)) {
         Err("seedcraft: " + shown +
             " is the link to the templates folder, not a template ('seedcraft open' shows where it leads)\n");
@@ -156,11 +163,9 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
     }
 
     const std::u16string& name = entry.row.name;
-    AnswerPlan answers{invocation.answers, platform::StdinIsTerminal(), {}, {}, {}, {}};
     if (const std::optional<Properties> properties = PropertiesOf(plugin, entry.virtualPath)) {
         if (properties->templateSource) answers.templatePath = *properties->templateSource;
     }
-    const AnswersInUse answering(answers);
     // Until the plug-in has answered: Ctrl+C asks it to stop, and it cleans up before it returns.
     const platform::InterruptGuard interrupt;
     if (invocation.target == std::optional<std::u16string>(u"-")) {
@@ -174,7 +179,15 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
         return kExitSuccess;
     }
 
-    const std::u16string target = ChooseTargetPath(invocation.target ? &*invocation.target : nullptr, name);
+    const std::u16string* typedTarget = invocation.target ? &*invocation.target : nullptr;
+    // Only a name the file takes is asked for.
+    std::u16string filledName = name;
+    if (TargetTakesName(typedTarget)) {
+        const std::optional<std::u16string> filled = NameForNew(plugin, entry.virtualPath, name, answers);
+        if (!filled) return ReportQuestions(answers, FS_FILE_USERABORT).value_or(kExitAborted);
+        filledName = *filled;
+    }
+    const std::u16string target = ChooseTargetPath(typedTarget, filledName);
     if (const std::optional<Diagnosis> blocked = CheckTarget(target, invocation.overwrite)) return Fail(*blocked);
     if (invocation.dryRun) {
         const int status = Preview(plugin, entry.virtualPath, target);
@@ -189,7 +202,7 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
     {
         // Every file made here is asked for, never a preview, wherever it goes.
         const TemporaryFolderElsewhere elsewhere(target + u".seedcraft-none");
-        ProgressBar bar(name);
+        ProgressBar bar(filledName);
         result = plugin.getFileW(reinterpret_cast<const HostWideChar*>(entry.virtualPath.c_str()),
                                  reinterpret_cast<const HostWideChar*>(target.c_str()),
                                  invocation.overwrite ? FS_COPYFLAGS_OVERWRITE : 0, nullptr);

@@ -15,6 +15,7 @@
 #include "entry_path.h"
 #include "exit_status.h"
 #include "listing.h"
+#include "new_name.h"
 #include "platform/program.h"
 #include "progress_bar.h"
 
@@ -30,6 +31,7 @@ struct Step {
     std::u16string target;
     int depth = 0;  // 0 for the folder the user named
     bool folder = false;
+    std::u16string templatePath;  // empty where the plug-in did not tell
     std::uint64_t size = 0;
 };
 
@@ -51,9 +53,11 @@ fs::file_status StatusOf(const std::u16string& path) {
     return fs::symlink_status(platform::ToFsPath(path), error);
 }
 
-// The steps below `virtualPath`, depth first; false when a folder cannot be
-// listed (`failedAt` names it).
-bool PlanBelow(const PluginExports& plugin, const Step& folder, std::vector<Step>& steps, std::u16string& failedAt) {
+// The steps below `virtualPath`, depth first, their names' questions
+// answered; false when a folder cannot be listed (`failedAt` names it) or the
+// input ended before a question was answered (`answers` tells which).
+bool PlanBelow(const PluginExports& plugin, const Step& folder, AnswerPlan& answers, std::vector<Step>& steps,
+               std::u16string& failedAt) {
     const std::optional<std::vector<Row>> rows = ListRows(plugin, folder.virtualPath);
     if (!rows) {
         failedAt = folder.virtualPath;
@@ -62,12 +66,15 @@ bool PlanBelow(const PluginExports& plugin, const Step& folder, std::vector<Step
     for (const Row& row : *rows) {
         Step step;
         step.virtualPath = ChildOf(folder.virtualPath, row.name);
-        step.target = folder.target + platform::kPathSeparator + row.name;
+        const std::optional<std::u16string> name =
+            NameForNew(plugin, step.virtualPath, row.name, answers, &step.templatePath);
+        if (!name) return false;
+        step.target = folder.target + platform::kPathSeparator + *name;
         step.depth = folder.depth + 1;
         step.folder = row.IsFolder();
         step.size = row.size;
         steps.push_back(step);
-        if (step.folder && !PlanBelow(plugin, step, steps, failedAt)) return false;
+        if (step.folder && !PlanBelow(plugin, step, answers, steps, failedAt)) return false;
     }
     return true;
 }
@@ -100,7 +107,7 @@ int Preview(const std::vector<Step>& steps) {
             text += "Would create " + ToUtf8(step.target) + Separator() + (existing ? " (exists; written into)" : "") + "\n";
             continue;
         }
-        text += std::string(static_cast<std::size_t>(step.depth) * 2, ' ') + ToUtf8(NameOf(step.virtualPath));
+        text += std::string(static_cast<std::size_t>(step.depth) * 2, ' ') + ToUtf8(platform::FileNameOf(step.target));
         if (step.folder) text += Separator();
         if (!step.folder && existing) text += " (replaces a file)";
         text += "\n";
@@ -144,11 +151,18 @@ std::string Remains(const std::vector<std::u16string>& left, int replaced) {
 
 }  // namespace
 
-int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, const LocatedEntry& entry) {
-    const std::u16string& name = entry.row.name;
+int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, const LocatedEntry& entry,
+                 AnswerPlan& answers) {
     Step top;
     top.virtualPath = entry.virtualPath;
-    top.target = ChooseTargetPath(invocation.target ? &*invocation.target : nullptr, name);
+    const std::u16string* typedTarget = invocation.target ? &*invocation.target : nullptr;
+    std::u16string name = entry.row.name;
+    if (TargetTakesName(typedTarget)) {
+        const std::optional<std::u16string> filled = NameForNew(plugin, entry.virtualPath, name, answers);
+        if (!filled) return ReportQuestions(answers, FS_FILE_USERABORT).value_or(kExitAborted);
+        name = *filled;
+    }
+    top.target = ChooseTargetPath(typedTarget, name);
     top.folder = true;
     if (const std::optional<Diagnosis> blocked = CheckFolderTarget(top.target, invocation.overwrite)) {
         return Fail(*blocked);
@@ -156,10 +170,14 @@ int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, cons
 
     std::vector<Step> steps{top};
     std::u16string failedAt;
-    if (!PlanBelow(plugin, top, steps, failedAt)) {
+    if (!PlanBelow(plugin, top, answers, steps, failedAt)) {
+        if (answers.unanswered) return ReportQuestions(answers, FS_FILE_USERABORT).value_or(kExitAborted);
         return Fail({kExitReadError, "cannot list the folder " + Quoted(failedAt) + " of the templates"});
     }
-    if (invocation.dryRun) return Preview(steps);
+    if (invocation.dryRun) {
+        ReportQuestions(answers, FS_FILE_OK);
+        return Preview(steps);
+    }
 
     // The bar's share of each file follows its template's size; an empty
     // file still counts for one.
@@ -173,6 +191,8 @@ int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, cons
     const Step* failed = nullptr;
     std::optional<Diagnosis> folderFailure;
     {
+        // Every file made here is asked for, never a preview, wherever it goes.
+        const TemporaryFolderElsewhere elsewhere(top.target + u".seedcraft-none");
         ProgressBar bar(name);
         std::uint64_t done = 0;
         for (const Step& step : steps) {
@@ -195,6 +215,9 @@ int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, cons
                 break;
             }
             const bool existed = platform::FileAttributes(step.target) != platform::kInvalidAttributes;
+            // Tells a default that is empty from none, for a question nobody answers.
+            answers.templatePath = step.templatePath;
+            answers.known.reset();
             bar.Span(static_cast<int>(done * 100 / total), static_cast<int>((done + step.size + 1) * 100 / total));
             done += step.size + 1;
             result = plugin.getFileW(reinterpret_cast<const HostWideChar*>(step.virtualPath.c_str()),
@@ -215,13 +238,16 @@ int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, cons
         }
     }
 
+    ReportQuestions(answers, FS_FILE_OK);
     if (result == FS_FILE_OK && !folderFailure) {
         Out("Created " + ToUtf8(top.target) + "\n");
         return kExitSuccess;
     }
     int status;
     if (result == FS_FILE_USERABORT) {
-        std::string line = "seedcraft: stopped by Ctrl+C";
+        std::string line = answers.unanswered
+                               ? "seedcraft: the input ended before " + Quoted(*answers.unanswered) + " was answered"
+                               : "seedcraft: stopped by Ctrl+C";
         const std::vector<std::u16string> left = Undo(made);
         const bool topMade = !made.empty() && made.front().path == top.target;
         if (topMade && left.empty()) line += "; no folder was created";

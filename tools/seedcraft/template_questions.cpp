@@ -80,6 +80,37 @@ std::string DescribeQuestions(const std::vector<TemplateQuestion>& questions) {
     return text;
 }
 
+bool AnswerInName(AnswerPlan& plan, const TemplateQuestion& question, std::u16string& answer) {
+    const auto given = FindLabel(plan.given, question.label, [](const auto& pair) { return pair.first; });
+    if (given != plan.given.end()) {
+        answer = given->second;
+        return true;
+    }
+    if (plan.interactive) {
+        std::optional<std::u16string> reply = Prompt(question.label, question.defaultValue.value_or(u""));
+        if (!reply) {
+            plan.unanswered = question.label;
+            return false;
+        }
+        plan.given.emplace_back(question.label, *reply);
+        answer = std::move(*reply);
+        return true;
+    }
+    if (question.defaultValue) {
+        // The text then says what the name says, even where it offers no default.
+        plan.given.emplace_back(question.label, *question.defaultValue);
+        answer = *question.defaultValue;
+        return true;
+    }
+    // A name cannot keep "%?Label%" as a text can: it shows what the listing shows.
+    if (FindLabel(plan.namedByLabel, question.label, [](const std::u16string& l) { return l; }) ==
+        plan.namedByLabel.end()) {
+        plan.namedByLabel.push_back(question.label);
+    }
+    answer = question.label;
+    return true;
+}
+
 AnswersInUse::AnswersInUse(AnswerPlan& plan) { activePlan = &plan; }
 AnswersInUse::~AnswersInUse() { activePlan = nullptr; }
 

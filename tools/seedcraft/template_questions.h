@@ -38,7 +38,15 @@ struct AnswerPlan {
     std::vector<std::u16string> leftAsWritten;
     // The question whose input ended before it was answered: the copy stops.
     std::optional<std::u16string> unanswered;
+    // Questions of the new file's name nobody answered: the name shows
+    // their labels, as the listing does.
+    std::vector<std::u16string> namedByLabel;
 };
+
+// The answer to a question in a new file's name, from the same plan as the
+// text's (so a label is asked once per run); false when the input ended
+// before it was answered (then named in `unanswered`).
+bool AnswerInName(AnswerPlan& plan, const TemplateQuestion& question, std::u16string& answer);
 
 // Those of a template: in its name, and in its contents when `contents`.
 std::vector<TemplateQuestion> QuestionsOfTemplate(const std::u16string& path, bool contents);

@@ -1,0 +1,23 @@
+// The name `new` gives what it makes from an entry: the listing shows a
+// question in a template's name as its default or label, for the user to
+// edit in a copy dialog; the tool answers it instead, as it answers the
+// questions of the text.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "plugin_library.h"
+#include "template_questions.h"
+
+namespace seedcraft {
+
+// The entry's name with its template's questions answered from `plan`;
+// `shownName`, the listing's name, where the template's name asks nothing.
+// Nothing when the input ended before a question was answered. The template's
+// path goes to `templatePath` when it is wanted and known.
+std::optional<std::u16string> NameForNew(const PluginExports& plugin, const std::u16string& virtualPath,
+                                         const std::u16string& shownName, AnswerPlan& plan,
+                                         std::u16string* templatePath = nullptr);
+
+}  // namespace seedcraft

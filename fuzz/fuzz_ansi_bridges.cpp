@@ -35,22 +35,42 @@ void Require(bool condition) {
     if (!condition) std::abort();
 }
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+// The bytes a host's ANSI string carries for `text`, one piece a character:
+// a held unit is the one byte it holds, anything else its UTF-8 (a lone
+// surrogate as U+FFFD, as the reference encodes it).
+std::vector<std::string> AnsiPieces(std::u16string_view text) {
+    std::vector<std::string> pieces;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (platform::IsHeldByte(unit)) {
+            pieces.emplace_back(1, static_cast<char>(unit - platform::kHeldByteBase));
+        } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                   text[i + 1] <= 0xDFFF) {
+            pieces.push_back(reference::Encode(text.substr(i, 2)));
+            ++i;
+        } else {
+            pieces.push_back(reference::Encode(text.substr(i, 1)));
+        }
+    }
+    return pieces;
+}
 
-// `written` is the longest start of `full` that ends on a character boundary
-// and fits `room` bytes.
-void RequireLongestWholeStart(std::string_view written, std::string_view full, std::size_t room) {
+// `written` is the longest run of whole pieces of `text` that fits `room` bytes.
+void RequireLongestWholeStart(std::string_view written, std::u16string_view text, std::size_t room) {
     Require(written.size() <= room);
-    Require(full.substr(0, written.size()) == written);
-    if (written.size() == full.size()) return;
-    Require(!IsContinuation(full[written.size()]));
-    std::size_t next = written.size() + 1;
-    while (next < full.size() && IsContinuation(full[next])) ++next;
-    Require(next > room);
+    std::size_t taken = 0;
+    for (const std::string& piece : AnsiPieces(text)) {
+        if (taken == written.size()) {
+            Require(taken + piece.size() > room);
+            return;
+        }
+        Require(written.substr(taken, piece.size()) == piece);
+        taken += piece.size();
+    }
+    Require(taken == written.size());
 }
 
 void CheckWideToAnsi(std::u16string_view text, std::size_t size) {
-    const std::string full = reference::Encode(text);
     // The buffer has exactly `size` bytes, so ASan sees a byte written past it.
     std::vector<char> buffer(size + 1, static_cast<char>(kFill));
     char* start = size > 0 ? buffer.data() : nullptr;
@@ -60,14 +80,22 @@ void CheckWideToAnsi(std::u16string_view text, std::size_t size) {
         return;
     }
     Require(count < size && buffer[count] == '\0');
-    RequireLongestWholeStart(std::string_view(buffer.data(), count), full, size - 1);
+    RequireLongestWholeStart(std::string_view(buffer.data(), count), text, size - 1);
     for (std::size_t i = count + 1; i <= size; ++i) Require(static_cast<unsigned char>(buffer[i]) == kFill);
 }
 
 void CheckAnsiToWide(std::string_view bytes) {
     const std::string terminated(bytes);
+    const std::string_view original(terminated.c_str());
     const std::u16string text = platform::AnsiToWide(terminated.c_str());
-    Require(text == reference::DecodeLenient(std::string_view(terminated.c_str())));
+    // A host's ANSI string is the file system's bytes here: they come back exactly,
+    // and where they are plain UTF-8 (nothing replaced, nothing in the held range)
+    // they read as UTF-8 does.
+    Require(platform::WideToNameBytes(text) == original);
+    const std::u16string lenient = reference::DecodeLenient(original);
+    const bool plain = std::none_of(lenient.begin(), lenient.end(),
+                                    [](char16_t c) { return c == u'\uFFFD' || platform::IsHeldByte(c); });
+    if (plain) Require(text == lenient);
     Require(platform::AnsiToWide(nullptr).empty());
 }
 
@@ -143,7 +171,7 @@ void CheckExports(const std::string& a, const std::string& b, const std::string&
     ::setenv("SEEDCRAFT_FUZZ_A", a.c_str(), 1);
     ::setenv("SEEDCRAFT_FUZZ_B", b.c_str(), 1);
     for (const Row& row : ListBoth()) {
-        RequireLongestWholeStart(row.ansi, reference::Encode(row.wide), kMaxPath - 1);
+        RequireLongestWholeStart(row.ansi, row.wide, kMaxPath - 1);
     }
 
     // A path that is no link entry leaves the caller's buffer as it was.

@@ -1,5 +1,5 @@
-// The functions the host finds in the plug-in by name. The find exports are
-// defined by tree/, every other one by host/. Undecorated names in the system
+// The functions the host finds in the plug-in by name, every one defined by
+// host/ as a thin adapter over a subsystem. Undecorated names in the system
 // calling convention; the .def file keeps the 32-bit names free of @N.
 #pragma once
 

@@ -18,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using cli::Installation;
 using cli::ToolResult;
+using cli::Describe;
 
 // What the plug-in does with one template.
 struct Outcome {
@@ -46,10 +47,6 @@ std::set<std::string> ListedNames(const std::string& listing) {
     static const std::regex kRow(R"(\S+ \S+ +\d+  \S+ \S+  ([^\n]*)\n)");
     const std::vector<std::string> names = Matches(listing, kRow);
     return {names.begin(), names.end()};
-}
-
-std::string Describe(const ToolResult& r) {
-    return "status " + std::to_string(r.status) + "\n--- stdout\n" + r.out + "--- stderr\n" + r.err;
 }
 
 TEST(CheckAgreement, CheckSaysWhatThePluginDoes) {

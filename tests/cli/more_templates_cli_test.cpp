@@ -15,10 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using cli::Installation;
 using cli::ToolResult;
-
-std::string Describe(const ToolResult& r) {
-    return "status " + std::to_string(r.status) + "\n--- stdout\n" + r.out + "--- stderr\n" + r.err;
-}
+using cli::Describe;
 
 void Write(const fs::path& file, const std::string& bytes) {
     fs::create_directories(file.parent_path());

@@ -18,10 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using cli::Installation;
 using cli::ToolResult;
-
-std::string Describe(const ToolResult& r) {
-    return "status " + std::to_string(r.status) + "\n--- stdout\n" + r.out + "--- stderr\n" + r.err;
-}
+using cli::Describe;
 
 std::string ThisYear() {
     const std::time_t now = std::time(nullptr);

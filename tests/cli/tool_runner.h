@@ -19,6 +19,13 @@ struct ToolResult {
     std::string err;
 };
 
+// A run as a failed expectation shows it.
+inline std::string Describe(const ToolResult& r) {
+    return "status " + std::to_string(r.status) + "\n--- stdout\n" + r.out + "--- stderr\n" + r.err;
+}
+
+inline bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 struct RunOptions {
     // The program starts with a Ctrl+C already pending, held back by the
     // signal mask, as if the user pressed it the moment it started.

@@ -24,12 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using cli::Installation;
 using cli::ToolResult;
-
-std::string Describe(const ToolResult& r) {
-    return "status " + std::to_string(r.status) + "\n--- stdout\n" + r.out + "--- stderr\n" + r.err;
-}
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using cli::Describe;
+using cli::Contains;
 
 std::string ThisYear() {
     const std::time_t now = std::time(nullptr);

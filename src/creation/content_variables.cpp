@@ -13,6 +13,8 @@
 #include "creation/utf8_checker.h"
 #include "variables/expand_stream.h"
 
+namespace seedcraft {
+
 namespace {
 
 // The most the "%" lookahead reads at a time: the question is rare and
@@ -142,3 +144,5 @@ CopyOutcome ExpandTemplateText(platform::File& source, std::uint64_t size, const
         if (got == 0) return expansion.Finish();
     }
 }
+
+}  // namespace seedcraft

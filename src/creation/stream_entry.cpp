@@ -15,6 +15,8 @@
 #include "tree/virtual_path.h"
 #include "variables/snapshot.h"
 
+namespace seedcraft {
+
 namespace {
 
 // The writer, watched: its first refusal, and whether what passed is text.
@@ -117,3 +119,5 @@ StreamedEntry StreamEntry(const std::u16string& entry, platform::ModuleHandle mo
     streamed.text = streamed.outcome == CopyOutcome::Done && writer.Text();
     return streamed;
 }
+
+}  // namespace seedcraft

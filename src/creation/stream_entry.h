@@ -10,6 +10,8 @@
 #include "creation/question_answers.h"
 #include "platform/platform.h"
 
+namespace seedcraft {
+
 struct StreamedEntry {
     CopyOutcome outcome = CopyOutcome::Done;
     bool expanded = false;  // through the content path, not byte for byte
@@ -26,3 +28,5 @@ struct StreamedEntry {
 // puts the text's questions to the user (none: each takes its default).
 StreamedEntry StreamEntry(const std::u16string& entry, platform::ModuleHandle module,
                           const std::function<CopyOutcome(std::string_view)>& write, const AskUser& ask = {});
+
+}  // namespace seedcraft

@@ -2,6 +2,8 @@
 
 #include "variables/byte_scan.h"
 
+namespace seedcraft {
+
 namespace {
 
 constexpr std::size_t kLongestSequence = 4;
@@ -87,3 +89,5 @@ bool Utf8Checker::Check(std::string_view bytes) {
     if (!IsWellFormed(bytes)) bad_ = true;
     return !bad_;
 }
+
+}  // namespace seedcraft

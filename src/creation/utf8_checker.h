@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace seedcraft {
+
 class Utf8Checker {
 public:
     // False once an ill-formed sequence has been seen.
@@ -21,3 +23,5 @@ private:
     std::size_t heldCount_ = 0;
     bool bad_ = false;
 };
+
+}  // namespace seedcraft

@@ -13,24 +13,26 @@
 #include "tree/listing.h"
 #include "tree/virtual_path.h"
 
+namespace seedcraft {
+
 // The tree cuts names and paths for the host's buffers without knowing the host.
-static_assert(kHostPathUnits == kMaxPath);
+static_assert(kHostPathUnits == abi::kMaxPath);
 
 namespace {
 
 // A row's attributes go into the host's record as the platform gives them.
-static_assert(platform::kAttributeReadOnly == kAttrReadOnly && platform::kAttributeHidden == kAttrHidden &&
-              platform::kAttributeDirectory == kAttrDirectory && platform::kAttributeNormal == kAttrNormal);
+static_assert(platform::kAttributeReadOnly == abi::kAttrReadOnly && platform::kAttributeHidden == abi::kAttrHidden &&
+              platform::kAttributeDirectory == abi::kAttrDirectory && platform::kAttributeNormal == abi::kAttrNormal);
 
 // Rows keep UTC; the host gets each time the way it reads it. Rows often
 // share a time (all three of one row, or every row when times are set to
 // now), and the conversion asks the time zone, so the last one is kept.
 class RecordTimes {
 public:
-    HostFileTime Of(std::uint64_t utc) {
+    abi::HostFileTime Of(std::uint64_t utc) {
         if (!known_ || utc != utc_) {
             utc_ = utc;
-            record_ = U64ToFileTime(platform::FindRecordTime(utc));
+            record_ = abi::U64ToFileTime(platform::FindRecordTime(utc));
             known_ = true;
         }
         return record_;
@@ -39,7 +41,7 @@ public:
 private:
     bool known_ = false;
     std::uint64_t utc_ = 0;
-    HostFileTime record_{};
+    abi::HostFileTime record_{};
 };
 
 struct ListingHandle {
@@ -48,12 +50,12 @@ struct ListingHandle {
     RecordTimes times;
 };
 
-ListingHandle* FromHostHandle(HostHandle handle) {
-    if (handle == nullptr || handle == kInvalidHostHandle) return nullptr;
+ListingHandle* FromHostHandle(abi::HostHandle handle) {
+    if (handle == nullptr || handle == abi::kInvalidHostHandle) return nullptr;
     return static_cast<ListingHandle*>(static_cast<void*>(handle));
 }
 
-void HandOut(const ListingRow& row, RecordTimes& times, FindDataW& record) {
+void HandOut(const ListingRow& row, RecordTimes& times, abi::FindDataW& record) {
     std::memset(&record, 0, sizeof record);
     record.dwFileAttributes = row.attributes;
     record.ftCreationTime = times.Of(row.times.creation);
@@ -65,16 +67,16 @@ void HandOut(const ListingRow& row, RecordTimes& times, FindDataW& record) {
     record.dwReserved1 = row.reserved1;
     // Windows knows no mode (0), and its records stay as they were.
     if (row.unixMode != 0) {
-        record.dwFileAttributes |= kAttrUnixMode;
+        record.dwFileAttributes |= abi::kAttrUnixMode;
         record.dwReserved0 = row.unixMode;
     }
     // The tree cut the name to fit the field with its terminator.
-    std::memcpy(WideName(record), row.name.data(), row.name.size() * sizeof(char16_t));
+    std::memcpy(abi::WideName(record), row.name.data(), row.name.size() * sizeof(char16_t));
 }
 
 }  // namespace
 
-SC_EXPORT HostHandle SC_CALL FsFindFirstW(const HostWideChar* path, FindDataW* findData) {
+SC_EXPORT abi::HostHandle SC_CALL abi::FsFindFirstW(const HostWideChar* path, FindDataW* findData) {
     // Memory running out or a registry lock that cannot be had leaves the
     // folder unlistable, and the host reads why from the last error.
     return platform::GuardExport(kInvalidHostHandle, kErrorNotEnoughMemory, [&] {
@@ -95,7 +97,7 @@ SC_EXPORT HostHandle SC_CALL FsFindFirstW(const HostWideChar* path, FindDataW* f
     });
 }
 
-SC_EXPORT int SC_CALL FsFindNextW(HostHandle handle, FindDataW* findData) {
+SC_EXPORT int SC_CALL abi::FsFindNextW(HostHandle handle, FindDataW* findData) {
     return platform::GuardExport(0, [&] {
         ListingHandle* listing = FromHostHandle(handle);
         if (listing == nullptr || findData == nullptr || listing->cursor >= listing->rows.size()) return 0;
@@ -105,7 +107,9 @@ SC_EXPORT int SC_CALL FsFindNextW(HostHandle handle, FindDataW* findData) {
     });
 }
 
-SC_EXPORT int SC_CALL FsFindClose(HostHandle handle) {
+SC_EXPORT int SC_CALL abi::FsFindClose(HostHandle handle) {
     platform::GuardExport([&] { delete FromHostHandle(handle); });
     return 0;
 }
+
+}  // namespace seedcraft

@@ -8,14 +8,18 @@
 #include "platform/common/export_guard.h"
 #include "platform/last_error.h"
 
+namespace seedcraft {
+
 namespace {
 
-std::u16string HostText(const HostWideChar* text) { return text == nullptr ? std::u16string() : AsChar16(text); }
+std::u16string HostText(const abi::HostWideChar* text) {
+    return text == nullptr ? std::u16string() : abi::AsChar16(text);
+}
 
 }  // namespace
 
-SC_EXPORT int SC_CALL FsGetFileW(const HostWideChar* remoteName, const HostWideChar* localName, int copyFlags,
-                                 RemoteInfo*) {
+SC_EXPORT int SC_CALL abi::FsGetFileW(const HostWideChar* remoteName, const HostWideChar* localName, int copyFlags,
+                                      RemoteInfo*) {
     platform::FileError cause;
     // Every file this call makes is owned by an object that removes it while
     // an exception unwinds, so a failed copy leaves the old file or the new one.
@@ -42,3 +46,5 @@ SC_EXPORT int SC_CALL FsGetFileW(const HostWideChar* remoteName, const HostWideC
     if (result != FS_FILE_OK) platform::SetLastErrorCode(cause.systemCode);
     return result;
 }
+
+}  // namespace seedcraft

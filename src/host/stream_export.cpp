@@ -7,8 +7,10 @@
 #include "host/host_results.h"
 #include "platform/common/export_guard.h"
 
-SC_EXPORT int SC_CALL SeedcraftStreamEntryW(const HostWideChar* remoteName, StreamWriteProc write, void* context,
-                                            StreamFacts* facts) {
+namespace seedcraft {
+
+SC_EXPORT int SC_CALL abi::SeedcraftStreamEntryW(const HostWideChar* remoteName, StreamWriteProc write, void* context,
+                                                 StreamFacts* facts) {
     return platform::GuardExport(FS_FILE_WRITEERROR, [&] {
         if (write == nullptr) return FS_FILE_WRITEERROR;
         const std::u16string entry = remoteName == nullptr ? std::u16string() : AsChar16(remoteName);
@@ -24,3 +26,5 @@ SC_EXPORT int SC_CALL SeedcraftStreamEntryW(const HostWideChar* remoteName, Stre
         return ToFileResult(streamed.outcome);
     });
 }
+
+}  // namespace seedcraft

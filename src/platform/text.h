@@ -9,7 +9,7 @@
 
 #include "platform/paths.h"
 
-namespace platform {
+namespace seedcraft::platform {
 
 // System ANSI code page to UTF-16; the input ends at its first NUL. Empty for
 // null or unconvertible input. Natively the ANSI strings a host passes are the
@@ -81,4 +81,4 @@ inline constexpr bool kLeadingDotBelongsToName = !kWindows;
 // Negative when a sorts first (StrCmpLogicalW on Windows).
 int CompareLogical(std::u16string_view a, std::u16string_view b);
 
-}  // namespace platform
+}  // namespace seedcraft::platform

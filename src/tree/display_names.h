@@ -12,6 +12,8 @@
 #include "variables/questions.h"
 #include "variables/snapshot.h"
 
+namespace seedcraft {
+
 // The names one listing has handed out.
 struct UsedNameSet {
     // Equal when they differ only in ASCII case; hashed, since a listing
@@ -51,3 +53,5 @@ std::u16string MakeUniqueName(std::u16string displayName, bool isFolder, UsedNam
 // The host's name field holds 259 units; a surrogate pair that would straddle
 // the cut goes whole, so the host never sees half a character.
 std::u16string_view CutForRecord(std::u16string_view name);
+
+}  // namespace seedcraft

@@ -7,8 +7,12 @@
 
 #include "variables/snapshot.h"
 
+namespace seedcraft {
+
 std::u16string LookupTemplatePath(const std::u16string& virtualPath);
 SnapshotRef LookupSnapshot(const std::u16string& virtualPath);
 bool IsLinkEntry(const std::u16string& virtualPath);
 void RecordEntry(std::u16string virtualPath, const std::u16string& templatePath, SnapshotRef snapshot);
 void RecordLinkEntry(std::u16string virtualPath);
+
+}  // namespace seedcraft

@@ -16,6 +16,8 @@
 #include "variables/questions.h"
 #include "variables/snapshot.h"
 
+namespace seedcraft {
+
 // The most bytes a "%" name can take in UTF-8 and still name a variable of
 // `environment`: a longer one is known not to resolve.
 std::size_t LongestVariableNameBytes(const EnvironmentMap& environment);
@@ -125,3 +127,5 @@ private:
     std::size_t used_ = 0;
     bool failed_ = false;
 };
+
+}  // namespace seedcraft

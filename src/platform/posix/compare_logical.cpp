@@ -1,7 +1,7 @@
 #include "platform/ascii_case.h"
 #include "platform/text.h"
 
-namespace platform {
+namespace seedcraft::platform {
 namespace {
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -60,4 +60,4 @@ int CompareLogical(std::u16string_view a, std::u16string_view b) {
     return units < 0 ? -1 : (units > 0 ? 1 : 0);
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

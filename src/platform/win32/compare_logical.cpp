@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-namespace platform {
+namespace seedcraft::platform {
 namespace {
 
 // Locales whose default sort puts ASCII letters in alphabetical order one
@@ -62,4 +62,4 @@ int CompareLogical(std::u16string_view a, std::u16string_view b) {
     return SystemOrder(a, b);
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -10,6 +10,8 @@
 #include "platform/platform.h"
 #include "variables/byte_scan.h"
 
+using namespace seedcraft;
+
 namespace {
 
 void Require(bool condition) {

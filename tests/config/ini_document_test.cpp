@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #endif
 
+using namespace seedcraft;
+
 namespace {
 
 std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {

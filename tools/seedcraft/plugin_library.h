@@ -12,13 +12,13 @@ namespace seedcraft {
 
 // The wide exports the tool calls.
 struct PluginExports {
-    decltype(&FsInitW) initW = nullptr;
-    decltype(&FsFindFirstW) findFirstW = nullptr;
-    decltype(&FsFindNextW) findNextW = nullptr;
-    decltype(&FsFindClose) findClose = nullptr;
-    decltype(&FsGetFileW) getFileW = nullptr;
-    decltype(&FsExecuteFileW) executeFileW = nullptr;
-    decltype(&SeedcraftStreamEntryW) streamEntryW = nullptr;
+    decltype(&abi::FsInitW) initW = nullptr;
+    decltype(&abi::FsFindFirstW) findFirstW = nullptr;
+    decltype(&abi::FsFindNextW) findNextW = nullptr;
+    decltype(&abi::FsFindClose) findClose = nullptr;
+    decltype(&abi::FsGetFileW) getFileW = nullptr;
+    decltype(&abi::FsExecuteFileW) executeFileW = nullptr;
+    decltype(&abi::SeedcraftStreamEntryW) streamEntryW = nullptr;
     // The plug-in's file, absolute.
     std::u16string path;
 };

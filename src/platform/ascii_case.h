@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <string>
 #include <string_view>
 
@@ -23,7 +25,10 @@ constexpr int CompareAsciiNoCase(std::u16string_view a, std::u16string_view b) {
 }
 
 constexpr bool EqualsAsciiNoCase(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && CompareAsciiNoCase(a, b) == 0;
+    if (a.size() != b.size()) return false;
+    // Keys found again are mostly spelt alike: those need no folding.
+    if (!std::is_constant_evaluated() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0) return true;
+    return CompareAsciiNoCase(a, b) == 0;
 }
 
 // The same verdict on UTF-8 bytes as on their UTF-16 forms: no byte but A-Z folds.

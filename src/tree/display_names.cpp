@@ -88,25 +88,33 @@ std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFil
 }
 
 std::u16string MakeUniqueName(std::u16string displayName, bool isFolder, UsedNameSet& usedNames) {
-    if (usedNames.Insert(displayName)) return displayName;
-
-    // "Report (2).docx" reads better than "Report.docx (2)"; a folder's dots
-    // are part of its name ("Release 2.0 (2)").
-    std::size_t split = displayName.size();
-    if (!isFolder) {
-        const std::size_t dot = displayName.rfind(u'.');
-        if (dot != std::u16string::npos) split = dot;
+    // The name numbered last was taken then, and names are never removed.
+    const bool numberedLast = usedNames.lastNumberedCount != nullptr && usedNames.lastNumberedFolder == isFolder &&
+                              usedNames.lastNumberedName == displayName;
+    if (!numberedLast) {
+        if (usedNames.Insert(displayName)) return displayName;
+        // "Report (2).docx" reads better than "Report.docx (2)"; a folder's
+        // dots are part of its name ("Release 2.0 (2)").
+        std::size_t split = displayName.size();
+        if (!isFolder) {
+            const std::size_t dot = displayName.rfind(u'.');
+            if (dot != std::u16string::npos) split = dot;
+        }
+        // Without the number where the last search stopped, a folder of many
+        // templates shown under one name would cost the square of their count.
+        auto found = usedNames.lastNumber.find(UsedNameSet::NumberedFrom{displayName, split});
+        if (found == usedNames.lastNumber.end()) {
+            found = usedNames.lastNumber.try_emplace(UsedNameSet::NumberedKey(displayName, split), 1).first;
+        }
+        usedNames.lastNumberedName = displayName;
+        usedNames.lastNumberedFolder = isFolder;
+        usedNames.lastNumberedSplit = split;
+        usedNames.lastNumberedCount = &found->second;
     }
+    const std::size_t split = usedNames.lastNumberedSplit;
     const std::u16string_view stem = std::u16string_view(displayName).substr(0, split);
     const std::u16string_view extension = std::u16string_view(displayName).substr(split);
-
-    // Without the number where the last search stopped, a folder of many
-    // templates shown under one name would cost the square of their count.
-    auto found = usedNames.lastNumber.find(UsedNameSet::NumberedFrom{displayName, split});
-    if (found == usedNames.lastNumber.end()) {
-        found = usedNames.lastNumber.try_emplace(UsedNameSet::NumberedKey(displayName, split), 1).first;
-    }
-    unsigned long long& last = found->second;
+    unsigned long long& last = *usedNames.lastNumberedCount;
     std::u16string candidate;
     for (unsigned long long n = last + 1;; ++n) {
         candidate.clear();

@@ -61,6 +61,13 @@ struct UsedNameSet {
     // The last number given to each: every smaller one is taken for good,
     // since names are never removed, so the next search starts after it.
     std::pmr::unordered_map<NumberedKey, unsigned long long, NumberedFromHash, NumberedFromEqual> lastNumber{&arena};
+
+    // The display name numbered last, spelt as it was, and its entry in
+    // lastNumber: templates shown under one name come one after another.
+    std::u16string lastNumberedName;
+    bool lastNumberedFolder = false;
+    std::size_t lastNumberedSplit = 0;
+    unsigned long long* lastNumberedCount = nullptr;
 };
 
 std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFilenameVariables, bool hideStartingDigits,

@@ -42,6 +42,8 @@ struct ListingContext {
     std::u16string parentName;
     bool sameTime;
     UsedNameSet usedNames;
+    // Each row's virtual path, built in the same memory row after row.
+    std::u16string childPath;
 };
 
 void AddLinkEntry(ListingContext& context, std::vector<ListingRow>& rows) {
@@ -105,7 +107,8 @@ const std::u16string& AddNamedEntry(ListingContext& context, const std::u16strin
     row.templatePath.append(entry.name);
     row.templateName = std::move(entry.name);
 
-    RecordEntry(ChildVirtualPath(context.virtualPath, row.name), row.templatePath, context.snapshot);
+    ChildVirtualPathInto(context.virtualPath, row.name, context.childPath);
+    RecordEntry(context.childPath, row.templatePath, context.snapshot);
     return row.name;
 }
 
@@ -150,6 +153,7 @@ ListingContext MakeContext(const std::u16string& virtualPath, const Settings& se
                           resolver,
                           virtualPath == kRoot ? std::u16string() : LastComponent(virtualPath),
                           settings.SetTimestampsToCurrentTime || settings.UseTimestampsToIndicateOrdering,
+                          {},
                           {}};
 }
 

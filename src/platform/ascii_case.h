@@ -26,6 +26,7 @@ constexpr int CompareAsciiNoCase(std::u16string_view a, std::u16string_view b) {
 
 constexpr bool EqualsAsciiNoCase(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return false;
+    if (a.empty()) return true;
     // Keys found again are mostly spelt alike: those need no folding.
     if (!std::is_constant_evaluated() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0) return true;
     return CompareAsciiNoCase(a, b) == 0;

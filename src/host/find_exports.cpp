@@ -24,30 +24,11 @@ namespace {
 static_assert(platform::kAttributeReadOnly == abi::kAttrReadOnly && platform::kAttributeHidden == abi::kAttrHidden &&
               platform::kAttributeDirectory == abi::kAttrDirectory && platform::kAttributeNormal == abi::kAttrNormal);
 
-// Rows keep UTC; the host gets each time the way it reads it. Rows often
-// share a time (all three of one row, or every row when times are set to
-// now), and the conversion asks the time zone, so the last one is kept.
-class RecordTimes {
-public:
-    abi::HostFileTime Of(std::uint64_t utc) {
-        if (!known_ || utc != utc_) {
-            utc_ = utc;
-            record_ = abi::U64ToFileTime(platform::FindRecordTime(utc));
-            known_ = true;
-        }
-        return record_;
-    }
-
-private:
-    bool known_ = false;
-    std::uint64_t utc_ = 0;
-    abi::HostFileTime record_{};
-};
-
 struct ListingHandle {
     std::vector<ListingRow> rows;
     std::size_t cursor = 0;
-    RecordTimes times;
+    // Rows keep UTC; the host gets each time the way it reads it.
+    platform::FindRecordTimes times;
 };
 
 ListingHandle* FromHostHandle(abi::HostHandle handle) {
@@ -55,12 +36,12 @@ ListingHandle* FromHostHandle(abi::HostHandle handle) {
     return static_cast<ListingHandle*>(static_cast<void*>(handle));
 }
 
-void HandOut(const ListingRow& row, RecordTimes& times, abi::FindDataW& record) {
+void HandOut(const ListingRow& row, platform::FindRecordTimes& times, abi::FindDataW& record) {
     std::memset(&record, 0, sizeof record);
     record.dwFileAttributes = row.attributes;
-    record.ftCreationTime = times.Of(row.times.creation);
-    record.ftLastAccessTime = times.Of(row.times.lastAccess);
-    record.ftLastWriteTime = times.Of(row.times.lastWrite);
+    record.ftCreationTime = abi::U64ToFileTime(times.Of(row.times.creation));
+    record.ftLastAccessTime = abi::U64ToFileTime(times.Of(row.times.lastAccess));
+    record.ftLastWriteTime = abi::U64ToFileTime(times.Of(row.times.lastWrite));
     record.nFileSizeHigh = static_cast<std::uint32_t>(row.size >> 32);
     record.nFileSizeLow = static_cast<std::uint32_t>(row.size);
     record.dwReserved0 = row.reserved0;

@@ -639,6 +639,46 @@ TEST_F(ToolTest, PrintingNeedsNoTemporaryFolder) {
     EXPECT_TRUE(WorkFiles().empty());
 }
 
+// A print or preview that fails says the system's reason for it, which the
+// plug-in's stream leaves, whether writing the text or reading the template
+// failed.
+TEST_F(ToolTest, FailedPrintSaysWhy) {
+    install.WriteIni("[FileContents]\nReplaceContentVariables=md\n");
+    install.AddTemplate("Note.md", "Year $YYYY\n");
+    install.AddTemplate("Pic.bin", "\x89PNG");
+    // Opens, but every read fails.
+    fs::create_symlink("/proc/self/mem", install.templates() / "Unreadable.bin");
+    fs::create_symlink("/proc/self/mem", install.templates() / "Unreadable.md");
+    const std::string templates = install.templates().string();
+    const auto unwritable = [](const std::string& entry) {
+        return "seedcraft: cannot write the text of '" + V(entry) + "' to standard output (the disk is full)\n";
+    };
+    struct Case {
+        std::vector<std::string> args;
+        const char* output;  // where standard output goes; empty: caught
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"new", "Note.md", "-"}, "/dev/full", 6, unwritable("Note.md")},
+        {{"new", "Pic.bin", "-"}, "/dev/full", 6, unwritable("Pic.bin")},
+        {{"new", "Note.md", "--dry-run"}, "/dev/full", 6, unwritable("Note.md")},
+        {{"new", "Unreadable.bin", "-"}, "", 5,
+         "seedcraft: cannot read the template '" + templates + "/Unreadable.bin' (I/O error)\n"},
+        {{"new", "Unreadable.md", "--dry-run"}, "", 5,
+         "seedcraft: cannot read the template '" + templates + "/Unreadable.md' (I/O error)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1] + " " + c.args[2]);
+        cli::RunOptions options;
+        options.standardOutput = c.output;
+        const ToolResult r = install.Run(c.args, {}, options);
+        EXPECT_EQ(r.status, c.status) << Describe(r);
+        EXPECT_EQ(r.err, c.err);
+    }
+    EXPECT_TRUE(WorkFiles().empty());
+}
+
 TEST_F(ToolTest, OpenTellsWhereTheLinkLeads) {
     install.WriteIni("[Templates]\nShowLinkToTemplatesDir=Open templates\n");
     install.AddTemplate("Note.txt", "n");

@@ -47,14 +47,24 @@ int SC_CALL TakeStreamed(void* context, const char* bytes, int count) {
     if (count > 0) sink->last = bytes[count - 1];
     if (!sink->print) return FS_FILE_OK;
     Out(std::string_view(bytes, static_cast<std::size_t>(count)));
-    // A full disk behind standard output ends the stream.
+    // A full disk or a closed pipe behind standard output ends the stream;
+    // the failed write's reason is still the thread's last error.
     return std::ferror(stdout) != 0 ? FS_FILE_WRITEERROR : FS_FILE_OK;
 }
 
-int Stream(const PluginExports& plugin, const std::u16string& virtualPath, StreamSink& sink,
-           StreamFacts* facts = nullptr) {
-    return plugin.streamEntryW(reinterpret_cast<const HostWideChar*>(virtualPath.c_str()), &TakeStreamed, &sink,
-                               facts);
+// The plug-in's answer, and the reason it left when the stream failed.
+struct Streamed {
+    int result = FS_FILE_OK;
+    platform::FileError cause;
+};
+
+Streamed Stream(const PluginExports& plugin, const std::u16string& virtualPath, StreamSink& sink,
+                StreamFacts* facts = nullptr) {
+    Streamed streamed;
+    streamed.result = plugin.streamEntryW(reinterpret_cast<const HostWideChar*>(virtualPath.c_str()), &TakeStreamed,
+                                          &sink, facts);
+    if (streamed.result != FS_FILE_OK) streamed.cause = platform::FileErrorFromSystem(platform::GetLastErrorCode());
+    return streamed;
 }
 
 int Interrupted(Destination destination, const std::u16string& target, bool targetExisted) {
@@ -81,7 +91,8 @@ int ReportNewFailure(const PluginExports& plugin, const std::u16string& virtualP
             return Fail({kExitExists, ToUtf8(target) + " already exists; use --overwrite to replace it"});
         case FS_FILE_WRITEERROR:
             if (!target.empty()) return Fail(DiagnoseTargetFailure(target, cause));
-            return Fail({kExitWriteError, "cannot write the text of " + shown + " to standard output"});
+            return Fail({kExitWriteError, "cannot write the text of " + shown + " to standard output" +
+                                              (cause.systemCode != 0 ? " (" + Reason(cause) + ")" : std::string())});
         default:
             return Fail({kExitRefused, shown + ": the plug-in gave the unknown answer " + std::to_string(result)});
     }
@@ -94,9 +105,9 @@ namespace {
 int Preview(const PluginExports& plugin, const std::u16string& virtualPath, const std::u16string& target) {
     StreamSink counted;
     StreamFacts facts{};
-    const int result = Stream(plugin, virtualPath, counted, &facts);
-    if (result == FS_FILE_USERABORT) return Interrupted(Destination::Preview, target, false);
-    if (result != FS_FILE_OK) return ReportNewFailure(plugin, virtualPath, u"", result);
+    const Streamed counting = Stream(plugin, virtualPath, counted, &facts);
+    if (counting.result == FS_FILE_USERABORT) return Interrupted(Destination::Preview, target, false);
+    if (counting.result != FS_FILE_OK) return ReportNewFailure(plugin, virtualPath, u"", counting.result, counting.cause);
 
     const std::optional<Properties> properties = PropertiesOf(plugin, virtualPath);
     std::string text = "Would create " + ToUtf8(target) + "\nfrom ";
@@ -112,9 +123,9 @@ int Preview(const PluginExports& plugin, const std::u16string& virtualPath, cons
     Out(text + (facts.expanded != 0 ? ", with its variables expanded:\n" : ", copied byte for byte:\n"));
     StreamSink shown;
     shown.print = true;
-    const int again = Stream(plugin, virtualPath, shown);
-    if (again == FS_FILE_USERABORT) return Interrupted(Destination::Preview, target, false);
-    if (again != FS_FILE_OK) return ReportNewFailure(plugin, virtualPath, u"", again);
+    const Streamed again = Stream(plugin, virtualPath, shown);
+    if (again.result == FS_FILE_USERABORT) return Interrupted(Destination::Preview, target, false);
+    if (again.result != FS_FILE_OK) return ReportNewFailure(plugin, virtualPath, u"", again.result, again.cause);
     // The text ends its own line, whatever its last character.
     if (shown.last != '\n') Out(std::string_view("\n"));
     return kExitSuccess;
@@ -172,10 +183,12 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
         platform::UseBinaryStdout();
         StreamSink printed;
         printed.print = true;
-        const int result = Stream(plugin, entry.virtualPath, printed);
-        if (const std::optional<int> stopped = ReportQuestions(answers, result)) return *stopped;
-        if (result == FS_FILE_USERABORT) return Interrupted(Destination::StandardOutput, u"", false);
-        if (result != FS_FILE_OK) return ReportNewFailure(plugin, entry.virtualPath, u"", result);
+        const Streamed streamed = Stream(plugin, entry.virtualPath, printed);
+        if (const std::optional<int> stopped = ReportQuestions(answers, streamed.result)) return *stopped;
+        if (streamed.result == FS_FILE_USERABORT) return Interrupted(Destination::StandardOutput, u"", false);
+        if (streamed.result != FS_FILE_OK) {
+            return ReportNewFailure(plugin, entry.virtualPath, u"", streamed.result, streamed.cause);
+        }
         return kExitSuccess;
     }
 

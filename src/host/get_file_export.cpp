@@ -37,8 +37,10 @@ SC_EXPORT int SC_CALL FsGetFileW(const HostWideChar* remoteName, const HostWideC
         return ToFileResult(CopyOut(request, LoadedModule(), progress, &cause));
     });
     // As a system call would, a failure leaves its reason as the thread's last
-    // error, set last so that nothing on the way out changes it; 0 when no
-    // call failed (refused by looking, or the user stopped).
+    // error, set last so that nothing on the way out changes it. A target
+    // refused by looking (read-only, a device) carries the code a direct write
+    // would have met; 0 where nothing failed (the target exists, the user
+    // stopped).
     if (result != FS_FILE_OK) platform::SetLastErrorCode(cause.systemCode);
     return result;
 }

@@ -495,6 +495,7 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
     fs::create_directory(install.work() / "Taken.txt");
     std::ofstream(install.work() / "Locked.txt") << "locked";
     fs::permissions(install.work() / "Locked.txt", fs::perms::owner_read);
+    fs::create_symlink("Loop.txt", install.work() / "Loop.txt");
     const std::string templates = install.templates().string();
     const std::string work = install.work().string();
 
@@ -516,8 +517,11 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
         {{"new", "Folder/Inside.txt", "/nonexistent-folder/"}, 6,
          "seedcraft: the folder '/nonexistent-folder' does not exist\n"},
         {{"new", "Taken.txt"}, 6, "seedcraft: '" + work + "/Taken.txt' is a folder\n"},
+        // Refused by the plug-in, which says why as a write would have.
         {{"new", "Folder/Inside.txt", "Locked.txt", "--overwrite"}, 6,
-         "seedcraft: '" + work + "/Locked.txt' is read-only; it is not replaced\n"},
+         "seedcraft: cannot write '" + work + "/Locked.txt' (permission denied)\n"},
+        {{"new", "Folder/Inside.txt", "Loop.txt", "--overwrite"}, 6,
+         "seedcraft: cannot write '" + work + "/Loop.txt' (too many levels of symbolic links)\n"},
         {{"new", "Folder/Inside.txt", "/proc"}, 6,
          "seedcraft: cannot write '/proc/Inside.txt' (no such file or folder)\n"},
         {{"new", "Folder/Inside.txt", "/sys"}, 6, "seedcraft: cannot write '/sys/Inside.txt' (permission denied)\n"},
@@ -535,7 +539,8 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
         EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
         EXPECT_EQ(r.out, "");
     }
-    EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"Locked.txt", "Taken.txt"})) << "a failed new leaves nothing behind";
+    EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"Locked.txt", "Loop.txt", "Taken.txt"}))
+        << "a failed new leaves nothing behind";
     EXPECT_EQ(test::ReadFileBytes(install.work() / "Locked.txt"), "locked");
 }
 

@@ -119,11 +119,6 @@ Diagnosis DiagnoseTargetFailure(const std::u16string& target, platform::FileErro
         return {kExitWriteError, "cannot write " + Quoted(target) + " (" + Reason(cause) + ")"};
     }
     if (std::optional<Diagnosis> blocked = CheckTarget(target, true)) return *blocked;
-    // The plug-in never writes over a file marked read-only.
-    const std::uint32_t attributes = platform::FileAttributes(target);
-    if (attributes != platform::kInvalidAttributes && (attributes & platform::kAttributeReadOnly) != 0) {
-        return {kExitWriteError, Quoted(target) + " is read-only; it is not replaced"};
-    }
     const std::u16string name = BaseName(target);
     const std::size_t length = FileNameLength(name);
     if (cause == platform::FileError::NameTooLong || length > kLongestFileName) {

@@ -213,8 +213,6 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
     int result;
     std::uint32_t lastError = 0;
     {
-        // Every file made here is asked for, never a preview, wherever it goes.
-        const TemporaryFolderElsewhere elsewhere(target + u".seedcraft-none");
         ProgressBar bar(filledName);
         result = plugin.getFileW(reinterpret_cast<const HostWideChar*>(entry.virtualPath.c_str()),
                                  reinterpret_cast<const HostWideChar*>(target.c_str()),

@@ -192,8 +192,6 @@ int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, cons
     const Step* failed = nullptr;
     std::optional<Diagnosis> folderFailure;
     {
-        // Every file made here is asked for, never a preview, wherever it goes.
-        const TemporaryFolderElsewhere elsewhere(top.target + u".seedcraft-none");
         ProgressBar bar(name);
         std::uint64_t done = 0;
         for (const Step& step : steps) {

@@ -805,12 +805,16 @@ void ExpandAndSettings(const Scratch& scratch, int rounds) {
         // The order a directory gives is no order at all on some file systems.
         for (std::size_t i = shuffled.size(); i > 1; --i) std::swap(shuffled[i - 1], shuffled[(i * 7919u) % i]);
         comparisons = 0;
+        // Counted apart, by the same sort over the same order: natively the
+        // listing compares keys made once per name, not the names.
+        std::vector<std::u16string> counted = shuffled;
+        std::stable_sort(counted.begin(), counted.end(), [&comparisons](const auto& a, const auto& b) {
+            ++comparisons;
+            return platform::CompareLogical(a, b) < 0;
+        });
         return Milliseconds([&] {
-            std::stable_sort(shuffled.begin(), shuffled.end(), [&comparisons](const auto& a, const auto& b) {
-
-                ++comparisons;
-                return platform::CompareLogical(a, b) < 0;
-            });
+            const std::vector<std::u16string_view> views(shuffled.begin(), shuffled.end());
+            if (platform::LogicalOrder(views).size() != shuffled.size()) Fail("natural order lost names");
         });
     };
     const double sortMs = Median(TimedRounds(rounds, Order::Fixed, {sortAll})[0]);

@@ -9,8 +9,10 @@
 
 #include "creation/chunk_size.h"
 #include "creation/copy_loop.h"
+#include "creation/read_ahead.h"
 #include "creation/staged_target.h"
 #include "creation/utf8_checker.h"
+#include "platform/last_error.h"
 #include "variables/expand_stream.h"
 
 namespace {
@@ -76,11 +78,32 @@ public:
               [this](std::uint64_t offset) { return lookahead_.From(offset); }, std::move(write), room,
               answers != nullptr ? answers->Resolver() : QuestionResolver()) {}
 
+    // Reads a large template ahead on a thread of its own; false when it is
+    // read as it is expanded.
+    bool ReadAheadFrom(std::uint64_t size, std::size_t room) {
+        if (size < ReadAhead::kFromSize) return false;
+        readAhead_.emplace(source_, room);
+        if (readAhead_->Running()) return true;
+        readAhead_.reset();
+        return false;
+    }
+
+    // `buffer` is not used when the template is read ahead.
     CopyOutcome Pass(char* buffer, std::size_t bufferSize, std::size_t& got) {
-        if (!source_.Read(buffer, bufferSize, got)) return CopyOutcome::ReadFailed;
+        std::string_view chunk;
+        if (readAhead_) {
+            const ReadAhead::Chunk next = readAhead_->Next();
+            // The reason travels from the reading thread to this one's last error.
+            if (next.outcome == CopyOutcome::ReadFailed) platform::SetLastErrorCode(next.systemCode);
+            if (next.outcome != CopyOutcome::Done) return next.outcome;
+            chunk = next.bytes;
+        } else {
+            if (!source_.Read(buffer, bufferSize, got)) return CopyOutcome::ReadFailed;
+            chunk = std::string_view(buffer, got);
+            if (!chunk.empty() && !checker_.Feed(chunk)) return CopyOutcome::NotUtf8;
+        }
+        got = chunk.size();
         if (got == 0) return CopyOutcome::Done;
-        const std::string_view chunk(buffer, got);
-        if (!checker_.Feed(chunk)) return CopyOutcome::NotUtf8;
         if (!expander_.Feed(chunk)) return CopyOutcome::WriteFailed;
         if (Cancelled()) return CopyOutcome::Aborted;
         if (lookahead_.failed()) return CopyOutcome::ReadFailed;
@@ -88,7 +111,8 @@ public:
     }
 
     CopyOutcome Finish() {
-        if (!checker_.Finish()) return CopyOutcome::NotUtf8;
+        // Read ahead, the end was checked with the last chunk.
+        if (!readAhead_ && !checker_.Finish()) return CopyOutcome::NotUtf8;
         if (!expander_.Finish()) return CopyOutcome::WriteFailed;
         if (Cancelled()) return CopyOutcome::Aborted;
         return CopyOutcome::Done;
@@ -103,6 +127,8 @@ private:
     PercentLookahead lookahead_;
     StreamingExpander expander_;
     Utf8Checker checker_;
+    // Last: its thread is stopped before the members it reads with go.
+    std::optional<ReadAhead> readAhead_;
 };
 
 }  // namespace
@@ -121,12 +147,14 @@ CopyOutcome CopyWithContentVariables(platform::File& source, const CopyJob& job,
     const std::size_t room = CopyBufferFor(size);
     TextExpansion expansion(source, room, job.parentFolderName, job.snapshot, job.answers,
                             [&target](std::string_view bytes) { return target.file().Write(bytes.data(), bytes.size()); });
+    const bool readAhead = expansion.ReadAheadFrom(size, room);
     const ChunkTransform expand{
         [&expansion](char* buffer, std::size_t bufferSize, std::size_t& got) {
             return expansion.Pass(buffer, bufferSize, got);
         },
         [&expansion] { return expansion.Finish(); }};
-    return CopyInChunks(source, size, target, room, expand, job.times, job.overwrite, progress, job.cause);
+    return CopyInChunks(source, size, target, readAhead ? 0 : room, expand, job.times, job.overwrite, progress,
+                        job.cause);
 }
 
 CopyOutcome ExpandTemplateText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,
@@ -134,7 +162,8 @@ CopyOutcome ExpandTemplateText(platform::File& source, std::uint64_t size, const
                                CopyAnswers* answers) {
     const std::size_t room = CopyBufferFor(size);
     TextExpansion expansion(source, room, parentFolderName, snapshot, answers, write);
-    const std::unique_ptr<char[]> buffer(new char[room]);
+    const bool readAhead = expansion.ReadAheadFrom(size, room);
+    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(readAhead ? 0 : room);
     for (;;) {
         std::size_t got = 0;
         const CopyOutcome passed = expansion.Pass(buffer.get(), room, got);

@@ -26,7 +26,8 @@ CopyOutcome Failed(CopyOutcome outcome, platform::FileError* cause) {
 CopyOutcome CopyInChunks(platform::File& source, std::uint64_t size, StagedTarget& target, std::size_t room,
                          const ChunkTransform& transform, const platform::FileTimes& times, bool overwrite,
                          CopyProgress& progress, platform::FileError* cause) {
-    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(room);
+    // A transform that reads by itself needs no buffer (room 0).
+    const std::unique_ptr<char[]> buffer = room > 0 ? std::make_unique_for_overwrite<char[]>(room) : nullptr;
     std::uint64_t copied = 0;
     for (;;) {
         std::size_t got = 0;

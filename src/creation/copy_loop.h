@@ -23,7 +23,8 @@ struct ChunkTransform {
 
 // Runs `transform` over the template (`size` bytes, 0 when not known) with a
 // progress report after each chunk, gives the new file `times`, puts it in
-// place and reports 100. `room`: the buffer the chunks pass through. On a
+// place and reports 100. `room`: the buffer the chunks pass through (0: the
+// transform reads into buffers of its own). On a
 // failure to read or write, `cause` (when given) gets the system's reason.
 CopyOutcome CopyInChunks(platform::File& source, std::uint64_t size, StagedTarget& target, std::size_t room,
                          const ChunkTransform& transform, const platform::FileTimes& times, bool overwrite,

@@ -22,30 +22,11 @@ namespace {
 static_assert(platform::kAttributeReadOnly == kAttrReadOnly && platform::kAttributeHidden == kAttrHidden &&
               platform::kAttributeDirectory == kAttrDirectory && platform::kAttributeNormal == kAttrNormal);
 
-// Rows keep UTC; the host gets each time the way it reads it. Rows often
-// share a time (all three of one row, or every row when times are set to
-// now), and the conversion asks the time zone, so the last one is kept.
-class RecordTimes {
-public:
-    HostFileTime Of(std::uint64_t utc) {
-        if (!known_ || utc != utc_) {
-            utc_ = utc;
-            record_ = U64ToFileTime(platform::FindRecordTime(utc));
-            known_ = true;
-        }
-        return record_;
-    }
-
-private:
-    bool known_ = false;
-    std::uint64_t utc_ = 0;
-    HostFileTime record_{};
-};
-
 struct ListingHandle {
     std::vector<ListingRow> rows;
     std::size_t cursor = 0;
-    RecordTimes times;
+    // Rows keep UTC; the host gets each time the way it reads it.
+    platform::FindRecordTimes times;
 };
 
 ListingHandle* FromHostHandle(HostHandle handle) {
@@ -53,12 +34,12 @@ ListingHandle* FromHostHandle(HostHandle handle) {
     return static_cast<ListingHandle*>(static_cast<void*>(handle));
 }
 
-void HandOut(const ListingRow& row, RecordTimes& times, FindDataW& record) {
+void HandOut(const ListingRow& row, platform::FindRecordTimes& times, FindDataW& record) {
     std::memset(&record, 0, sizeof record);
     record.dwFileAttributes = row.attributes;
-    record.ftCreationTime = times.Of(row.times.creation);
-    record.ftLastAccessTime = times.Of(row.times.lastAccess);
-    record.ftLastWriteTime = times.Of(row.times.lastWrite);
+    record.ftCreationTime = U64ToFileTime(times.Of(row.times.creation));
+    record.ftLastAccessTime = U64ToFileTime(times.Of(row.times.lastAccess));
+    record.ftLastWriteTime = U64ToFileTime(times.Of(row.times.lastWrite));
     record.nFileSizeHigh = static_cast<std::uint32_t>(row.size >> 32);
     record.nFileSizeLow = static_cast<std::uint32_t>(row.size);
     record.dwReserved0 = row.reserved0;

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <string>
 #include <string_view>
 
@@ -23,7 +25,11 @@ constexpr int CompareAsciiNoCase(std::u16string_view a, std::u16string_view b) {
 }
 
 constexpr bool EqualsAsciiNoCase(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && CompareAsciiNoCase(a, b) == 0;
+    if (a.size() != b.size()) return false;
+    if (a.empty()) return true;
+    // Keys found again are mostly spelt alike: those need no folding.
+    if (!std::is_constant_evaluated() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0) return true;
+    return CompareAsciiNoCase(a, b) == 0;
 }
 
 // The same verdict on UTF-8 bytes as on their UTF-16 forms: no byte but A-Z folds.
@@ -42,12 +48,25 @@ struct AsciiNoCaseLess {
 };
 
 // Hashing for std::unordered_map / std::unordered_set keys under the same
-// equality (FNV-1a over the folded units).
+// equality. A listing hashes every name, and the registry every virtual path
+// of it, so the folded units go in four at a time, and a final mix carries
+// the last ones into the low bits that pick the bucket.
 struct AsciiNoCaseHash {
     using is_transparent = void;
     std::size_t operator()(std::u16string_view key) const {
-        std::uint64_t hash = 14695981039346656037ull;
-        for (const char16_t c : key) hash = (hash ^ FoldAscii(c)) * 1099511628211ull;
+        std::uint64_t hash = 14695981039346656037ull ^ key.size();
+        std::size_t i = 0;
+        for (; i + 4 <= key.size(); i += 4) {
+            const std::uint64_t word = std::uint64_t{FoldAscii(key[i])} | std::uint64_t{FoldAscii(key[i + 1])} << 16 |
+                                       std::uint64_t{FoldAscii(key[i + 2])} << 32 |
+                                       std::uint64_t{FoldAscii(key[i + 3])} << 48;
+            hash = (hash ^ word) * 1099511628211ull;
+            hash ^= hash >> 29;
+        }
+        for (; i < key.size(); ++i) hash = (hash ^ FoldAscii(key[i])) * 1099511628211ull;
+        hash ^= hash >> 32;
+        hash *= 0xbf58476d1ce4e5b9ull;
+        hash ^= hash >> 29;
         return static_cast<std::size_t>(hash);
     }
 };

@@ -30,6 +30,23 @@ std::uint64_t UtcNowFileTime();
 // it). Zero, "no time", stays zero.
 std::uint64_t FindRecordTime(std::uint64_t utc);
 
+// FindRecordTime for the many times of one listing. Natively each conversion
+// asks the time zone; rows share seconds and quarter hours (times set to now
+// and one second apart, a folder filled at once), and no zone changes its
+// offset twice within a quarter hour, so once a quarter hour is known to keep
+// one offset from its first second to its last, its times need no asking.
+class FindRecordTimes {
+public:
+    std::uint64_t Of(std::uint64_t utc);
+
+private:
+    bool known_ = false;
+    bool wholeQuarter_ = false;
+    std::int64_t quarter_ = 0;
+    std::int64_t second_ = 0;
+    std::int64_t offset_ = 0;
+};
+
 // ---- Localised date names ------------------------------------------------
 
 enum class DateName { FullMonth, AbbreviatedMonth, FullDay, AbbreviatedDay };

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/paths.h"
 
@@ -80,5 +81,10 @@ inline constexpr bool kLeadingDotBelongsToName = !kWindows;
 // Natural order: case ignored, runs of decimal digits compared by value.
 // Negative when a sorts first (StrCmpLogicalW on Windows).
 int CompareLogical(std::u16string_view a, std::u16string_view b);
+
+// The positions of `names` in CompareLogical's order, names that compare
+// equal in the order given. A sort asks about each name many times; each
+// platform pays once per name for what it can.
+std::vector<std::size_t> LogicalOrder(const std::vector<std::u16string_view>& names);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,29 +13,61 @@
 #include "variables/questions.h"
 #include "variables/snapshot.h"
 
-// The names one listing has handed out.
+// The names one listing has handed out. They live as long as the listing and
+// are never removed, so they come from one arena released with it instead of
+// an allocation and a free per name.
 struct UsedNameSet {
+    UsedNameSet() = default;
+    UsedNameSet(const UsedNameSet&) = delete;
+    UsedNameSet& operator=(const UsedNameSet&) = delete;
+
+    // True when `name` was not taken yet (and is now).
+    bool Insert(std::u16string_view name) {
+        if (names.find(name) != names.end()) return false;
+        names.emplace(name);
+        return true;
+    }
+
+    std::pmr::monotonic_buffer_resource arena;
     // Equal when they differ only in ASCII case; hashed, since a listing
     // adds every row's name.
-    std::unordered_set<std::u16string, platform::AsciiNoCaseHash, platform::AsciiNoCaseEqual> names;
+    std::pmr::unordered_set<std::pmr::u16string, platform::AsciiNoCaseHash, platform::AsciiNoCaseEqual> names{&arena};
 
     // A display name and where it splits into stem and extension: the names
     // numbered " (N)" from it. Equal when they differ only in ASCII case,
     // since their numbered names then collide too.
-    using NumberedFrom = std::pair<std::u16string, std::size_t>;
+    struct NumberedFrom {
+        std::u16string_view name;
+        std::size_t split;
+    };
+    using NumberedKey = std::pair<std::pmr::u16string, std::size_t>;
     struct NumberedFromHash {
+        using is_transparent = void;
         std::size_t operator()(const NumberedFrom& key) const {
-            return platform::AsciiNoCaseHash{}(key.first) ^ key.second;
+            return platform::AsciiNoCaseHash{}(key.name) ^ key.split;
         }
+        std::size_t operator()(const NumberedKey& key) const { return (*this)(NumberedFrom{key.first, key.second}); }
     };
     struct NumberedFromEqual {
-        bool operator()(const NumberedFrom& a, const NumberedFrom& b) const {
-            return a.second == b.second && platform::EqualsAsciiNoCase(a.first, b.first);
+        using is_transparent = void;
+        static NumberedFrom View(const NumberedFrom& key) { return key; }
+        static NumberedFrom View(const NumberedKey& key) { return {key.first, key.second}; }
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            const NumberedFrom x = View(a), y = View(b);
+            return x.split == y.split && platform::EqualsAsciiNoCase(x.name, y.name);
         }
     };
     // The last number given to each: every smaller one is taken for good,
     // since names are never removed, so the next search starts after it.
-    std::unordered_map<NumberedFrom, unsigned long long, NumberedFromHash, NumberedFromEqual> lastNumber;
+    std::pmr::unordered_map<NumberedKey, unsigned long long, NumberedFromHash, NumberedFromEqual> lastNumber{&arena};
+
+    // The display name numbered last, spelt as it was, and its entry in
+    // lastNumber: templates shown under one name come one after another.
+    std::u16string lastNumberedName;
+    bool lastNumberedFolder = false;
+    std::size_t lastNumberedSplit = 0;
+    unsigned long long* lastNumberedCount = nullptr;
 };
 
 std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFilenameVariables, bool hideStartingDigits,

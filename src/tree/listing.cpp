@@ -42,6 +42,8 @@ struct ListingContext {
     std::u16string parentName;
     bool sameTime;
     UsedNameSet usedNames;
+    // Each row's virtual path, built in the same memory row after row.
+    std::u16string childPath;
 };
 
 void AddLinkEntry(ListingContext& context, std::vector<ListingRow>& rows) {
@@ -105,7 +107,8 @@ const std::u16string& AddNamedEntry(ListingContext& context, const std::u16strin
     row.templatePath.append(entry.name);
     row.templateName = std::move(entry.name);
 
-    RecordEntry(ChildVirtualPath(context.virtualPath, row.name), row.templatePath, context.snapshot);
+    ChildVirtualPathInto(context.virtualPath, row.name, context.childPath);
+    RecordEntry(context.childPath, row.templatePath, context.snapshot);
     return row.name;
 }
 
@@ -121,11 +124,11 @@ void OrderByTimestamps(std::vector<ListingRow>& rows, std::size_t first, std::ui
     // The sort moves positions, and then each row moves about once, along
     // the cycles of the permutation, instead of at every merge.
     const std::size_t count = rows.size() - first;
-    std::vector<std::size_t> order(count);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&rows, first](std::size_t a, std::size_t b) {
-        return platform::CompareLogical(rows[first + a].templateName, rows[first + b].templateName) < 0;
-    });
+    std::vector<std::u16string_view> names;
+    names.reserve(count);
+    for (std::size_t i = first; i < rows.size(); ++i) names.push_back(rows[i].templateName);
+    std::vector<std::size_t> order = platform::LogicalOrder(names);
+    names.clear();
     for (std::size_t start = 0; start < count; ++start) {
         if (order[start] == start) continue;
         ListingRow held = std::move(rows[first + start]);
@@ -150,6 +153,7 @@ ListingContext MakeContext(const std::u16string& virtualPath, const Settings& se
                           resolver,
                           virtualPath == kRoot ? std::u16string() : LastComponent(virtualPath),
                           settings.SetTimestampsToCurrentTime || settings.UseTimestampsToIndicateOrdering,
+                          {},
                           {}};
 }
 
@@ -266,7 +270,7 @@ bool ListMergedFolder(const std::u16string& virtualPath, const std::vector<Sourc
 
     // The link is named against every name the view shows.
     context.usedNames.names.reserve(rowOfName.size() + 1);
-    for (const auto& [name, index] : rowOfName) context.usedNames.names.insert(name);
+    for (const auto& [name, index] : rowOfName) context.usedNames.Insert(name);
     const std::size_t first = rows.size();
     rows.reserve(first + merged.size() + 1);
     for (MergedRow& row : merged) {

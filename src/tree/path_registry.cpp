@@ -45,15 +45,17 @@ bool IsLinkEntry(const std::u16string& virtualPath) {
     return found != registry.paths.end() && found->second.link;
 }
 
-void RecordEntry(std::u16string virtualPath, const std::u16string& templatePath, SnapshotRef snapshot) {
+void RecordEntry(std::u16string_view virtualPath, std::u16string_view templatePath, SnapshotRef snapshot) {
     // The replaced reference may be the last one to an old snapshot; it is
     // released after the lock, so freeing that snapshot never blocks others.
     SnapshotRef replaced;
     {
         std::lock_guard<std::mutex> guard(registry.lock);
-        Recorded& recorded = registry.paths[std::move(virtualPath)];
-        recorded.templatePath = templatePath;
-        replaced = std::exchange(recorded.snapshot, std::move(snapshot));
+        // A folder listed again finds its paths recorded: no key is made for them.
+        auto found = registry.paths.find(virtualPath);
+        if (found == registry.paths.end()) found = registry.paths.try_emplace(std::u16string(virtualPath)).first;
+        found->second.templatePath.assign(templatePath);
+        replaced = std::exchange(found->second.snapshot, std::move(snapshot));
     }
 }
 

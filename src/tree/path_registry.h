@@ -4,11 +4,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "variables/snapshot.h"
 
 std::u16string LookupTemplatePath(const std::u16string& virtualPath);
 SnapshotRef LookupSnapshot(const std::u16string& virtualPath);
 bool IsLinkEntry(const std::u16string& virtualPath);
-void RecordEntry(std::u16string virtualPath, const std::u16string& templatePath, SnapshotRef snapshot);
+void RecordEntry(std::u16string_view virtualPath, std::u16string_view templatePath, SnapshotRef snapshot);
 void RecordLinkEntry(std::u16string virtualPath);

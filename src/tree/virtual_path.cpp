@@ -23,9 +23,14 @@ std::u16string LastComponent(std::u16string_view path) {
 
 std::u16string ChildVirtualPath(std::u16string_view folder, std::u16string_view name) {
     std::u16string child;
+    ChildVirtualPathInto(folder, name, child);
+    return child;
+}
+
+void ChildVirtualPathInto(std::u16string_view folder, std::u16string_view name, std::u16string& child) {
+    child.clear();
     child.reserve(folder.size() + 1 + name.size());
     if (folder != kVirtualRoot) child.append(folder);
     child.push_back(kVirtualSeparator);
     child.append(name);
-    return child;
 }

@@ -26,3 +26,5 @@ std::u16string NormalizeVirtualPath(const char16_t* hostPath);
 std::u16string ParentVirtualPath(std::u16string_view path);
 std::u16string LastComponent(std::u16string_view path);
 std::u16string ChildVirtualPath(std::u16string_view folder, std::u16string_view name);
+// The same into `child`, whose memory a listing reuses row after row.
+void ChildVirtualPathInto(std::u16string_view folder, std::u16string_view name, std::u16string& child);

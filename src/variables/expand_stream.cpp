@@ -40,20 +40,6 @@ bool AllAscii(std::string_view bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// Most pieces of output are a few bytes long: a word between two variables,
-// a value. Two overlapping moves copy them without a call.
-void CopyShort(char* to, const char* from, std::size_t size) {
-    if (size >= 8) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + size - 8, from + size - 8, 8);
-    } else if (size >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + size - 4, from + size - 4, 4);
-    } else {
-        for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
-    }
-}
-
 }  // namespace
 
 std::size_t LongestVariableNameBytes(const EnvironmentMap& environment) {
@@ -156,7 +142,7 @@ std::size_t StreamingExpander::Scan(const char* data, std::size_t size, std::uin
         if (data[i] == '$') {
             const std::string_view rest(data + i + 1, size - i - 1);
             if (!final && rest.size() < kLongestDollarWord) return i;
-            if (StartsWithAscii(rest, kParentFolderName)) {
+            if (!rest.empty() && rest[0] == kParentFolderName[0] && StartsWithAscii(rest, kParentFolderName)) {
                 if (hasParentFolderName_) {
                     Emit(parentFolderName_);
                 } else {
@@ -257,7 +243,7 @@ const StreamingExpander::Insertion& StreamingExpander::TokenValue(std::size_t in
     return *value;
 }
 
-void StreamingExpander::EmitBytes(const char* data, std::size_t size) {
+void StreamingExpander::EmitAnyBytes(const char* data, std::size_t size) {
     if (size == 0) return;
     EmitHeldSurrogate();
     if (size >= directWrite_) {
@@ -265,21 +251,8 @@ void StreamingExpander::EmitBytes(const char* data, std::size_t size) {
         if (!failed_ && !sink_(std::string_view(data, size))) failed_ = true;
         return;
     }
-    char* to = Room(size);
-    if (size <= 16) {
-        CopyShort(to, data, size);
-    } else {
-        std::memcpy(to, data, size);
-    }
+    std::memcpy(Room(size), data, size);
     used_ += size;
-}
-
-void StreamingExpander::Emit(const Insertion& value) {
-    if (value.asBytes) {
-        EmitBytes(value.bytes.data(), value.bytes.size());
-    } else {
-        EmitValue(value.text);
-    }
 }
 
 void StreamingExpander::EmitValue(std::u16string_view value) {

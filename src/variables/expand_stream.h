@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -83,8 +84,33 @@ private:
     bool AnswerQuestion(std::string_view inner);
     const Insertion& TokenValue(std::size_t index);
 
-    void EmitBytes(const char* data, std::size_t size);
-    void Emit(const Insertion& value);
+    // Most pieces are a word between two variables or a value: short, with
+    // room in the buffer and no surrogate held. Those are copied here.
+    void EmitBytes(const char* data, std::size_t size) {
+        if (size <= 16 && heldSurrogate_ == 0 && outSize_ - used_ >= 16) {
+            char* to = out_.get() + used_;
+            if (size >= 8) {
+                std::memcpy(to, data, 8);
+                std::memcpy(to + size - 8, data + size - 8, 8);
+            } else if (size >= 4) {
+                std::memcpy(to, data, 4);
+                std::memcpy(to + size - 4, data + size - 4, 4);
+            } else {
+                for (std::size_t i = 0; i < size; ++i) to[i] = data[i];
+            }
+            used_ += size;
+            return;
+        }
+        EmitAnyBytes(data, size);
+    }
+    void EmitAnyBytes(const char* data, std::size_t size);
+    void Emit(const Insertion& value) {
+        if (value.asBytes) {
+            EmitBytes(value.bytes.data(), value.bytes.size());
+        } else {
+            EmitValue(value.text);
+        }
+    }
     void EmitValue(std::u16string_view value);
     void EncodeValue(std::u16string_view value);
     void EmitHeldSurrogate();

@@ -141,6 +141,55 @@ TEST_F(ContentCopy, LargeTemplatesMatchTheWholeTextPath) {
     EXPECT_EQ(Listing(), (std::vector<std::string>{"out.txt", "template.txt"}));
 }
 
+// From a mebibyte on, the template is read and checked a chunk ahead on a
+// thread of its own: the same text, the same refusals, the same aborts.
+TEST_F(ContentCopy, TemplatesReadAheadGiveTheSameResults) {
+    const std::string mebibyte(1 << 20, 'a');
+    const std::string far(1200000, 'x');
+    struct Case {
+        std::string text;
+        CopyOutcome expected;
+    };
+    const Case cases[] = {
+        {mebibyte + "%USERNAME%|$YYYY|%LONG%", CopyOutcome::Done},
+        {mebibyte.substr(3) + "\xF0\x9F\x98\x80%USERNAME%" + mebibyte, CopyOutcome::Done},
+        // A name longer than any variable's, settled by reading on beside the reading ahead.
+        {"%" + far + "%USERNAME% $YYYY", CopyOutcome::Done},
+        {"%" + far + " $YYYY %USERNAME", CopyOutcome::Done},
+        {mebibyte + "caf\xE9", CopyOutcome::NotUtf8},
+        {mebibyte.substr(1) + "\xE2" + "\x28\xA1" + mebibyte, CopyOutcome::NotUtf8},
+        {mebibyte + mebibyte + "\xE2\x82", CopyOutcome::NotUtf8},
+    };
+    for (const Case& c : cases) {
+        dir.Write("out.txt", "previous");
+        ASSERT_EQ(Copy(c.text), c.expected) << c.text.substr(c.text.size() - 12);
+        if (c.expected == CopyOutcome::Done) {
+            const std::optional<std::string> expected = test::ExpandWholeText(c.text, snapshot, u"Invoices");
+            ASSERT_TRUE(expected);
+            EXPECT_TRUE(Read("out.txt") == *expected) << c.text.substr(c.text.size() - 12);
+        } else {
+            EXPECT_EQ(Read("out.txt"), "previous");
+        }
+        EXPECT_EQ(Listing(), (std::vector<std::string>{"out.txt", "template.txt"}));
+    }
+
+    // Four chunks and a bit: an abort at any report stops the reading thread too.
+    const std::u16string source = Write("template.txt", mebibyte + "%USERNAME%");
+    for (std::size_t abortAt = 0; abortAt < 5; ++abortAt) {
+        dir.Write("out.txt", "previous");
+        progress.percents.clear();
+        progress.abortWhen = [this, abortAt](int) { return progress.percents.size() == abortAt + 1; };
+        EXPECT_EQ(Run(Job(source, Path("out.txt"))), CopyOutcome::Aborted) << abortAt;
+        EXPECT_EQ(progress.percents.size(), abortAt + 1);
+        EXPECT_EQ(Read("out.txt"), "previous") << abortAt;
+    }
+    progress.abortWhen = nullptr;
+    progress.percents.clear();
+    ASSERT_EQ(Run(Job(source, Path("out.txt"))), CopyOutcome::Done);
+    EXPECT_EQ(progress.percents, (std::vector<int>{24, 49, 74, 99, 100, 100}));
+    EXPECT_EQ(Read("out.txt"), mebibyte + "ann");
+}
+
 TEST_F(ContentCopy, FailuresLeaveNothingBehind) {
     const std::u16string source = Write("template.txt", "abc");
     dir.MakeDir("folder.txt");
@@ -221,6 +270,14 @@ TEST_F(CreateFrom, DeclinedTemplateIsCopiedByteForByteInChunks) {
     EXPECT_EQ(Create(Job(latin1, true)), CopyOutcome::Done);
     EXPECT_EQ(Read("out.txt"), latin1);
     EXPECT_EQ(progress.percents, (std::vector<int>{87, 87, 100, 100}));
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"out.txt", "template.txt"}));
+}
+
+// Declined after reading ahead, the byte copy starts again from the first byte.
+TEST_F(CreateFrom, DeclinedAfterReadingAheadIsCopiedWhole) {
+    const std::string latin1 = "caf\xE9 " + std::string(1 << 20, 'a') + "%USERNAME% \xE9";
+    EXPECT_EQ(Create(Job(latin1, true)), CopyOutcome::Done);
+    EXPECT_TRUE(Read("out.txt") == latin1);
     EXPECT_EQ(Listing(), (std::vector<std::string>{"out.txt", "template.txt"}));
 }
 

@@ -3,6 +3,7 @@
 // corpus made to find where the two could part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -90,9 +91,7 @@ TEST(NaturalOrder, NativelyDigitsByValueCaseIgnoredTiesByUnits) {
         EXPECT_EQ(platform::CompareLogical(c.b, c.a), -*c.order) << Narrow(c.b) << " | " << Narrow(c.a);
     }
 }
-#else
-
-int Sign(int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
+#endif
 
 // Names as folders hold them, and the characters where orders part: digits
 // with leading zeros and past 32 bits, punctuation that Windows passes over
@@ -131,6 +130,38 @@ std::vector<std::u16string> Corpus() {
     }
     return corpus;
 }
+
+// A listing sorts through LogicalOrder, which natively compares keys made
+// once per name: it must give the order a sort by CompareLogical gives,
+// names that compare equal kept as they came.
+TEST(NaturalOrder, LogicalOrderSortsAsCompareLogical) {
+    std::vector<std::u16string> names = Corpus();
+    // Repeats, names equal but for case, and the order a folder gives (none).
+    for (std::size_t i = 0; i < names.size(); i += 97) names.push_back(names[i]);
+    names.push_back(u"NOTE 7.TXT");
+    names.push_back(u"note 7.txt");
+    names.push_back(u"Note 007.txt");
+    for (std::size_t i = names.size(); i > 1; --i) std::swap(names[i - 1], names[(i * 7919u) % i]);
+
+    std::vector<std::size_t> expected(names.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = i;
+    std::stable_sort(expected.begin(), expected.end(), [&names](std::size_t a, std::size_t b) {
+        return platform::CompareLogical(names[a], names[b]) < 0;
+    });
+    const std::vector<std::u16string_view> views(names.begin(), names.end());
+    const std::vector<std::size_t> got = platform::LogicalOrder(views);
+    ASSERT_EQ(got.size(), expected.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        if (got[i] != expected[i] && ++differ <= 10) {
+            ADD_FAILURE() << "at " << i << ": " << Narrow(names[got[i]]) << " where " << Narrow(names[expected[i]]);
+        }
+    }
+    EXPECT_TRUE(platform::LogicalOrder({}).empty());
+}
+
+#ifdef _WIN32
+int Sign(int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
 
 TEST(NaturalOrder, CompareLogicalIsStrCmpLogicalWOnEveryPair) {
     const std::vector<std::u16string> corpus = Corpus();

@@ -35,7 +35,7 @@ std::size_t HiddenPrefixLength(const std::u16string& name) {
 std::set<std::u16string> NumberedNames(const std::u16string& displayName, bool isFolder, std::size_t folderSize) {
     std::set<std::u16string> names;
     UsedNameSet taken;
-    taken.names.insert(displayName);
+    taken.Insert(displayName);
     for (std::size_t i = 0; i < folderSize; ++i) {
         names.insert(std::u16string(CutForRecord(MakeUniqueName(displayName, isFolder, taken))));
     }

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -109,16 +110,60 @@ std::uint64_t UtcNowFileTime() {
     return posix::FromTimespec(now);
 }
 
-std::uint64_t FindRecordTime(std::uint64_t utc) {
-    if (utc == 0) return 0;
-    constexpr std::uint64_t kUnitsPerSecond = posix::kFileTimeUnitsPerSecond;
-    const time_t seconds = static_cast<time_t>(static_cast<std::int64_t>(utc / kUnitsPerSecond) -
-                                               static_cast<std::int64_t>(posix::kUnixEpochSeconds));
+namespace {
+
+constexpr std::int64_t kSecondsPerQuarter = 900;
+
+std::int64_t SecondsSince1970(std::uint64_t utc) {
+    return static_cast<std::int64_t>(utc / posix::kFileTimeUnitsPerSecond) -
+           static_cast<std::int64_t>(posix::kUnixEpochSeconds);
+}
+
+// The zone's offset from UTC at that second, in seconds; none when the
+// system cannot say.
+std::optional<std::int64_t> OffsetAt(std::int64_t seconds) {
+    const time_t at = static_cast<time_t>(seconds);
     tm local{};
-    if (localtime_r(&seconds, &local) == nullptr) return utc;
-    const std::int64_t shift = static_cast<std::int64_t>(local.tm_gmtoff) * static_cast<std::int64_t>(kUnitsPerSecond);
+    if (localtime_r(&at, &local) == nullptr) return std::nullopt;
+    return static_cast<std::int64_t>(local.tm_gmtoff);
+}
+
+std::uint64_t Shifted(std::uint64_t utc, std::int64_t offset) {
+    const std::int64_t shift = offset * static_cast<std::int64_t>(posix::kFileTimeUnitsPerSecond);
     if (shift < 0 && utc < static_cast<std::uint64_t>(-shift)) return 0;
     return utc + static_cast<std::uint64_t>(shift);
+}
+
+std::int64_t QuarterOf(std::int64_t seconds) {
+    return seconds >= 0 ? seconds / kSecondsPerQuarter : -((-seconds + kSecondsPerQuarter - 1) / kSecondsPerQuarter);
+}
+
+}  // namespace
+
+std::uint64_t FindRecordTime(std::uint64_t utc) {
+    if (utc == 0) return 0;
+    const std::optional<std::int64_t> offset = OffsetAt(SecondsSince1970(utc));
+    return offset ? Shifted(utc, *offset) : utc;
+}
+
+std::uint64_t FindRecordTimes::Of(std::uint64_t utc) {
+    if (utc == 0) return 0;
+    const std::int64_t seconds = SecondsSince1970(utc);
+    const std::int64_t quarter = QuarterOf(seconds);
+    if (known_ && quarter == quarter_ && (wholeQuarter_ || seconds == second_)) return Shifted(utc, offset_);
+
+    const std::optional<std::int64_t> offset = OffsetAt(seconds);
+    if (!offset) return utc;
+    // A second time of the quarter with the same offset: worth asking
+    // whether its first and last seconds keep it too.
+    const bool again = known_ && quarter == quarter_ && *offset == offset_;
+    wholeQuarter_ = again && OffsetAt(quarter * kSecondsPerQuarter) == offset &&
+                    OffsetAt(quarter * kSecondsPerQuarter + kSecondsPerQuarter - 1) == offset;
+    known_ = true;
+    quarter_ = quarter;
+    second_ = seconds;
+    offset_ = *offset;
+    return Shifted(utc, *offset);
 }
 
 std::u16string FormatDateName(const LocalTime& time, DateName which) {

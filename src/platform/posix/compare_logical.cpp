@@ -1,3 +1,9 @@
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <string>
+#include <vector>
+
 #include "platform/ascii_case.h"
 #include "platform/text.h"
 
@@ -25,6 +31,33 @@ int CompareNumbers(std::u16string_view a, std::size_t& i, std::u16string_view b,
     i = endA;
     j = endB;
     return result;
+}
+
+// Appends `name` as bytes that compare (as unsigned bytes, shorter first) as
+// CompareLogical compares names before its tie on code units: every unit
+// folded, two bytes each, high byte first; a digit run as a '0' (any digit
+// meets any other unit as a '0' does), its length without leading zeros in
+// four bytes, and those digits.
+void AppendLogicalKey(std::u16string_view name, std::string& key) {
+    const auto put = [&key](std::uint32_t unit) {
+        key.push_back(static_cast<char>((unit >> 8) & 0xFF));
+        key.push_back(static_cast<char>(unit & 0xFF));
+    };
+    for (std::size_t i = 0; i < name.size();) {
+        if (!IsDigit(name[i])) {
+            put(FoldAscii(name[i]));
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < name.size() && IsDigit(name[end])) ++end;
+        while (i + 1 < end && name[i] == u'0') ++i;
+        const std::size_t length = end - i;
+        put(u'0');
+        put(static_cast<std::uint32_t>(length >> 16));
+        put(static_cast<std::uint32_t>(length & 0xFFFF));
+        for (; i < end; ++i) put(name[i]);
+    }
 }
 
 }  // namespace
@@ -58,6 +91,29 @@ int CompareLogical(std::u16string_view a, std::u16string_view b) {
     if (j < b.size()) return -1;
     const int units = a.compare(b);
     return units < 0 ? -1 : (units > 0 ? 1 : 0);
+}
+
+// Each name's key is made once, and the sort compares keys byte by byte.
+std::vector<std::size_t> LogicalOrder(const std::vector<std::u16string_view>& names) {
+    std::string keys;
+    std::vector<std::size_t> starts;
+    starts.reserve(names.size() + 1);
+    for (const std::u16string_view name : names) {
+        starts.push_back(keys.size());
+        AppendLogicalKey(name, keys);
+    }
+    starts.push_back(keys.size());
+    const std::string_view all(keys);
+    const auto keyOf = [&all, &starts](std::size_t i) { return all.substr(starts[i], starts[i + 1] - starts[i]); };
+
+    std::vector<std::size_t> order(names.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&names, &keyOf](std::size_t a, std::size_t b) {
+        const int byKey = keyOf(a).compare(keyOf(b));
+        if (byKey != 0) return byKey < 0;
+        return names[a].compare(names[b]) < 0;
+    });
+    return order;
 }
 
 }  // namespace platform

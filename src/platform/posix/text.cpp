@@ -27,9 +27,14 @@ std::size_t CharacterBytes(std::u16string_view text, std::size_t i, std::size_t&
 }  // namespace
 
 std::u16string NameBytesToWide(std::string_view bytes) {
-    std::u16string out;
+    // Most names are ASCII: each byte is its own unit, nothing to decode.
+    std::size_t ascii = 0;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    std::u16string out(ascii, u'\0');
+    for (std::size_t k = 0; k < ascii; ++k) out[k] = static_cast<unsigned char>(bytes[k]);
+    if (ascii == bytes.size()) return out;
     out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) {
+    for (std::size_t i = ascii; i < bytes.size();) {
         const std::size_t start = i;
         const long cp = utf8::DecodeSequence(bytes, i);
         if (cp >= 0 && !(cp <= 0xFFFF && IsHeldByte(static_cast<char16_t>(cp)))) {

@@ -19,6 +19,7 @@ std::uint64_t UtcNowFileTime() {
 }
 
 std::uint64_t FindRecordTime(std::uint64_t utc) { return utc; }
+std::uint64_t FindRecordTimes::Of(std::uint64_t utc) { return utc; }
 
 std::u16string FormatDateName(const LocalTime& time, DateName which) {
     const wchar_t* picture = L"MMMM";

@@ -5,7 +5,9 @@
 // After <windows.h>, whose types it uses.
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <cstring>
+#include <numeric>
 
 namespace platform {
 namespace {
@@ -50,16 +52,33 @@ int SystemOrder(std::u16string_view a, std::u16string_view b) {
     return StrCmpLogicalW(win32::Terminated(a).c_str(), win32::Terminated(b).c_str());
 }
 
+bool SortsAsciiPlainlyHere() { return SortsAsciiPlainly(GetThreadLocale()) && SortsAsciiPlainly(GetUserDefaultLCID()); }
+
+int CompareLogicalIn(bool plainHere, std::u16string_view a, std::u16string_view b) {
+    if (plainHere) {
+        if (const std::optional<int> order = PlainNaturalOrder(a, b)) return *order;
+    }
+    return SystemOrder(a, b);
+}
+
 }  // namespace
 
 // A sort compares each name with many others, and the system's comparison
 // costs a microsecond under some Windows layers: the names that leave no
 // doubt are ordered here, the rest by the system.
 int CompareLogical(std::u16string_view a, std::u16string_view b) {
-    if (SortsAsciiPlainly(GetThreadLocale()) && SortsAsciiPlainly(GetUserDefaultLCID())) {
-        if (const std::optional<int> order = PlainNaturalOrder(a, b)) return *order;
-    }
-    return SystemOrder(a, b);
+    return CompareLogicalIn(SortsAsciiPlainlyHere(), a, b);
+}
+
+// The locales are asked once for the whole sort.
+std::vector<std::size_t> LogicalOrder(const std::vector<std::u16string_view>& names) {
+    std::vector<std::size_t> order(names.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const bool plainHere = SortsAsciiPlainlyHere();
+    std::stable_sort(order.begin(), order.end(), [&names, plainHere](std::size_t a, std::size_t b) {
+        return CompareLogicalIn(plainHere, names[a], names[b]) < 0;
+    });
+    return order;
 }
 
 }  // namespace platform

@@ -37,6 +37,10 @@ struct StreamSink {
     bool print = false;
     std::uint64_t bytes = 0;
     char last = '\n';
+    // Kept until the stream tells whether they are text to show; let go at
+    // the first NUL byte, as such bytes are never shown.
+    bool hold = false;
+    std::string held;
 };
 
 int SC_CALL TakeStreamed(void* context, const char* bytes, int count) {
@@ -45,6 +49,15 @@ int SC_CALL TakeStreamed(void* context, const char* bytes, int count) {
     auto* sink = static_cast<StreamSink*>(context);
     sink->bytes += static_cast<std::uint64_t>(count);
     if (count > 0) sink->last = bytes[count - 1];
+    if (sink->hold) {
+        const std::string_view piece(bytes, static_cast<std::size_t>(count));
+        if (piece.find('\0') == std::string_view::npos) {
+            sink->held.append(piece);
+        } else {
+            sink->hold = false;
+            std::string().swap(sink->held);
+        }
+    }
     if (!sink->print) return FS_FILE_OK;
     Out(std::string_view(bytes, static_cast<std::size_t>(count)));
     // A full disk or a closed pipe behind standard output ends the stream;
@@ -100,10 +113,12 @@ int ReportNewFailure(const PluginExports& plugin, const std::u16string& virtualP
 
 namespace {
 
-// What the file would be: the header, then the text itself when it is text,
-// streamed twice (once to learn what it is, once to show it) rather than kept.
+// What the file would be: the header, then the text itself when it is text.
+// One stream, as the copy would read and expand the template once: its text
+// is kept until the stream says what it was.
 int Preview(const PluginExports& plugin, const std::u16string& virtualPath, const std::u16string& target) {
     StreamSink counted;
+    counted.hold = true;
     StreamFacts facts{};
     const Streamed counting = Stream(plugin, virtualPath, counted, &facts);
     if (counting.result == FS_FILE_USERABORT) return Interrupted(Destination::Preview, target, false);
@@ -121,13 +136,14 @@ int Preview(const PluginExports& plugin, const std::u16string& virtualPath, cons
         return kExitSuccess;
     }
     Out(text + (facts.expanded != 0 ? ", with its variables expanded:\n" : ", copied byte for byte:\n"));
-    StreamSink shown;
-    shown.print = true;
-    const Streamed again = Stream(plugin, virtualPath, shown);
-    if (again.result == FS_FILE_USERABORT) return Interrupted(Destination::Preview, target, false);
-    if (again.result != FS_FILE_OK) return ReportNewFailure(plugin, virtualPath, u"", again.result, again.cause);
+    Out(std::string_view(counted.held));
     // The text ends its own line, whatever its last character.
-    if (shown.last != '\n') Out(std::string_view("\n"));
+    if (counted.last != '\n') Out(std::string_view("\n"));
+    if (std::ferror(stdout) != 0) {
+        // The failed write's reason is still the thread's last error.
+        const platform::FileError cause = platform::FileErrorFromSystem(platform::GetLastErrorCode());
+        return ReportNewFailure(plugin, virtualPath, u"", FS_FILE_WRITEERROR, cause);
+    }
     return kExitSuccess;
 }
 

@@ -1,4 +1,5 @@
-// The host's request to create a file from the entry it copies out.
+// The host's request to create a file from the entry it copies out, and the
+// command-line host's, which is never a preview.
 #include "abi/exports.h"
 #include "abi/plugin_state.h"
 #include "creation/copy_out.h"
@@ -12,10 +13,9 @@ namespace {
 
 std::u16string HostText(const HostWideChar* text) { return text == nullptr ? std::u16string() : AsChar16(text); }
 
-}  // namespace
-
-SC_EXPORT int SC_CALL FsGetFileW(const HostWideChar* remoteName, const HostWideChar* localName, int copyFlags,
-                                 RemoteInfo*) {
+// The copy behind both exports: `mayBePreview` tells the host's copy from
+// the one a user asked for by name.
+int GetFile(const HostWideChar* remoteName, const HostWideChar* localName, int copyFlags, bool mayBePreview) {
     platform::FileError cause;
     // Every file this call makes is owned by an object that removes it while
     // an exception unwinds, so a failed copy leaves the old file or the new one.
@@ -28,6 +28,7 @@ SC_EXPORT int SC_CALL FsGetFileW(const HostWideChar* remoteName, const HostWideC
         request.targetPath = HostText(localName);
         request.overwrite = (copyFlags & FS_COPYFLAGS_OVERWRITE) != 0;
         request.ask = HostAsker();
+        request.mayBePreview = mayBePreview;
         // The callback sees both names exactly as the host passed them.
         const std::u16string& sourceName = request.entry;
         const std::u16string& targetName = request.targetPath;
@@ -37,8 +38,22 @@ SC_EXPORT int SC_CALL FsGetFileW(const HostWideChar* remoteName, const HostWideC
         return ToFileResult(CopyOut(request, LoadedModule(), progress, &cause));
     });
     // As a system call would, a failure leaves its reason as the thread's last
-    // error, set last so that nothing on the way out changes it; 0 when no
-    // call failed (refused by looking, or the user stopped).
+    // error, set last so that nothing on the way out changes it. A target
+    // refused by looking (read-only, a device) carries the code a direct write
+    // would have met; 0 where nothing failed (the target exists, the user
+    // stopped).
     if (result != FS_FILE_OK) platform::SetLastErrorCode(cause.systemCode);
     return result;
+}
+
+}  // namespace
+
+SC_EXPORT int SC_CALL FsGetFileW(const HostWideChar* remoteName, const HostWideChar* localName, int copyFlags,
+                                 RemoteInfo*) {
+    return GetFile(remoteName, localName, copyFlags, true);
+}
+
+SC_EXPORT int SC_CALL SeedcraftGetFileW(const HostWideChar* remoteName, const HostWideChar* localName, int copyFlags,
+                                        RemoteInfo*) {
+    return GetFile(remoteName, localName, copyFlags, false);
 }

@@ -16,7 +16,9 @@ struct PluginExports {
     decltype(&FsFindFirstW) findFirstW = nullptr;
     decltype(&FsFindNextW) findNextW = nullptr;
     decltype(&FsFindClose) findClose = nullptr;
-    decltype(&FsGetFileW) getFileW = nullptr;
+    // FsGetFileW as the user's own copy: a target below the temporary folder
+    // is no preview, and the template's questions are put.
+    decltype(&SeedcraftGetFileW) getFileW = nullptr;
     decltype(&FsExecuteFileW) executeFileW = nullptr;
     decltype(&SeedcraftStreamEntryW) streamEntryW = nullptr;
     // The plug-in's file, absolute.

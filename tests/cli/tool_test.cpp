@@ -483,6 +483,23 @@ TEST_F(ToolTest, NewPreviewsOrPrintsWithoutCreating) {
     EXPECT_TRUE(WorkFiles().empty()) << "a preview or a print creates nothing";
 }
 
+// A preview keeps the text it streamed to show it; a text longer than the
+// preview keeps is streamed again, and shown whole all the same.
+TEST_F(ToolTest, PreviewOfALongTextShowsItWhole) {
+    install.WriteIni("[FileContents]\nReplaceContentVariables=md\n");
+    const std::size_t lines = (17u << 20) / 11 + 1;
+    std::string text, expanded;
+    for (std::size_t i = 0; i < lines; ++i) text += "Year $YYYY\n";
+    for (std::size_t i = 0; i < lines; ++i) expanded += "Year " + ThisYear() + "\n";
+    install.AddTemplate("Long.md", text);
+    const ToolResult r = install.Run({"new", "Long.md", "--dry-run"});
+    EXPECT_EQ(r.status, 0) << Describe(r);
+    const std::string header = "Would create " + (install.work() / "Long.md").string() + "\nfrom the template '" +
+                               install.templates().string() + "/Long.md', with its variables expanded:\n";
+    EXPECT_TRUE(r.out == header + expanded) << r.out.size() << " bytes out";
+    EXPECT_TRUE(WorkFiles().empty());
+}
+
 TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
     install.WriteIni("[Templates]\nShowLinkToTemplatesDir=Open templates\n[FileContents]\nReplaceContentVariables=md\n");
     install.AddTemplate("Folder/Inside.txt", "i");

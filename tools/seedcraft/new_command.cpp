@@ -38,10 +38,15 @@ struct StreamSink {
     std::uint64_t bytes = 0;
     char last = '\n';
     // Kept until the stream tells whether they are text to show; let go at
-    // the first NUL byte, as such bytes are never shown.
+    // the first NUL byte, as such bytes are never shown, and past
+    // kHoldAtMost, when a second stream shows them instead.
     bool hold = false;
+    bool heldAll = true;
     std::string held;
 };
+
+// A preview of a text this long is streamed twice rather than held.
+constexpr std::size_t kHoldAtMost = 16u << 20;
 
 int SC_CALL TakeStreamed(void* context, const char* bytes, int count) {
     // Ctrl+C stops the stream as it stops a copy, between two pieces.
@@ -51,10 +56,11 @@ int SC_CALL TakeStreamed(void* context, const char* bytes, int count) {
     if (count > 0) sink->last = bytes[count - 1];
     if (sink->hold) {
         const std::string_view piece(bytes, static_cast<std::size_t>(count));
-        if (piece.find('\0') == std::string_view::npos) {
+        if (piece.find('\0') == std::string_view::npos && sink->held.size() + piece.size() <= kHoldAtMost) {
             sink->held.append(piece);
         } else {
             sink->hold = false;
+            sink->heldAll = false;
             std::string().swap(sink->held);
         }
     }
@@ -115,7 +121,8 @@ namespace {
 
 // What the file would be: the header, then the text itself when it is text.
 // One stream, as the copy would read and expand the template once: its text
-// is kept until the stream says what it was.
+// is kept until the stream says what it was; a text too long to keep is
+// streamed a second time to be shown.
 int Preview(const PluginExports& plugin, const std::u16string& virtualPath, const std::u16string& target) {
     StreamSink counted;
     counted.hold = true;
@@ -136,7 +143,15 @@ int Preview(const PluginExports& plugin, const std::u16string& virtualPath, cons
         return kExitSuccess;
     }
     Out(text + (facts.expanded != 0 ? ", with its variables expanded:\n" : ", copied byte for byte:\n"));
-    Out(std::string_view(counted.held));
+    if (counted.heldAll) {
+        Out(std::string_view(counted.held));
+    } else {
+        StreamSink shown;
+        shown.print = true;
+        const Streamed again = Stream(plugin, virtualPath, shown);
+        if (again.result == FS_FILE_USERABORT) return Interrupted(Destination::Preview, target, false);
+        if (again.result != FS_FILE_OK) return ReportNewFailure(plugin, virtualPath, u"", again.result, again.cause);
+    }
     // The text ends its own line, whatever its last character.
     if (counted.last != '\n') Out(std::string_view("\n"));
     if (std::ferror(stdout) != 0) {

@@ -1,6 +1,8 @@
 // Any bytes through the byte scans, the vector way against the portable way
-// and a byte-by-byte reading from every start, and through the UTF-8 check
-// (which skips ASCII with the vector scan) against the whole-text check.
+// and a byte-by-byte reading from every start, and through the streaming
+// UTF-8 check, whole and in two pieces, against the whole-text check: one
+// walk (which skips ASCII with the vector scan), so the pieces test the carry
+// of a sequence cut between them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +10,7 @@
 
 #include "creation/utf8_checker.h"
 #include "platform/platform.h"
-#include "variables/byte_scan.h"
+#include "platform/common/byte_scan.h"
 
 using namespace seedcraft;
 

@@ -25,6 +25,12 @@ SC_EXPORT int SC_CALL FsFindNext(HostHandle handle, FindDataA* findData);
 SC_EXPORT int SC_CALL FsGetFileW(const HostWideChar* remoteName, const HostWideChar* localName, int copyFlags,
                                  RemoteInfo* remoteInfo);
 SC_EXPORT int SC_CALL FsGetFile(const char* remoteName, const char* localName, int copyFlags, RemoteInfo* remoteInfo);
+// FsGetFileW for a copy the user asked for, wherever its target lies: never
+// taken for a preview the host makes on its own below the system's folder
+// for temporary files, so the template's questions are put. Not a host's
+// export: hosts never look for it.
+SC_EXPORT int SC_CALL SeedcraftGetFileW(const HostWideChar* remoteName, const HostWideChar* localName, int copyFlags,
+                                        RemoteInfo* remoteInfo);
 
 // Brackets around a host operation (`startOrEnd`: FS_STATUS_START or FS_STATUS_END).
 SC_EXPORT void SC_CALL FsStatusInfoW(const HostWideChar* remoteDir, int startOrEnd, int operation);

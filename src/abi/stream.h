@@ -11,7 +11,11 @@
 namespace seedcraft::abi {
 
 // Takes the next `count` bytes. 0 goes on; FS_FILE_USERABORT stops the
-// stream as the user asked, any other answer as a failed write.
+// stream as the user asked, any other answer as a failed write, whose reason
+// the writer leaves as the thread's last error, as a failed system call does.
+// A stream that fails leaves the reason of the call that failed (the
+// template's open or read, or the writer's write) as the last error, 0 when
+// none did.
 using StreamWriteProc = int(SC_CALL*)(void* context, const char* bytes, int count);
 
 // What the bytes were, filled in when the stream ends with FS_FILE_OK.

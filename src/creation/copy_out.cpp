@@ -40,7 +40,7 @@ CopyOutcome CopyOut(const CopyOutRequest& request, platform::ModuleHandle module
         const std::u16string parent = ParentVirtualPath(virtualPath);
         if (parent != kVirtualRoot) job.parentFolderName = LastComponent(parent);
     }
-    const bool preview = request.ask && platform::IsBelowTemporaryFolder(request.targetPath);
+    const bool preview = request.ask && request.mayBePreview && platform::IsBelowTemporaryFolder(request.targetPath);
     CopyAnswers answers(preview ? AskUser() : request.ask, request.targetPath);
     job.answers = &answers;
     return CreateFromTemplate(job, reports);

@@ -19,13 +19,17 @@ struct CopyOutRequest {
     bool overwrite = false;
     // Asks the user the template's questions; none: nobody is there to ask.
     AskUser ask;
+    // A target below the system's folder for temporary files may be a
+    // preview the host makes on its own; false where the caller knows the
+    // user asked for this copy.
+    bool mayBePreview = true;
 };
 
 // Finds the template, refuses what cannot be done and asks `progress` for
 // leave to start (0 percent) before anything is made. `module`: the loaded
 // plug-in, beside which the settings may lie. A target below the system's
-// folder for temporary files is a preview the host makes on its own: nobody
-// is asked for it. A failed copy leaves the system's reason in `cause` where a
+// folder for temporary files is a preview the host makes on its own, unless
+// the request says otherwise: nobody is asked for it. A failed copy leaves the system's reason in `cause` where a
 // call failed.
 CopyOutcome CopyOut(const CopyOutRequest& request, platform::ModuleHandle module, const ProgressSink& progress,
                     platform::FileError* cause = nullptr);

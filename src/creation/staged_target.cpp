@@ -50,13 +50,17 @@ bool CopyRest(platform::File& from, platform::File& to, char* buffer) {
 StagedTarget::StagedTarget(const std::u16string& targetPath, const platform::File* model) {
     if (targetPath.empty() || platform::IsPathSeparator(targetPath.back())) return;
     // Through a symbolic link the file it leads to is written; the link stays.
-    const std::optional<std::u16string> finalPath = platform::FinalPathOf(targetPath);
+    const std::optional<std::u16string> finalPath = platform::FinalPathOf(targetPath, &failure_);
     if (!finalPath) return;
     target_ = *finalPath;
     const platform::FileFacts facts = platform::DescribeFile(target_);
     switch (facts.kind) {
         case platform::FileKind::Regular:
-            if (facts.readOnly) break;
+            // Refused by looking, with the code a direct write would meet.
+            if (facts.readOnly) {
+                failure_ = facts.error;
+                break;
+            }
             // A new file moved over this one would split its names or have
             // another owner: it is written in place, as a direct write would.
             if (facts.links > 1 || !facts.ownerCanBeKept) {
@@ -206,8 +210,9 @@ CopyOutcome StagedTarget::Commit(bool overwrite) {
         // never an empty or partial one. A new name loses nothing to a crash.
         replacing = facts.kind == platform::FileKind::Regular;
         if (!replaceable) {
-            // Refused by looking, as a direct write would be; no call failed.
-            failure_ = platform::FileError::AccessDenied;
+            // Refused by looking, with the code a direct write would meet.
+            failure_ = facts.error == platform::FileError::None ? platform::FileError(platform::FileError::AccessDenied)
+                                                                : facts.error;
             file_.Close();
             return Discard(CopyOutcome::WriteFailed);
         }

@@ -1,6 +1,6 @@
 #include "creation/utf8_checker.h"
 
-#include "variables/byte_scan.h"
+#include "platform/text.h"
 
 namespace seedcraft {
 
@@ -9,42 +9,6 @@ namespace {
 constexpr std::size_t kLongestSequence = 4;
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u; }
-
-// Well-formed UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
-// Runs of ASCII are skipped sixteen bytes at a time; a text with an accent
-// every few words asks that after each one.
-bool IsWellFormed(std::string_view bytes) {
-    const char* data = bytes.data();
-    const auto* s = reinterpret_cast<const unsigned char*>(data);
-    const std::size_t n = bytes.size();
-    const auto continuation = [s](std::size_t k) { return (s[k] & 0xC0u) == 0x80u; };
-    for (std::size_t i = 0; i < n;) {
-        const unsigned lead = s[i];
-        if (lead < 0x80u) {
-            i = byte_scan::NextNonAscii(data, i + 1, n);
-        } else if (lead < 0xC2u) {
-            return false;  // a continuation byte, or an overlong two-byte lead
-        } else if (lead < 0xE0u) {
-            if (i + 1 >= n || !continuation(i + 1)) return false;
-            i += 2;
-        } else if (lead < 0xF0u) {
-            // No overlongs after E0, no surrogates after ED.
-            const unsigned low = lead == 0xE0u ? 0xA0u : 0x80u, high = lead == 0xEDu ? 0x9Fu : 0xBFu;
-            if (i + 2 >= n || s[i + 1] < low || s[i + 1] > high || !continuation(i + 2)) return false;
-            i += 3;
-        } else if (lead <= 0xF4u) {
-            // No overlongs after F0, nothing above U+10FFFF after F4.
-            const unsigned low = lead == 0xF0u ? 0x90u : 0x80u, high = lead == 0xF4u ? 0x8Fu : 0xBFu;
-            if (i + 3 >= n || s[i + 1] < low || s[i + 1] > high || !continuation(i + 2) || !continuation(i + 3)) {
-                return false;
-            }
-            i += 4;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -86,7 +50,7 @@ bool Utf8Checker::Finish() {
 }
 
 bool Utf8Checker::Check(std::string_view bytes) {
-    if (!IsWellFormed(bytes)) bad_ = true;
+    if (!platform::IsWellFormedUtf8(bytes)) bad_ = true;
     return !bad_;
 }
 

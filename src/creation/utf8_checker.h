@@ -1,6 +1,7 @@
 // Whether text that arrives in pieces is well-formed UTF-8, as
-// platform::IsWellFormedUtf8 would say of the whole text, with memory that
-// does not grow with the text.
+// platform::IsWellFormedUtf8 says of the whole text: the pieces go through
+// that same walk, with only a sequence cut between two of them held over, so
+// memory does not grow with the text.
 #pragma once
 
 #include <cstddef>

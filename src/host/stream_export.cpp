@@ -6,25 +6,32 @@
 #include "host/ask_user.h"
 #include "host/host_results.h"
 #include "platform/common/export_guard.h"
+#include "platform/last_error.h"
 
 namespace seedcraft {
 
 SC_EXPORT int SC_CALL abi::SeedcraftStreamEntryW(const HostWideChar* remoteName, StreamWriteProc write, void* context,
                                                  StreamFacts* facts) {
-    return platform::GuardExport(FS_FILE_WRITEERROR, [&] {
+    platform::FileError cause;
+    const int result = platform::GuardExport(FS_FILE_WRITEERROR, [&] {
         if (write == nullptr) return FS_FILE_WRITEERROR;
         const std::u16string entry = remoteName == nullptr ? std::u16string() : AsChar16(remoteName);
         const StreamedEntry streamed = StreamEntry(entry, LoadedModule(), [write, context](std::string_view bytes) {
             const int answer = write(context, bytes.data(), static_cast<int>(bytes.size()));
             if (answer == FS_FILE_OK) return CopyOutcome::Done;
             return answer == FS_FILE_USERABORT ? CopyOutcome::Aborted : CopyOutcome::WriteFailed;
-        }, HostAsker());
+        }, HostAsker(), &cause);
         if (facts != nullptr && streamed.outcome == CopyOutcome::Done) {
             facts->expanded = streamed.expanded ? 1 : 0;
             facts->text = streamed.text ? 1 : 0;
         }
         return ToFileResult(streamed.outcome);
     });
+    // As the copy-out does: the reason of a failed call (the template's open
+    // or read, or the writer's own write) stays the thread's last error, set
+    // last; 0 when no call failed.
+    if (result != FS_FILE_OK) platform::SetLastErrorCode(cause.systemCode);
+    return result;
 }
 
 }  // namespace seedcraft

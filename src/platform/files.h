@@ -153,7 +153,10 @@ struct FileFacts {
     // this process may give files away; under Windows always (ReplaceFileW
     // keeps what the ACL grants).
     bool ownerCanBeKept = false;
-    // Why the path could not be looked at (kind Other then); None when it was.
+    // Why a write to it is refused, with the code the system gives for such a
+    // write: the path could not be looked at (kind Other then), it is marked
+    // read-only, or it is neither a file nor a folder (a device, a FIFO);
+    // None otherwise.
     FileError error;
 };
 // Whether a regular file's names are counted: under Windows that takes
@@ -168,8 +171,8 @@ bool IsBelowTemporaryFolder(std::u16string_view path);
 // Where the chain of symbolic links that starts at `path` ends; `path` itself
 // when it is no link. The end may not exist yet (a link to a missing file).
 // Nothing when the chain cannot be followed (a loop, a link that cannot be
-// read or named).
-std::optional<std::u16string> FinalPathOf(std::u16string_view path);
+// read or named); `error` then gets the reason an open through it would meet.
+std::optional<std::u16string> FinalPathOf(std::u16string_view path, FileError* error = nullptr);
 
 // Puts the complete, closed file `staged` at `target`, in its folder. Without
 // `replace` an existing `target` fails with AlreadyExists. With it an existing

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/surrogates.h"
-#include "variables/byte_scan.h"
+#include "platform/common/byte_scan.h"
 #include "variables/tokens.h"
 
 namespace seedcraft {

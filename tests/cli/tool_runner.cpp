@@ -16,7 +16,8 @@ namespace seedcraft::cli {
 ToolResult RunProgram(const std::vector<std::string>& args, const std::filesystem::path& workingDir,
                       const RunOptions& options) {
     test::TempDir capture;
-    const std::string outPath = (capture / "out").string();
+    const std::string outPath =
+        options.standardOutput.empty() ? (capture / "out").string() : options.standardOutput.string();
     const std::string errPath = (capture / "err").string();
     std::vector<char*> argv;
     std::string program = options.program.empty() ? SEEDCRAFT_TOOL_PATH : options.program.string();
@@ -28,7 +29,8 @@ ToolResult RunProgram(const std::vector<std::string>& args, const std::filesyste
     const pid_t child = fork();
     if (child == 0) {
         const int in = open("/dev/null", O_RDONLY);
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int out = options.standardOutput.empty() ? open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                                                       : open(outPath.c_str(), O_WRONLY);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (in < 0 || out < 0 || err < 0 || chdir(workingDir.c_str()) != 0) _exit(126);
         dup2(in, 0);
@@ -63,7 +65,7 @@ ToolResult RunProgram(const std::vector<std::string>& args, const std::filesyste
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = test::ReadFileBytes(outPath);
+    if (options.standardOutput.empty()) result.out = test::ReadFileBytes(outPath);
     result.err = test::ReadFileBytes(errPath);
     return result;
 }

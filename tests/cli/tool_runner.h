@@ -39,6 +39,9 @@ struct RunOptions {
     std::filesystem::path program;  // default: the built tool
     // "NAME=value" set in the child's environment only.
     std::vector<std::string> environment;
+    // Where standard output goes instead of into ToolResult::out (such as
+    // /dev/full); empty: caught.
+    std::filesystem::path standardOutput;
     // Called with the child's process id once it has started, before the
     // wait for its end.
     std::function<void(int pid)> whileRunning;

@@ -485,6 +485,23 @@ TEST_F(ToolTest, NewPreviewsOrPrintsWithoutCreating) {
     EXPECT_TRUE(WorkFiles().empty()) << "a preview or a print creates nothing";
 }
 
+// A preview keeps the text it streamed to show it; a text longer than the
+// preview keeps is streamed again, and shown whole all the same.
+TEST_F(ToolTest, PreviewOfALongTextShowsItWhole) {
+    install.WriteIni("[FileContents]\nReplaceContentVariables=md\n");
+    const std::size_t lines = (17u << 20) / 11 + 1;
+    std::string text, expanded;
+    for (std::size_t i = 0; i < lines; ++i) text += "Year $YYYY\n";
+    for (std::size_t i = 0; i < lines; ++i) expanded += "Year " + ThisYear() + "\n";
+    install.AddTemplate("Long.md", text);
+    const ToolResult r = install.Run({"new", "Long.md", "--dry-run"});
+    EXPECT_EQ(r.status, 0) << Describe(r);
+    const std::string header = "Would create " + (install.work() / "Long.md").string() + "\nfrom the template '" +
+                               install.templates().string() + "/Long.md', with its variables expanded:\n";
+    EXPECT_TRUE(r.out == header + expanded) << r.out.size() << " bytes out";
+    EXPECT_TRUE(WorkFiles().empty());
+}
+
 TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
     install.WriteIni("[Templates]\nShowLinkToTemplatesDir=Open templates\n[FileContents]\nReplaceContentVariables=md\n");
     install.AddTemplate("Folder/Inside.txt", "i");
@@ -497,6 +514,7 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
     fs::create_directory(install.work() / "Taken.txt");
     std::ofstream(install.work() / "Locked.txt") << "locked";
     fs::permissions(install.work() / "Locked.txt", fs::perms::owner_read);
+    fs::create_symlink("Loop.txt", install.work() / "Loop.txt");
     const std::string templates = install.templates().string();
     const std::string work = install.work().string();
 
@@ -518,8 +536,11 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
         {{"new", "Folder/Inside.txt", "/nonexistent-folder/"}, 6,
          "seedcraft: the folder '/nonexistent-folder' does not exist\n"},
         {{"new", "Taken.txt"}, 6, "seedcraft: '" + work + "/Taken.txt' is a folder\n"},
+        // Refused by the plug-in, which says why as a write would have.
         {{"new", "Folder/Inside.txt", "Locked.txt", "--overwrite"}, 6,
-         "seedcraft: '" + work + "/Locked.txt' is read-only; it is not replaced\n"},
+         "seedcraft: cannot write '" + work + "/Locked.txt' (permission denied)\n"},
+        {{"new", "Folder/Inside.txt", "Loop.txt", "--overwrite"}, 6,
+         "seedcraft: cannot write '" + work + "/Loop.txt' (too many levels of symbolic links)\n"},
         {{"new", "Folder/Inside.txt", "/proc"}, 6,
          "seedcraft: cannot write '/proc/Inside.txt' (no such file or folder)\n"},
         {{"new", "Folder/Inside.txt", "/sys"}, 6, "seedcraft: cannot write '/sys/Inside.txt' (permission denied)\n"},
@@ -537,7 +558,8 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
         EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
         EXPECT_EQ(r.out, "");
     }
-    EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"Locked.txt", "Taken.txt"})) << "a failed new leaves nothing behind";
+    EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"Locked.txt", "Loop.txt", "Taken.txt"}))
+        << "a failed new leaves nothing behind";
     EXPECT_EQ(test::ReadFileBytes(install.work() / "Locked.txt"), "locked");
 }
 
@@ -637,6 +659,46 @@ TEST_F(ToolTest, PrintingNeedsNoTemporaryFolder) {
         const ToolResult r = install.Run({"new", "Note.txt", dryRun}, {}, nowhere);
         EXPECT_EQ(r.status, 0) << Describe(r);
         EXPECT_TRUE(Contains(r.out, "Year " + ThisYear() + "\n")) << Describe(r);
+    }
+    EXPECT_TRUE(WorkFiles().empty());
+}
+
+// A print or preview that fails says the system's reason for it, which the
+// plug-in's stream leaves, whether writing the text or reading the template
+// failed.
+TEST_F(ToolTest, FailedPrintSaysWhy) {
+    install.WriteIni("[FileContents]\nReplaceContentVariables=md\n");
+    install.AddTemplate("Note.md", "Year $YYYY\n");
+    install.AddTemplate("Pic.bin", "\x89PNG");
+    // Opens, but every read fails.
+    fs::create_symlink("/proc/self/mem", install.templates() / "Unreadable.bin");
+    fs::create_symlink("/proc/self/mem", install.templates() / "Unreadable.md");
+    const std::string templates = install.templates().string();
+    const auto unwritable = [](const std::string& entry) {
+        return "seedcraft: cannot write the text of '" + V(entry) + "' to standard output (the disk is full)\n";
+    };
+    struct Case {
+        std::vector<std::string> args;
+        const char* output;  // where standard output goes; empty: caught
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"new", "Note.md", "-"}, "/dev/full", 6, unwritable("Note.md")},
+        {{"new", "Pic.bin", "-"}, "/dev/full", 6, unwritable("Pic.bin")},
+        {{"new", "Note.md", "--dry-run"}, "/dev/full", 6, unwritable("Note.md")},
+        {{"new", "Unreadable.bin", "-"}, "", 5,
+         "seedcraft: cannot read the template '" + templates + "/Unreadable.bin' (I/O error)\n"},
+        {{"new", "Unreadable.md", "--dry-run"}, "", 5,
+         "seedcraft: cannot read the template '" + templates + "/Unreadable.md' (I/O error)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1] + " " + c.args[2]);
+        cli::RunOptions options;
+        options.standardOutput = c.output;
+        const ToolResult r = install.Run(c.args, {}, options);
+        EXPECT_EQ(r.status, c.status) << Describe(r);
+        EXPECT_EQ(r.err, c.err);
     }
     EXPECT_TRUE(WorkFiles().empty());
 }

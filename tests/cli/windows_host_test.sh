@@ -5,7 +5,7 @@
 # reads it), paths are Windows paths, the samples check clean there too, init
 # would copy them with Windows separators, a folder template is created
 # under a Windows path, and check says of a tricky installation what the
-# plug-in then shows.
+# plug-in then shows, and a print onto a full device says so.
 set -uo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 exe=$1 plugin=$2
@@ -54,6 +54,14 @@ new Projects '$(windows "$work/tree")' --dry-run|0|Would create $(windows "$work
 new Projects '$(windows "$work/tree")'|0|Created $(windows "$work/tree/Projects")|-
 new Projects '$(windows "$work/tree")'|4|-|seedcraft: $(windows "$work/tree/Projects") already exists; use --overwrite to write into it
 EOT
+# A print that cannot be written says why: the reason the stream leaves.
+(cd "$work/out" && timeout 120 "$repo/scripts/wine-run" "$work/inst/$(basename "$exe")" new meet - \
+  </dev/null >/dev/full 2>"$work/stderr")
+status=$?
+err=$(tr -d '\r' <"$work/stderr" | grep -v '^[0-9a-f]*:\(fixme\|err\|warn\):' || true)
+[ "$status" = 6 ] && grep -q "^seedcraft: cannot write the text of .* to standard output (the disk is full)\$" <<<"$err" ||
+  fail "new meet - >/dev/full: status $status; $err"
+
 ls "$work/tree/Projects" | grep -qx 'Status report [0-9]\{4\}-[0-9]\{2\}\.md' ||
   fail "the folder template did not give 'Status report YYYY-MM.md': $(ls -R "$work/tree")"
 

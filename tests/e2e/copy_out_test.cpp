@@ -225,8 +225,9 @@ TEST_F(CopyOut, TargetFolderThatDoesNotExist) {
 }
 
 // A failed copy leaves the system's reason as the thread's last error, as a
-// system call does, for the host to show; 0 where the plug-in refused by
-// looking and no call failed. The code is set to junk first, so that only the
+// system call does, for the host to show. A target the plug-in refuses by
+// looking carries the code a direct write would meet; 0 where nothing failed
+// (the target exists). The code is set to junk first, so that only the
 // plug-in can have left what is read.
 TEST_F(CopyOut, FailedCopyLeavesTheSystemsReasonAsTheLastError) {
     Ini("[FileContents]\nReplaceContentVariables=.txt\n");
@@ -247,10 +248,12 @@ TEST_F(CopyOut, FailedCopyLeavesTheSystemsReasonAsTheLastError) {
     const Case cases[] = {
         {Out("missing/x"), 0, FS_FILE_WRITEERROR, 3},  // ERROR_PATH_NOT_FOUND
         {Out("plain/x"), 0, FS_FILE_WRITEERROR, 3},
-        {Out("locked.bin"), FS_COPYFLAGS_OVERWRITE, FS_FILE_WRITEERROR, 0},
+        {Out("locked.bin"), FS_COPYFLAGS_OVERWRITE, FS_FILE_WRITEERROR, 5},  // ERROR_ACCESS_DENIED
         {Out("locked.bin"), 0, FS_FILE_EXISTS, 0},
     };
 #else
+    // A chain of symbolic links that never ends.
+    fs::create_symlink("loop", dir / "out/loop");
     const Case cases[] = {
         {Out("missing/x"), 0, FS_FILE_WRITEERROR, 2},  // ENOENT
         {Out("plain/x"), 0, FS_FILE_WRITEERROR, 20},   // ENOTDIR
@@ -258,8 +261,9 @@ TEST_F(CopyOut, FailedCopyLeavesTheSystemsReasonAsTheLastError) {
         // Refused even to root.
         {u"/proc/seedcraft-x", 0, FS_FILE_WRITEERROR, 2},
         {u"/sys/seedcraft-x", 0, FS_FILE_WRITEERROR, 13},  // EACCES
-        {Out("locked.bin"), FS_COPYFLAGS_OVERWRITE, FS_FILE_WRITEERROR, 0},
+        {Out("locked.bin"), FS_COPYFLAGS_OVERWRITE, FS_FILE_WRITEERROR, 13},  // EACCES, even to root
         {Out("locked.bin"), 0, FS_FILE_EXISTS, 0},
+        {Out("loop"), FS_COPYFLAGS_OVERWRITE, FS_FILE_WRITEERROR, 40},  // ELOOP
     };
 #endif
     for (const Case& c : cases) {
@@ -270,6 +274,9 @@ TEST_F(CopyOut, FailedCopyLeavesTheSystemsReasonAsTheLastError) {
             EXPECT_EQ(platform::GetLastErrorCode(), c.code);
         }
     }
+#ifndef _WIN32
+    fs::remove(dir / "out/loop");
+#endif
     EXPECT_EQ(OutFolder(), (std::vector<std::string>{"locked.bin", "plain"}));
 }
 

@@ -209,6 +209,29 @@ TEST_F(Questions, NobodyToAskTakesTheDefaults) {
     EXPECT_TRUE(input.asked.empty());
 }
 
+// The command-line host's copy is the user's own wherever it goes: below the
+// temporary folder too its questions are put, where the host's is a preview.
+TEST_F(Questions, TheUsersOwnCopyIsNoPreview) {
+    box.AddTemplate("a.txt", "%?Client% %?Year=2024%");
+    List();
+    Temporary(dir.path());
+    const auto userCopy = plugin.Get<decltype(&SeedcraftGetFileW)>("SeedcraftGetFileW");
+    ASSERT_NE(userCopy, nullptr);
+    const std::u16string remote = test::VPath(u"/a.txt");
+    const std::u16string local = test::ToU16(dir / "out" / "a.txt");
+    input.typed = {{u"Client", u"ACME"}};
+    EXPECT_EQ(userCopy(reinterpret_cast<const HostWideChar*>(remote.c_str()),
+                       reinterpret_cast<const HostWideChar*>(local.c_str()), 0, nullptr),
+              FS_FILE_OK);
+    EXPECT_EQ(Out("a.txt"), "ACME 2024");
+    EXPECT_EQ(Labels(), (std::vector<std::u16string>{u"Client", u"Year"}));
+
+    input.asked.clear();
+    EXPECT_EQ(Get(u"a.txt", FS_COPYFLAGS_OVERWRITE), FS_FILE_OK);
+    EXPECT_EQ(Out("a.txt"), "%?Client% 2024");
+    EXPECT_TRUE(input.asked.empty());
+}
+
 TEST_F(Questions, TheAnsiInputBox) {
     box.AddTemplate("a.txt", "%?Client% %?Year=2024%");
     List();

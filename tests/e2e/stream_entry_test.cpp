@@ -1,10 +1,12 @@
 // The plug-in's stream of an entry's contents, which the command-line host
-// prints and previews: the bytes a copy would write, what they were, and the
-// writer's own answers ending it.
+// prints and previews: the bytes a copy would write, what they were, the
+// writer's own answers ending it, and the reason a failed stream leaves.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "platform/platform.h"
 #include "support/sandbox.h"
 #include "support/virtual_path.h"
 
@@ -12,6 +14,12 @@ using namespace seedcraft;
 using namespace seedcraft::abi;
 
 namespace {
+
+// What a writer that failed leaves as the last error, as a failed write
+// would; any code will do, as the stream passes it on.
+constexpr std::uint32_t kWriterCode = 28;
+// Set before each stream, so that only the plug-in can have left what is read.
+constexpr std::uint32_t kJunk = 12345;
 
 struct Received {
     std::string bytes;
@@ -22,7 +30,10 @@ struct Received {
 
 int SC_CALL Take(void* context, const char* bytes, int count) {
     auto* received = static_cast<Received*>(context);
-    if (received->pieces++ == received->answerAt) return received->answer;
+    if (received->pieces++ == received->answerAt) {
+        if (received->answer == FS_FILE_WRITEERROR) platform::SetLastErrorCode(kWriterCode);
+        return received->answer;
+    }
     received->bytes.append(bytes, static_cast<std::size_t>(count));
     return FS_FILE_OK;
 }
@@ -36,6 +47,12 @@ TEST(StreamEntry, GivesWhatACopyWritesAndSaysWhatItIs) {
     box.AddTemplate("Zero.bin", std::string("a\0b", 3));
     box.AddTemplate("Plain.md", "$YYYY");
     box.AddTemplate("Big.bin", std::string(600000, 'x'));
+#ifndef _WIN32
+    // Opens, but every read fails.
+    for (const char* name : {"Unreadable.bin", "Unreadable.txt"}) {
+        std::filesystem::create_symlink("/proc/self/mem", box.templates() / name);
+    }
+#endif
     ASSERT_FALSE(test::ListNames(box.plugin(), test::VPath(u"/")).empty());
 
     struct Case {
@@ -45,6 +62,7 @@ TEST(StreamEntry, GivesWhatACopyWritesAndSaysWhatItIs) {
         int result;
         std::string bytes;  // what arrived, up to the refusal
         StreamFacts facts;  // when the result is FS_FILE_OK
+        std::uint32_t lastError = 0;  // when it is not: the reason left, 0 where no call failed
     };
     const std::string big(600000, 'x');
     const Case cases[] = {
@@ -56,9 +74,15 @@ TEST(StreamEntry, GivesWhatACopyWritesAndSaysWhatItIs) {
         {u"/Plain.md", -1, 0, FS_FILE_OK, "$YYYY", {0, 1}},
         {u"/Big.bin", -1, 0, FS_FILE_OK, big, {0, 1}},
         {u"/Big.bin", 1, FS_FILE_USERABORT, FS_FILE_USERABORT, big.substr(0, 262144), {}},
-        {u"/Folder/Note.txt", 0, FS_FILE_WRITEERROR, FS_FILE_WRITEERROR, "", {}},
+        {u"/Folder/Note.txt", 0, FS_FILE_WRITEERROR, FS_FILE_WRITEERROR, "", {}, kWriterCode},
+        {u"/Big.bin", 2, FS_FILE_WRITEERROR, FS_FILE_WRITEERROR, big.substr(0, 524288), {}, kWriterCode},
         {u"/Missing.txt", -1, 0, FS_FILE_NOTFOUND, "", {}},
         {u"/Open", -1, 0, FS_FILE_NOTSUPPORTED, "", {}},
+#ifndef _WIN32
+        // The read's own reason (EIO), on the byte copy and the content path.
+        {u"/Unreadable.bin", -1, 0, FS_FILE_READERROR, "", {}, 5},
+        {u"/Unreadable.txt", -1, 0, FS_FILE_READERROR, "", {}, 5},
+#endif
     };
     for (const Case& c : cases) {
         const std::u16string entry = test::VPath(c.entry);
@@ -67,6 +91,7 @@ TEST(StreamEntry, GivesWhatACopyWritesAndSaysWhatItIs) {
         received.answerAt = c.answerAt;
         received.answer = c.answer;
         StreamFacts facts{-1, -1};
+        platform::SetLastErrorCode(kJunk);
         const int result = box.plugin().streamEntryW()(reinterpret_cast<const HostWideChar*>(entry.c_str()), &Take,
                                                        &received, &facts);
         EXPECT_EQ(result, c.result);
@@ -76,6 +101,7 @@ TEST(StreamEntry, GivesWhatACopyWritesAndSaysWhatItIs) {
             EXPECT_EQ(facts.text, c.facts.text);
         } else {
             EXPECT_EQ(facts.expanded, -1) << "the record is written on success only";
+            EXPECT_EQ(platform::GetLastErrorCode(), c.lastError);
         }
     }
     // No writer: nothing to stream to.

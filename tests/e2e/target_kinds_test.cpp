@@ -1,7 +1,8 @@
 // What a copy through FsGetFileW leaves at its target, for every kind of
-// thing that may be there: the result, the contents seen through every name,
-// links, the file's identity (permissions, owner, attributes) and its times.
-// The command-line host's `new` must leave the same: it has the plug-in write.
+// thing that may be there: the result with the reason left as the last error,
+// the contents seen through every name, links, the file's identity
+// (permissions, owner, attributes) and its times. The command-line host's
+// `new` must leave the same, and say the same reason: it has the plug-in write.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/last_error.h"
 #include "platform/platform.h"
 #include "support/sandbox.h"
 #include "support/tool_process.h"
@@ -23,6 +25,7 @@
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #endif
@@ -199,6 +202,17 @@ int ExitStatusOf(int result) {
     }
 }
 
+// What a write to a read-only file or a device meets: EACCES natively,
+// ERROR_ACCESS_DENIED under Windows, which the tool says alike.
+#ifdef _WIN32
+constexpr std::uint32_t kAccessDenied = 5;
+#else
+constexpr std::uint32_t kAccessDenied = 13;
+#endif
+constexpr const char* kPermissionDenied = "(permission denied)";
+// Set before each copy, so that only the plug-in can have left what is read.
+constexpr std::uint32_t kJunk = 12345;
+
 constexpr const char* kNew = "#!/bin/sh\necho new\n";
 constexpr const char* kOld = "old contents";
 
@@ -239,6 +253,7 @@ protected:
     int Copy(const fs::path& target, int flags) {
         // Each copy reads the template, which may move its access time.
         SetTimes(script, kTemplateTimes);
+        platform::SetLastErrorCode(kJunk);
         return box.plugin().getFileW()(W(test::VPath(u"/script.sh")), W(test::ToU16(target)), flags, nullptr);
     }
 
@@ -280,6 +295,8 @@ TEST_F(TargetKinds, EachKeepsWhatTheDirectWriteKept) {
         bool replaced;  // the new contents are in place; otherwise the old file is untouched
         std::function<std::optional<Layout>(const fs::path& out)> prepare;  // nothing: impossible here
         std::function<void(const Layout&)> atStart;                          // at the first progress report
+        std::uint32_t lastError = 0;  // what a failed copy leaves as the last error
+        const char* told = nullptr;   // what the tool then says of it
     };
     const auto oldFile = [](const fs::path& path) {
         fs::create_directories(path.parent_path());
@@ -290,6 +307,21 @@ TEST_F(TargetKinds, EachKeepsWhatTheDirectWriteKept) {
     };
     const auto plain = [](const fs::path& target) {
         return Layout{target, target, {target}, {target.parent_path()}, std::nullopt, std::nullopt};
+    };
+    // Natively a FIFO or a device node at the target; its contents are not
+    // read, as reading a FIFO waits for a writer. Nothing where it cannot be
+    // made (Windows, or a device without root).
+    const auto special = [](const fs::path& target, bool device) -> std::optional<Layout> {
+#ifdef _WIN32
+        (void)target;
+        (void)device;
+        return std::nullopt;
+#else
+        const int made = device ? mknod(target.c_str(), S_IFCHR | 0640, makedev(1, 3)) : mkfifo(target.c_str(), 0640);
+        if (made != 0) return std::nullopt;
+        SetTimes(target, kOldTimes);
+        return Layout{target, target, {}, {target.parent_path()}, std::nullopt, IdentityOf(target)};
+#endif
     };
     // A folder of 240 characters and a target of 259: the longest that plain
     // Windows paths allow.
@@ -352,7 +384,13 @@ TEST_F(TargetKinds, EachKeepsWhatTheDirectWriteKept) {
              SetTimes(layout.file, kOldTimes);
              layout.old = IdentityOf(layout.file);
              return std::optional(layout);
-         }},
+         },
+         {}, kAccessDenied, kPermissionDenied},
+        {"FIFO", FS_COPYFLAGS_OVERWRITE, FS_FILE_WRITEERROR, false,
+         [&](const fs::path& out) { return special(out / "fifo.sh", false); }, {}, kAccessDenied, kPermissionDenied},
+        {"device", FS_COPYFLAGS_OVERWRITE, FS_FILE_WRITEERROR, false,
+         [&](const fs::path& out) { return special(out / "device.sh", true); }, {}, kAccessDenied,
+         kPermissionDenied},
         // Nothing can be made beside it, so it is written in place. Root may
         // write to any folder: there the case cannot be made.
         {"writable file in a folder the user cannot write", FS_COPYFLAGS_OVERWRITE, FS_FILE_OK, true,
@@ -418,13 +456,21 @@ TEST_F(TargetKinds, EachKeepsWhatTheDirectWriteKept) {
                 if (c.atStart) c.atStart(*layout);
                 const test::ToolRun run = New(layout->target, c.flags);
                 EXPECT_EQ(run.status, ExitStatusOf(c.expected)) << run.output;
+                if (c.told != nullptr) {
+                    EXPECT_NE(run.output.find(c.told), std::string::npos) << run.output;
+                }
             } else {
                 std::function<void()> start = [&] {
                     if (c.atStart) c.atStart(*layout);
                 };
                 atStart = &start;
-                EXPECT_EQ(Copy(layout->target, c.flags), c.expected);
+                const int result = Copy(layout->target, c.flags);
+                const std::uint32_t lastError = platform::GetLastErrorCode();
                 atStart = nullptr;
+                EXPECT_EQ(result, c.expected);
+                if (result != FS_FILE_OK) {
+                    EXPECT_EQ(lastError, c.lastError);
+                }
             }
 
             // Times first: reading the contents may move the access time.

@@ -28,18 +28,6 @@ std::u16string FolderOf(const std::u16string& path) {
     return platform::FromFsPath(platform::ToFsPath(path).parent_path());
 }
 
-// The system's own reason when it gave one; otherwise what the kind tells.
-std::string Reason(platform::FileError error) {
-    if (error.systemCode != 0) return ToUtf8(platform::SystemErrorText(error.systemCode));
-    switch (error.kind) {
-        case platform::FileError::AccessDenied: return "permission denied";
-        case platform::FileError::NotFound:
-        case platform::FileError::PathNotFound: return "it is gone";
-        case platform::FileError::NoSpace: return "the disk is full";
-        default: return "the system refused";
-    }
-}
-
 // What keeps a new file out of `folder`, trying it with a file of our own.
 std::optional<std::string> CannotCreateIn(const std::u16string& folder) {
     const std::u16string probe = folder + platform::kPathSeparator + u".seedcraft-probe.tmp";
@@ -66,6 +54,17 @@ std::string SourceOfTemplatesPath(const Properties& properties, const std::u16st
 }
 
 }  // namespace
+
+std::string Reason(platform::FileError error) {
+    if (error.systemCode != 0) return ToUtf8(platform::SystemErrorText(error.systemCode));
+    switch (error.kind) {
+        case platform::FileError::AccessDenied: return "permission denied";
+        case platform::FileError::NotFound:
+        case platform::FileError::PathNotFound: return "it is gone";
+        case platform::FileError::NoSpace: return "the disk is full";
+        default: return "the system refused";
+    }
+}
 
 std::u16string UserConfigCandidate() {
     return PerUserConfigFile().value_or(u"(no per-user folder: neither APPDATA nor HOME is set)");
@@ -123,11 +122,6 @@ Diagnosis DiagnoseTargetFailure(const std::u16string& target, platform::FileErro
         return {kExitWriteError, "cannot write " + Quoted(target) + " (" + Reason(cause) + ")"};
     }
     if (std::optional<Diagnosis> blocked = CheckTarget(target, true)) return *blocked;
-    // The plug-in never writes over a file marked read-only.
-    const std::uint32_t attributes = platform::FileAttributes(target);
-    if (attributes != platform::kInvalidAttributes && (attributes & platform::kAttributeReadOnly) != 0) {
-        return {kExitWriteError, Quoted(target) + " is read-only; it is not replaced"};
-    }
     const std::u16string name = BaseName(target);
     const std::size_t length = FileNameLength(name);
     if (cause == platform::FileError::NameTooLong || length > kLongestFileName) {

@@ -37,6 +37,10 @@ Diagnosis DiagnoseTargetFailure(const std::u16string& target, platform::FileErro
 Diagnosis DiagnoseTemplateFailure(const PluginExports& plugin, const std::u16string& virtualPath, int result,
                                   platform::FileError cause = platform::FileError::None);
 
+// The system's own reason for `error` when it gave one; otherwise what the
+// kind tells.
+std::string Reason(platform::FileError error);
+
 // The per-user Seedcraft.ini the plug-in would read first, by its rules.
 std::u16string UserConfigCandidate();
 

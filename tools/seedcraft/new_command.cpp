@@ -40,7 +40,16 @@ struct StreamSink {
     bool print = false;
     std::uint64_t bytes = 0;
     char last = '\n';
+    // Kept until the stream tells whether they are text to show; let go at
+    // the first NUL byte, as such bytes are never shown, and past
+    // kHoldAtMost, when a second stream shows them instead.
+    bool hold = false;
+    bool heldAll = true;
+    std::string held;
 };
+
+// A preview of a text this long is streamed twice rather than held.
+constexpr std::size_t kHoldAtMost = 16u << 20;
 
 int SC_CALL TakeStreamed(void* context, const char* bytes, int count) {
     // Ctrl+C stops the stream as it stops a copy, between two pieces.
@@ -48,16 +57,36 @@ int SC_CALL TakeStreamed(void* context, const char* bytes, int count) {
     auto* sink = static_cast<StreamSink*>(context);
     sink->bytes += static_cast<std::uint64_t>(count);
     if (count > 0) sink->last = bytes[count - 1];
+    if (sink->hold) {
+        const std::string_view piece(bytes, static_cast<std::size_t>(count));
+        if (piece.find('\0') == std::string_view::npos && sink->held.size() + piece.size() <= kHoldAtMost) {
+            sink->held.append(piece);
+        } else {
+            sink->hold = false;
+            sink->heldAll = false;
+            std::string().swap(sink->held);
+        }
+    }
     if (!sink->print) return FS_FILE_OK;
     Out(std::string_view(bytes, static_cast<std::size_t>(count)));
-    // A full disk behind standard output ends the stream.
+    // A full disk or a closed pipe behind standard output ends the stream;
+    // the failed write's reason is still the thread's last error.
     return std::ferror(stdout) != 0 ? FS_FILE_WRITEERROR : FS_FILE_OK;
 }
 
-int Stream(const PluginExports& plugin, const std::u16string& virtualPath, StreamSink& sink,
-           StreamFacts* facts = nullptr) {
-    return plugin.streamEntryW(reinterpret_cast<const HostWideChar*>(virtualPath.c_str()), &TakeStreamed, &sink,
-                               facts);
+// The plug-in's answer, and the reason it left when the stream failed.
+struct Streamed {
+    int result = FS_FILE_OK;
+    platform::FileError cause;
+};
+
+Streamed Stream(const PluginExports& plugin, const std::u16string& virtualPath, StreamSink& sink,
+                StreamFacts* facts = nullptr) {
+    Streamed streamed;
+    streamed.result = plugin.streamEntryW(reinterpret_cast<const HostWideChar*>(virtualPath.c_str()), &TakeStreamed,
+                                          &sink, facts);
+    if (streamed.result != FS_FILE_OK) streamed.cause = platform::FileErrorFromSystem(platform::GetLastErrorCode());
+    return streamed;
 }
 
 int Interrupted(Destination destination, const std::u16string& target, bool targetExisted) {
@@ -84,7 +113,8 @@ int ReportNewFailure(const PluginExports& plugin, const std::u16string& virtualP
             return Fail({kExitExists, ToUtf8(target) + " already exists; use --overwrite to replace it"});
         case FS_FILE_WRITEERROR:
             if (!target.empty()) return Fail(DiagnoseTargetFailure(target, cause));
-            return Fail({kExitWriteError, "cannot write the text of " + shown + " to standard output"});
+            return Fail({kExitWriteError, "cannot write the text of " + shown + " to standard output" +
+                                              (cause.systemCode != 0 ? " (" + Reason(cause) + ")" : std::string())});
         default:
             return Fail({kExitRefused, shown + ": the plug-in gave the unknown answer " + std::to_string(result)});
     }
@@ -92,14 +122,17 @@ int ReportNewFailure(const PluginExports& plugin, const std::u16string& virtualP
 
 namespace {
 
-// What the file would be: the header, then the text itself when it is text,
-// streamed twice (once to learn what it is, once to show it) rather than kept.
+// What the file would be: the header, then the text itself when it is text.
+// One stream, as the copy would read and expand the template once: its text
+// is kept until the stream says what it was; a text too long to keep is
+// streamed a second time to be shown.
 int Preview(const PluginExports& plugin, const std::u16string& virtualPath, const std::u16string& target) {
     StreamSink counted;
+    counted.hold = true;
     StreamFacts facts{};
-    const int result = Stream(plugin, virtualPath, counted, &facts);
-    if (result == FS_FILE_USERABORT) return Interrupted(Destination::Preview, target, false);
-    if (result != FS_FILE_OK) return ReportNewFailure(plugin, virtualPath, u"", result);
+    const Streamed counting = Stream(plugin, virtualPath, counted, &facts);
+    if (counting.result == FS_FILE_USERABORT) return Interrupted(Destination::Preview, target, false);
+    if (counting.result != FS_FILE_OK) return ReportNewFailure(plugin, virtualPath, u"", counting.result, counting.cause);
 
     const std::optional<Properties> properties = PropertiesOf(plugin, virtualPath);
     std::string text = "Would create " + ToUtf8(target) + "\nfrom ";
@@ -113,13 +146,22 @@ int Preview(const PluginExports& plugin, const std::u16string& virtualPath, cons
         return kExitSuccess;
     }
     Out(text + (facts.expanded != 0 ? ", with its variables expanded:\n" : ", copied byte for byte:\n"));
-    StreamSink shown;
-    shown.print = true;
-    const int again = Stream(plugin, virtualPath, shown);
-    if (again == FS_FILE_USERABORT) return Interrupted(Destination::Preview, target, false);
-    if (again != FS_FILE_OK) return ReportNewFailure(plugin, virtualPath, u"", again);
+    if (counted.heldAll) {
+        Out(std::string_view(counted.held));
+    } else {
+        StreamSink shown;
+        shown.print = true;
+        const Streamed again = Stream(plugin, virtualPath, shown);
+        if (again.result == FS_FILE_USERABORT) return Interrupted(Destination::Preview, target, false);
+        if (again.result != FS_FILE_OK) return ReportNewFailure(plugin, virtualPath, u"", again.result, again.cause);
+    }
     // The text ends its own line, whatever its last character.
-    if (shown.last != '\n') Out(std::string_view("\n"));
+    if (counted.last != '\n') Out(std::string_view("\n"));
+    if (std::ferror(stdout) != 0) {
+        // The failed write's reason is still the thread's last error.
+        const platform::FileError cause = platform::FileErrorFromSystem(platform::GetLastErrorCode());
+        return ReportNewFailure(plugin, virtualPath, u"", FS_FILE_WRITEERROR, cause);
+    }
     return kExitSuccess;
 }
 
@@ -175,10 +217,12 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
         platform::UseBinaryStdout();
         StreamSink printed;
         printed.print = true;
-        const int result = Stream(plugin, entry.virtualPath, printed);
-        if (const std::optional<int> stopped = ReportQuestions(answers, result)) return *stopped;
-        if (result == FS_FILE_USERABORT) return Interrupted(Destination::StandardOutput, u"", false);
-        if (result != FS_FILE_OK) return ReportNewFailure(plugin, entry.virtualPath, u"", result);
+        const Streamed streamed = Stream(plugin, entry.virtualPath, printed);
+        if (const std::optional<int> stopped = ReportQuestions(answers, streamed.result)) return *stopped;
+        if (streamed.result == FS_FILE_USERABORT) return Interrupted(Destination::StandardOutput, u"", false);
+        if (streamed.result != FS_FILE_OK) {
+            return ReportNewFailure(plugin, entry.virtualPath, u"", streamed.result, streamed.cause);
+        }
         return kExitSuccess;
     }
 
@@ -203,8 +247,6 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
     int result;
     std::uint32_t lastError = 0;
     {
-        // Every file made here is asked for, never a preview, wherever it goes.
-        const TemporaryFolderElsewhere elsewhere(target + u".seedcraft-none");
         ProgressBar bar(filledName);
         result = plugin.getFileW(reinterpret_cast<const HostWideChar*>(entry.virtualPath.c_str()),
                                  reinterpret_cast<const HostWideChar*>(target.c_str()),

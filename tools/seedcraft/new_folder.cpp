@@ -191,11 +191,10 @@ int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, cons
     std::vector<Made> made;
     int replaced = 0;
     int result = FS_FILE_OK;
+    platform::FileError cause;
     const Step* failed = nullptr;
     std::optional<Diagnosis> folderFailure;
     {
-        // Every file made here is asked for, never a preview, wherever it goes.
-        const TemporaryFolderElsewhere elsewhere(top.target + u".seedcraft-none");
         ProgressBar bar(name);
         std::uint64_t done = 0;
         for (const Step& step : steps) {
@@ -227,6 +226,8 @@ int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, cons
                                      reinterpret_cast<const HostWideChar*>(step.target.c_str()),
                                      invocation.overwrite ? FS_COPYFLAGS_OVERWRITE : 0, nullptr);
             if (result != FS_FILE_OK) {
+                // Read before the bar's last drawing can change it.
+                cause = platform::FileErrorFromSystem(platform::GetLastErrorCode());
                 failed = &step;
                 break;
             }
@@ -260,7 +261,7 @@ int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, cons
         return kExitAborted;
     }
     // The cause is told while the files are as the failure left them.
-    status = folderFailure ? Fail(*folderFailure) : ReportNewFailure(plugin, failed->virtualPath, failed->target, result);
+    status = folderFailure ? Fail(*folderFailure) : ReportNewFailure(plugin, failed->virtualPath, failed->target, result, cause);
     const std::vector<std::u16string> left = Undo(made);
     if (!left.empty() || replaced > 0) Err("seedcraft: note: what it created is removed" + Remains(left, replaced) + "\n");
     return status;

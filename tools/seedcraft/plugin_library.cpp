@@ -36,7 +36,7 @@ std::optional<PluginLibrary> PluginLibrary::Load(const std::u16string& path, std
     Bind(plugin.library_, "FsFindFirstW", e.findFirstW, missing);
     Bind(plugin.library_, "FsFindNextW", e.findNextW, missing);
     Bind(plugin.library_, "FsFindClose", e.findClose, missing);
-    Bind(plugin.library_, "FsGetFileW", e.getFileW, missing);
+    Bind(plugin.library_, "SeedcraftGetFileW", e.getFileW, missing);
     Bind(plugin.library_, "FsExecuteFileW", e.executeFileW, missing);
     Bind(plugin.library_, "SeedcraftStreamEntryW", e.streamEntryW, missing);
     if (!missing.empty()) {

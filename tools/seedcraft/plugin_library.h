@@ -16,7 +16,9 @@ struct PluginExports {
     decltype(&abi::FsFindFirstW) findFirstW = nullptr;
     decltype(&abi::FsFindNextW) findNextW = nullptr;
     decltype(&abi::FsFindClose) findClose = nullptr;
-    decltype(&abi::FsGetFileW) getFileW = nullptr;
+    // FsGetFileW as the user's own copy: a target below the temporary folder
+    // is no preview, and the template's questions are put.
+    decltype(&abi::SeedcraftGetFileW) getFileW = nullptr;
     decltype(&abi::FsExecuteFileW) executeFileW = nullptr;
     decltype(&abi::SeedcraftStreamEntryW) streamEntryW = nullptr;
     // The plug-in's file, absolute.

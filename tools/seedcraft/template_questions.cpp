@@ -154,18 +154,3 @@ int SC_CALL OnRequest(int, int requestType, HostWideChar*, HostWideChar* text, H
 }
 
 }  // namespace seedcraft
-
-namespace seedcraft {
-
-TemporaryFolderElsewhere::TemporaryFolderElsewhere(const std::u16string& folder) {
-    for (const char16_t* name : {u"TMPDIR", u"TMP", u"TEMP"}) {
-        saved_.emplace_back(name, platform::ReadEnvironmentVariable(name));
-        platform::SetProcessEnvironment(name, folder);
-    }
-}
-
-TemporaryFolderElsewhere::~TemporaryFolderElsewhere() {
-    for (const auto& [name, value] : saved_) platform::SetProcessEnvironment(name, value);
-}
-
-}  // namespace seedcraft

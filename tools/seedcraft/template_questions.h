@@ -67,22 +67,3 @@ int SC_CALL OnRequest(int pluginNumber, int requestType, abi::HostWideChar* titl
                       abi::HostWideChar* answer, int answerSize);
 
 }  // namespace seedcraft
-
-namespace seedcraft {
-
-// The plug-in asks nothing for a file below the system's temporary folder,
-// which it takes for a host's preview. Every file the tool makes is the
-// user's own request, its scratch files too: while one of these lives, the
-// plug-in is shown `folder` as the temporary folder instead.
-class TemporaryFolderElsewhere {
-public:
-    explicit TemporaryFolderElsewhere(const std::u16string& folder);
-    TemporaryFolderElsewhere(const TemporaryFolderElsewhere&) = delete;
-    TemporaryFolderElsewhere& operator=(const TemporaryFolderElsewhere&) = delete;
-    ~TemporaryFolderElsewhere();
-
-private:
-    std::vector<std::pair<std::u16string, std::optional<std::u16string>>> saved_;
-};
-
-}  // namespace seedcraft

@@ -1,9 +1,9 @@
 #include "platform/common/utf8.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
+#include "platform/common/byte_scan.h"
 #include "platform/surrogates.h"
 
 namespace seedcraft::platform::utf8 {
@@ -221,27 +221,16 @@ std::size_t BoundaryAtOrBefore(std::string_view bytes, std::size_t limit) {
 namespace seedcraft::platform {
 
 bool IsWellFormedUtf8(std::string_view text) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const char* data = text.data();
+    const auto* s = reinterpret_cast<const unsigned char*>(data);
     const std::size_t n = text.size();
     const auto continuation = [s](std::size_t k) { return (s[k] & 0xC0u) == 0x80u; };
     for (std::size_t i = 0; i < n;) {
-        if (i + 16 <= n) {
-            // Plain text goes sixteen bytes at a time, then up to its first
-            // byte that is not ASCII.
-            std::uint64_t a, b;
-            std::memcpy(&a, s + i, 8);
-            std::memcpy(&b, s + i + 8, 8);
-            constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-            if (((a | b) & kHighBits) == 0) {
-                i += 16;
-                continue;
-            }
-            const std::uint64_t high = (a & kHighBits) != 0 ? a & kHighBits : b & kHighBits;
-            i += ((a & kHighBits) != 0 ? 0 : 8) + static_cast<std::size_t>(std::countr_zero(high)) / 8;
-        }
         const unsigned lead = s[i];
         if (lead < 0x80u) {
-            ++i;
+            // Runs of ASCII are skipped sixteen bytes at a time; a text with
+            // an accent every few words asks that after each one.
+            i = byte_scan::NextNonAscii(data, i + 1, n);
         } else if (lead < 0xC2u) {
             return false;  // a continuation byte, or an overlong two-byte lead
         } else if (lead < 0xE0u) {

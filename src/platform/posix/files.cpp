@@ -340,9 +340,15 @@ FileFacts DescribeFile(std::u16string_view path, LinkCount) {
         return facts;
     }
     facts.kind = S_ISREG(st.st_mode) ? FileKind::Regular : S_ISDIR(st.st_mode) ? FileKind::Directory : FileKind::Other;
+    // A device, FIFO or socket is refused as an open of one to read is.
+    if (facts.kind == FileKind::Other) facts.error = {FileError::AccessDenied, EACCES};
     // The owner's write bit is what the read-only attribute shows; root may
-    // write regardless, but a file so marked is still not to be replaced.
-    facts.readOnly = (st.st_mode & S_IWUSR) == 0 || ::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) != 0;
+    // write regardless, but a file so marked is still not to be replaced,
+    // with the reason an unprivileged write would meet.
+    const bool writable = ::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) == 0;
+    const int refusal = writable ? EACCES : errno;
+    facts.readOnly = (st.st_mode & S_IWUSR) == 0 || !writable;
+    if (facts.readOnly && facts.kind == FileKind::Regular) facts.error = FromErrno(refusal);
     facts.links = static_cast<std::uint32_t>(st.st_nlink);
     facts.lastWrite = FromTimespec(st.st_mtim);
     facts.ownedByUs = st.st_uid == ::geteuid();
@@ -350,7 +356,7 @@ FileFacts DescribeFile(std::u16string_view path, LinkCount) {
     return facts;
 }
 
-std::optional<std::u16string> FinalPathOf(std::u16string_view path) {
+std::optional<std::u16string> FinalPathOf(std::u16string_view path, FileError* error) {
     std::string current = Native(path);
     // As many links as the kernel itself follows before it calls it a loop.
     for (int hops = 0; hops <= 40; ++hops) {
@@ -358,7 +364,10 @@ std::optional<std::u16string> FinalPathOf(std::u16string_view path) {
         if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return NameBytesToWide(current);
         char text[PATH_MAX];
         const ssize_t length = ::readlink(current.c_str(), text, sizeof text);
-        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof text) return std::nullopt;
+        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof text) {
+            ReportError(error, FromErrno(length < 0 ? errno : ENAMETOOLONG));
+            return std::nullopt;
+        }
         const std::string link(text, static_cast<std::size_t>(length));
         if (link[0] == '/') {
             current = link;
@@ -367,6 +376,7 @@ std::optional<std::u16string> FinalPathOf(std::u16string_view path) {
             current = slash == std::string::npos ? link : current.substr(0, slash + 1) + link;
         }
     }
+    ReportError(error, FromErrno(ELOOP));
     return std::nullopt;
 }
 

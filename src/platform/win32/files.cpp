@@ -363,6 +363,10 @@ FileFacts DescribeFile(std::u16string_view path, LinkCount linkCount) {
                  : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? FileKind::Directory
                                                                   : FileKind::Regular;
     facts.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    // As an open of such a file for writing is refused.
+    if (facts.kind == FileKind::Other || (facts.readOnly && facts.kind == FileKind::Regular)) {
+        facts.error = {FileError::AccessDenied, ERROR_ACCESS_DENIED};
+    }
     facts.lastWrite = FromFileTime(data.ftLastWriteTime);
     if (facts.kind != FileKind::Regular || linkCount == LinkCount::NotWanted) return facts;
 
@@ -382,13 +386,14 @@ FileFacts DescribeFile(std::u16string_view path, LinkCount linkCount) {
     FILE_STANDARD_INFO standard;
     if (!GetFileInformationByHandleEx(file.get(), FileStandardInfo, &standard, sizeof standard)) {
         facts.kind = FileKind::Other;
+        facts.error = FromWin32(GetLastError());
         return facts;
     }
     facts.links = standard.NumberOfLinks;
     return facts;
 }
 
-std::optional<std::u16string> FinalPathOf(std::u16string_view path) {
+std::optional<std::u16string> FinalPathOf(std::u16string_view path, FileError* error) {
     const std::wstring native = win32::FilePath(path);
     const DWORD attributes = GetFileAttributesW(native.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
@@ -397,7 +402,10 @@ std::optional<std::u16string> FinalPathOf(std::u16string_view path) {
     const win32::ScopedHandle file =
         win32::OwnHandle(CreateFileW(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!file) return std::nullopt;
+    if (!file) {
+        ReportError(error, FromWin32(GetLastError()));
+        return std::nullopt;
+    }
     std::wstring final(MAX_PATH, L'\0');
     DWORD length =
         GetFinalPathNameByHandleW(file.get(), final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
@@ -405,7 +413,10 @@ std::optional<std::u16string> FinalPathOf(std::u16string_view path) {
         final.resize(length + 1);
         length = GetFinalPathNameByHandleW(file.get(), final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
     }
-    if (length == 0 || length >= final.size()) return std::nullopt;
+    if (length == 0 || length >= final.size()) {
+        ReportError(error, length == 0 ? FromWin32(GetLastError()) : FileError(FileError::Other));
+        return std::nullopt;
+    }
     return win32::FromWide(final.data(), length);
 }
 

@@ -1,7 +1,7 @@
 // The byte scans that the expander and the UTF-8 check skip ordinary text
 // with: the vector and the portable way against a literal table, then both
 // against a byte-by-byte reading at every start and length of mixed texts.
-#include "variables/byte_scan.h"
+#include "platform/common/byte_scan.h"
 
 #include <gtest/gtest.h>
 

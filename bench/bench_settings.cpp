@@ -13,6 +13,8 @@
 #include "config/settings.h"
 #include "config/settings_loader.h"
 
+using namespace seedcraft;
+
 static void BM_LoadSettings(benchmark::State& state) {
     const std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("seedcraft-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));

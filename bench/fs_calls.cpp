@@ -27,6 +27,9 @@
 #include <dlfcn.h>
 #endif
 
+using namespace seedcraft;
+using namespace seedcraft::abi;
+
 namespace {
 
 namespace fs = std::filesystem;

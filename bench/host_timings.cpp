@@ -61,6 +61,9 @@
 #include <unistd.h>
 #endif
 
+using namespace seedcraft;
+using namespace seedcraft::abi;
+
 namespace {
 
 // Virtual paths as the host spells them here, made once outside the timings.

@@ -18,6 +18,8 @@
 #include <unistd.h>
 #endif
 
+using namespace seedcraft;
+
 namespace {
 
 void Report(const char* name, double value) { std::printf("%s %.6g\n", name, value); }

@@ -25,6 +25,9 @@
 #include "without_leak_scan.h"
 #include "tree/virtual_path.h"
 
+using namespace seedcraft;
+using namespace seedcraft::abi;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -12,6 +12,8 @@
 #include "platform/platform.h"
 #include "platform/common/byte_scan.h"
 
+using namespace seedcraft;
+
 namespace {
 
 void Require(bool condition) {

@@ -15,6 +15,8 @@
 #include "tree/display_names.h"
 #include "variables/snapshot.h"
 
+using namespace seedcraft;
+
 namespace {
 
 using namespace std::string_view_literals;

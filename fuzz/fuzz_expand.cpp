@@ -11,6 +11,8 @@
 #include "variables/expand.h"
 #include "variables/snapshot.h"
 
+using namespace seedcraft;
+
 namespace {
 
 using namespace std::string_view_literals;

@@ -14,6 +14,8 @@
 #include "variables/expand_stream.h"
 #include "whole_text_expansion.h"
 
+using namespace seedcraft;
+
 namespace {
 
 using namespace std::string_view_literals;

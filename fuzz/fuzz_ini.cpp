@@ -8,6 +8,8 @@
 #include "config/ini_document.h"
 #include "config/settings.h"
 
+using namespace seedcraft;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const IniDocument ini = IniDocument::FromBytes(bytes);

@@ -11,6 +11,8 @@
 #include "platform/platform.h"
 #include "platform/surrogates.h"
 
+using namespace seedcraft;
+
 namespace {
 
 void Require(bool condition) {

@@ -15,6 +15,8 @@
 #include "platform/common/utf8.h"
 #include "platform/platform.h"
 
+using namespace seedcraft;
+
 namespace {
 
 void Require(bool condition) {

@@ -26,6 +26,8 @@
 #include "tree/listing.h"
 #include "tree/virtual_path.h"
 
+using namespace seedcraft;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -3,6 +3,8 @@
 
 #include "abi/records.h"
 
+namespace seedcraft::abi {
+
 // Progress of a copy: a non-zero answer asks the plug-in to abort.
 using ProgressProc = int(SC_CALL*)(int pluginNr, char* sourceName, char* targetName, int percentDone);
 using ProgressProcW = int(SC_CALL*)(int pluginNr, HostWideChar* sourceName, HostWideChar* targetName,
@@ -46,3 +48,5 @@ static_assert(offsetof(HostStartupInfo, InputBox) == 4 + 2 * 16384);
 static_assert(offsetof(HostStartupInfo, MessageBox) == 4 + 2 * 16384 + sizeof(void*));
 static_assert(sizeof(HostStartupInfo) == 4 + 2 * 16384 + 6 * sizeof(void*));
 #endif
+
+}  // namespace seedcraft::abi

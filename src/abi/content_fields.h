@@ -2,6 +2,8 @@
 // the fields, their types and the answers of a value request.
 #pragma once
 
+namespace seedcraft::abi {
+
 // Field types; a list of fields ends with FT_NOMOREFIELDS.
 inline constexpr int FT_NOMOREFIELDS = 0;
 inline constexpr int FT_NUMERIC_32 = 1;
@@ -20,3 +22,5 @@ enum ContentField : int {
     kExpandedField = 2,    // whether a copy gets the variables in its text expanded
     kContentFieldCount = 3,
 };
+
+}  // namespace seedcraft::abi

@@ -1,12 +1,15 @@
 // The functions the host finds in the plug-in by name, every one defined by
 // host/ as a thin adapter over a subsystem. Undecorated names in the system
 // calling convention; the .def file keeps the 32-bit names free of @N.
+// C linkage gives each its bare name, the namespace notwithstanding.
 #pragma once
 
 #include "abi/callbacks.h"
 #include "abi/records.h"
 #include "abi/result_codes.h"
 #include "abi/stream.h"
+
+namespace seedcraft::abi {
 
 SC_EXPORT int SC_CALL FsInit(int pluginNr, ProgressProc progress, UnusedCallback log, RequestProc request);
 SC_EXPORT int SC_CALL FsInitW(int pluginNr, ProgressProcW progress, UnusedCallback log, RequestProcW request);
@@ -57,3 +60,5 @@ SC_EXPORT int SC_CALL FsContentGetValueW(const HostWideChar* fileName, int field
 SC_EXPORT void ExtensionInitialize(HostStartupInfo* startupInfo);
 SC_EXPORT void ExtensionFinalize(void* reserved);
 #endif
+
+}  // namespace seedcraft::abi

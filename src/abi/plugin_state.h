@@ -6,6 +6,8 @@
 
 #include "abi/callbacks.h"
 
+namespace seedcraft::abi {
+
 // Each field is one machine word written by the load hook and the init calls
 // and read while copying, without a lock; atomics keep that well defined.
 struct PluginState {
@@ -24,3 +26,5 @@ struct PluginState {
 PluginState& GetPluginState();
 
 inline void* LoadedModule() { return GetPluginState().module.load(std::memory_order_relaxed); }
+
+}  // namespace seedcraft::abi

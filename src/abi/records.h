@@ -17,6 +17,8 @@
 #define SC_EXPORT extern "C" __attribute__((visibility("default")))
 #endif
 
+namespace seedcraft::abi {
+
 // The host's wide character: the compiler's wchar_t on Windows (two bytes),
 // char16_t natively, where wchar_t is four.
 #ifdef _WIN32
@@ -93,3 +95,5 @@ inline HostFileTime U64ToFileTime(std::uint64_t v) {
     t.dwHighDateTime = static_cast<std::uint32_t>(v >> 32);
     return t;
 }
+
+}  // namespace seedcraft::abi

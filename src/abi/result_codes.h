@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace seedcraft::abi {
+
 // Copy results.
 inline constexpr int FS_FILE_OK = 0;
 inline constexpr int FS_FILE_EXISTS = 1;
@@ -49,3 +51,5 @@ inline constexpr std::uint32_t kUnixPermissions = 07777;
 // FsStatusInfo: the host brackets an operation with a start and an end call.
 inline constexpr int FS_STATUS_START = 0;
 inline constexpr int FS_STATUS_END = 1;
+
+}  // namespace seedcraft::abi

@@ -8,6 +8,8 @@
 
 #include "abi/records.h"
 
+namespace seedcraft::abi {
+
 // Takes the next `count` bytes. 0 goes on; FS_FILE_USERABORT stops the
 // stream as the user asked, any other answer as a failed write, whose reason
 // the writer leaves as the thread's last error, as a failed system call does.
@@ -21,3 +23,5 @@ struct StreamFacts {
     std::int32_t expanded;  // 1: the text with its variables expanded; 0: the template byte for byte
     std::int32_t text;      // 1: well-formed UTF-8 without a NUL byte
 };
+
+}  // namespace seedcraft::abi

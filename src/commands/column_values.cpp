@@ -9,6 +9,8 @@
 #include "tree/path_registry.h"
 #include "tree/virtual_path.h"
 
+namespace seedcraft {
+
 namespace {
 
 std::u16string NameOnDisk(const std::u16string& templatePath) {
@@ -56,3 +58,5 @@ ColumnValue ColumnValueFor(const std::u16string& entry, Column column, platform:
     }
     return {};
 }
+
+}  // namespace seedcraft

@@ -8,6 +8,8 @@
 
 #include "platform/platform.h"
 
+namespace seedcraft {
+
 enum class Column { Order, NameOnDisk, Expanded };
 
 struct ColumnValue {
@@ -26,3 +28,5 @@ struct ColumnValue {
 // `entry`: the virtual path as the host gave it. `module`: the loaded plug-in,
 // beside which the settings may lie.
 ColumnValue ColumnValueFor(const std::u16string& entry, Column column, platform::ModuleHandle module);
+
+}  // namespace seedcraft

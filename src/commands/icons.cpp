@@ -5,6 +5,8 @@
 #include "tree/path_registry.h"
 #include "tree/virtual_path.h"
 
+namespace seedcraft {
+
 void* IconFor(const std::u16string& entry, bool smallIcon, platform::ModuleHandle module) {
     const std::u16string virtualPath = NormalizeVirtualPath(entry.c_str());
     if (virtualPath == kVirtualRoot) return nullptr;
@@ -13,3 +15,5 @@ void* IconFor(const std::u16string& entry, bool smallIcon, platform::ModuleHandl
     if (templatePath.empty()) return nullptr;
     return platform::FileIcon(templatePath, smallIcon);
 }
+
+}  // namespace seedcraft

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace seedcraft {
+
 std::optional<int> OrderNumber(std::u16string_view nameOnDisk) {
     if (nameOnDisk.empty() || nameOnDisk[0] < u'0' || nameOnDisk[0] > u'9') return std::nullopt;
     std::int64_t value = 0;
@@ -13,3 +15,5 @@ std::optional<int> OrderNumber(std::u16string_view nameOnDisk) {
     }
     return static_cast<int>(value);
 }
+
+}  // namespace seedcraft

@@ -6,6 +6,10 @@
 #include <optional>
 #include <string_view>
 
+namespace seedcraft {
+
 // Nothing when the name does not begin with a digit, or the number is larger
 // than a column of 32-bit numbers holds.
 std::optional<int> OrderNumber(std::u16string_view nameOnDisk);
+
+}  // namespace seedcraft

@@ -1,5 +1,7 @@
 #include "commands/properties_text.h"
 
+namespace seedcraft {
+
 namespace {
 
 const char16_t* OnOff(bool value) { return value ? u"on" : u"off"; }
@@ -86,3 +88,5 @@ std::u16string BuildPropertiesText(const std::u16string& virtualPath, const std:
     if (merged && !settings.MoreTemplates.empty()) AppendMoreTemplates(text, settings, *merged);
     return text;
 }
+
+}  // namespace seedcraft

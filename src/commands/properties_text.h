@@ -8,6 +8,8 @@
 #include "config/settings.h"
 #include "tree/merged_sources.h"
 
+namespace seedcraft {
+
 // What the box says about a view over several template folders: the origin
 // of the entry and what it shadows, and the state of each further folder.
 struct MergedFacts {
@@ -22,3 +24,5 @@ struct MergedFacts {
 // `merged` is left out (null) without [MoreTemplates].
 std::u16string BuildPropertiesText(const std::u16string& virtualPath, const std::u16string& templatePath,
                                    const Settings& settings, const MergedFacts* merged = nullptr);
+
+}  // namespace seedcraft

@@ -13,6 +13,8 @@
 #include "tree/path_registry.h"
 #include "tree/virtual_path.h"
 
+namespace seedcraft {
+
 namespace {
 
 // Why a template folder adds nothing to the view, in the user's words; empty
@@ -53,3 +55,5 @@ VerbResult RunVerb(std::u16string_view verb, const std::u16string& entry, platfo
     if (platform::EqualsAsciiNoCase(verb, u"properties")) return Properties(entry, module);
     return {VerbOutcome::NotServed, {}};
 }
+
+}  // namespace seedcraft

@@ -6,6 +6,8 @@
 
 #include "platform/platform.h"
 
+namespace seedcraft {
+
 enum class VerbOutcome {
     ShowInformation,  // "properties": the text is shown to the user, who closes it
     HostOpens,        // "open" on anything but the link entry: the host opens it itself
@@ -26,3 +28,5 @@ VerbResult RunVerb(std::u16string_view verb, const std::u16string& entry, platfo
 
 // The caption of the "properties" box.
 inline constexpr char16_t kInformationCaption[] = u"Seedcraft";
+
+}  // namespace seedcraft

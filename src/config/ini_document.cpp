@@ -9,6 +9,8 @@
 #include "platform/ascii_case.h"
 #include "platform/platform.h"
 
+namespace seedcraft {
+
 namespace {
 
 std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
@@ -41,7 +43,7 @@ std::optional<std::u16string_view> FindValue(std::u16string_view text, std::u16s
 
 IniLine ReadLine(std::u16string_view text, std::u16string_view section) {
     IniLine line;
-    line.text = config::TrimBlanks(text);
+    line.text = TrimBlanks(text);
     line.section = section;
     if (line.text.empty()) return line;
     if (line.text.front() == u';' || line.text.front() == u'#') {
@@ -54,8 +56,8 @@ IniLine ReadLine(std::u16string_view text, std::u16string_view section) {
         line.kind = IniLine::Kind::NotUnderstood;
     } else {
         line.kind = IniLine::Kind::Setting;
-        line.key = config::TrimBlanks(line.text.substr(0, equals));
-        line.rawValue = config::TrimBlanks(line.text.substr(equals + 1));
+        line.key = TrimBlanks(line.text.substr(0, equals));
+        line.rawValue = TrimBlanks(line.text.substr(equals + 1));
         line.value = line.rawValue;
         if (line.value.size() >= 2 && line.value.front() == u'"' && line.value.back() == u'"') {
             line.value = line.value.substr(1, line.value.size() - 2);
@@ -91,7 +93,7 @@ IniBoolReading ReadIniBool(std::u16string_view value) {
     for (const std::u16string_view word : {u"1", u"true", u"yes", u"on"}) {
         if (platform::EqualsAsciiNoCase(value, word)) return {true, true};
     }
-    return {config::ReadLeadingDecimal(value) != 0, false};
+    return {ReadLeadingDecimal(value) != 0, false};
 }
 
 IniDocument IniDocument::Load(std::u16string_view path) {
@@ -150,3 +152,5 @@ std::vector<IniEntry> IniDocument::Entries(std::u16string_view section) const {
     });
     return entries;
 }
+
+}  // namespace seedcraft

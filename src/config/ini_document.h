@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace seedcraft {
+
 // One key of a section with its value as GetString gives it.
 struct IniEntry {
     std::u16string key;
@@ -69,3 +71,5 @@ public:
 private:
     std::u16string text_;
 };
+
+}  // namespace seedcraft

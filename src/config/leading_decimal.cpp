@@ -1,6 +1,6 @@
 #include "config/leading_decimal.h"
 
-namespace config {
+namespace seedcraft {
 namespace {
 
 // The C locale's white space; only ASCII, so the result never depends on the machine.
@@ -28,4 +28,4 @@ std::int32_t ReadLeadingDecimal(std::u16string_view text) {
     return magnitude >= kCap ? INT32_MAX : static_cast<std::int32_t>(magnitude);
 }
 
-}  // namespace config
+}  // namespace seedcraft

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
-namespace config {
+namespace seedcraft {
 
 // Leading white space skipped, an optional sign, then decimal digits up to
 // the first other character; no digits give 0. Windows' long is 32 bits, so
 // values beyond it saturate at INT32_MIN / INT32_MAX as wcstol's do there.
 std::int32_t ReadLeadingDecimal(std::u16string_view text);
 
-}  // namespace config
+}  // namespace seedcraft

@@ -7,6 +7,8 @@
 #include "config/text_trim.h"
 #include "platform/platform.h"
 
+namespace seedcraft {
+
 namespace {
 
 constexpr char16_t kSeparator = platform::kPathSeparator;
@@ -107,7 +109,7 @@ ExtensionSet ParseExtensionList(std::u16string_view text) {
     ExtensionSet extensions;
     std::u16string token;
     const auto finishToken = [&] {
-        const std::u16string_view trimmed = config::TrimBlanks(token);
+        const std::u16string_view trimmed = TrimBlanks(token);
         if (!trimmed.empty()) {
             std::u16string member;
             if (trimmed.front() != u'.') member = u".";
@@ -127,3 +129,5 @@ ExtensionSet ParseExtensionList(std::u16string_view text) {
     finishToken();
     return extensions;
 }
+
+}  // namespace seedcraft

@@ -9,6 +9,8 @@
 #include "platform/ascii_case.h"
 #include "platform/platform.h"
 
+namespace seedcraft {
+
 // Dot-prefixed extensions; members differing only in ASCII case are one.
 using ExtensionSet = std::set<std::u16string, platform::AsciiNoCaseLess>;
 
@@ -60,3 +62,5 @@ inline constexpr std::u16string_view kMoreTemplatesSection = u"MoreTemplates";
 Settings LoadSettings(platform::ModuleHandle module);
 
 ExtensionSet ParseExtensionList(std::u16string_view text);
+
+}  // namespace seedcraft

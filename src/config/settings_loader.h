@@ -8,6 +8,8 @@
 
 #include "config/settings.h"
 
+namespace seedcraft {
+
 // The folder of a module file: everything before its last separator, or the
 // whole path when it has none.
 std::u16string PluginFolderOf(std::u16string_view modulePath);
@@ -21,3 +23,5 @@ std::u16string DefaultTemplatesPath(std::u16string_view pluginFolder);
 
 // LoadSettings for a plug-in that lives in `pluginFolder`.
 Settings LoadSettingsFor(const std::u16string& pluginFolder);
+
+}  // namespace seedcraft

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace config {
+namespace seedcraft {
 
 constexpr bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
@@ -13,4 +13,4 @@ constexpr std::u16string_view TrimBlanks(std::u16string_view text) {
     return text;
 }
 
-}  // namespace config
+}  // namespace seedcraft

@@ -4,6 +4,8 @@
 #include "creation/copy_loop.h"
 #include "creation/staged_target.h"
 
+namespace seedcraft {
+
 namespace {
 
 CopyOutcome OutcomeOf(platform::File::ChunkResult chunk) {
@@ -35,3 +37,5 @@ CopyOutcome CopyTemplateBytes(platform::File& source, const CopyJob& job, CopyPr
                               {}};
     return CopyInChunks(source, size, target, CopyBufferFor(size), same, job.times, job.overwrite, progress, job.cause);
 }
+
+}  // namespace seedcraft

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace seedcraft {
+
 // A chunk: large enough that a big file costs few calls, small enough that
 // progress reports come often and memory stays flat.
 inline constexpr std::size_t kCopyChunk = 262144;
@@ -20,3 +22,5 @@ inline std::size_t CopyBufferFor(std::uint64_t size) {
     if (size >= kCopyChunk) return kCopyChunk;
     return std::max(kSmallest, static_cast<std::size_t>(size) + 1);
 }
+
+}  // namespace seedcraft

@@ -15,6 +15,8 @@
 #include "platform/last_error.h"
 #include "variables/expand_stream.h"
 
+namespace seedcraft {
+
 namespace {
 
 // The most the "%" lookahead reads at a time: the question is rare and
@@ -171,3 +173,5 @@ CopyOutcome ExpandTemplateText(platform::File& source, std::uint64_t size, const
         if (got == 0) return expansion.Finish();
     }
 }
+
+}  // namespace seedcraft

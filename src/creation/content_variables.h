@@ -15,6 +15,8 @@
 #include "creation/create_from_template.h"
 #include "platform/platform.h"
 
+namespace seedcraft {
+
 // The open template's text read, checked and expanded chunk by chunk, with
 // a progress report after each chunk and a final 100, as the byte copy
 // reports. An existing target is replaced only when the job says so; one
@@ -30,3 +32,5 @@ CopyOutcome CopyWithContentVariables(platform::File& source, const CopyJob& job,
 CopyOutcome ExpandTemplateText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,
                                const SnapshotRef& snapshot, const std::function<bool(std::string_view)>& write,
                                CopyAnswers* answers = nullptr);
+
+}  // namespace seedcraft

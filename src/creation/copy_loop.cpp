@@ -4,6 +4,8 @@
 
 #include "platform/last_error.h"
 
+namespace seedcraft {
+
 int PercentDone(std::uint64_t copied, std::uint64_t size) {
     if (size == 0) return 100;
     // A template that grows while it is copied must not take the host past 100.
@@ -51,3 +53,5 @@ CopyOutcome CopyInChunks(platform::File& source, std::uint64_t size, StagedTarge
     progress.Report(100);
     return CopyOutcome::Done;
 }
+
+}  // namespace seedcraft

@@ -11,6 +11,8 @@
 #include "creation/staged_target.h"
 #include "platform/platform.h"
 
+namespace seedcraft {
+
 // What happens to each chunk on its way from the template to the new file.
 struct ChunkTransform {
     // Takes the next chunk of at most `room` bytes of the template, through
@@ -32,3 +34,5 @@ CopyOutcome CopyInChunks(platform::File& source, std::uint64_t size, StagedTarge
 
 // Copied × 100 ÷ size, truncated and kept within 0 to 100; 100 when the size is unknown.
 int PercentDone(std::uint64_t copied, std::uint64_t size);
+
+}  // namespace seedcraft

@@ -8,6 +8,8 @@
 #include "tree/virtual_path.h"
 #include "variables/snapshot.h"
 
+namespace seedcraft {
+
 CopyOutcome CopyOut(const CopyOutRequest& request, platform::ModuleHandle module, const ProgressSink& progress,
                     platform::FileError* cause) {
     const std::u16string virtualPath = NormalizeVirtualPath(request.entry.c_str());
@@ -43,3 +45,5 @@ CopyOutcome CopyOut(const CopyOutRequest& request, platform::ModuleHandle module
     job.answers = &answers;
     return CreateFromTemplate(job, reports);
 }
+
+}  // namespace seedcraft

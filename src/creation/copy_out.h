@@ -9,6 +9,8 @@
 #include "creation/question_answers.h"
 #include "platform/platform.h"
 
+namespace seedcraft {
+
 struct CopyOutRequest {
     // The entry's virtual path as the host gave it (empty: the root).
     std::u16string entry;
@@ -31,3 +33,5 @@ struct CopyOutRequest {
 // call failed.
 CopyOutcome CopyOut(const CopyOutRequest& request, platform::ModuleHandle module, const ProgressSink& progress,
                     platform::FileError* cause = nullptr);
+
+}  // namespace seedcraft

@@ -1,6 +1,8 @@
 // How a copy out of the virtual folder ended, in the creation code's own terms.
 #pragma once
 
+namespace seedcraft {
+
 enum class CopyOutcome {
     Done,              // the target was written and its times set
     TargetExists,      // a file or folder of that name exists and overwriting was not asked for
@@ -13,3 +15,5 @@ enum class CopyOutcome {
     // made, and the template is copied byte for byte instead.
     NotUtf8,
 };
+
+}  // namespace seedcraft

@@ -4,6 +4,8 @@
 #include <functional>
 #include <utility>
 
+namespace seedcraft {
+
 // Told the percentage done; true when the user asked to abort.
 using ProgressSink = std::function<bool(int percent)>;
 
@@ -24,3 +26,5 @@ private:
     ProgressSink sink_;
     int shown_ = 0;
 };
+
+}  // namespace seedcraft

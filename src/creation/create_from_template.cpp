@@ -3,6 +3,8 @@
 #include "creation/byte_copy.h"
 #include "creation/content_variables.h"
 
+namespace seedcraft {
+
 // A template of a type listed for its contents that cannot be opened counts
 // as not there, whatever the reason; otherwise only a missing file or folder
 // does, and any other refusal is a failure to read.
@@ -34,3 +36,5 @@ CopyOutcome CreateFromTemplate(const CopyJob& job, CopyProgress& progress) {
     }
     return CopyTemplateBytes(source, job, progress);
 }
+
+}  // namespace seedcraft

@@ -10,6 +10,8 @@
 #include "platform/platform.h"
 #include "variables/snapshot.h"
 
+namespace seedcraft {
+
 struct CopyJob {
     std::u16string templatePath;
     std::u16string targetPath;
@@ -35,3 +37,5 @@ CopyOutcome OpenFailure(platform::FileError error, bool expandContents);
 // when the template's own times cannot be read.
 platform::FileTimes ChooseFileTimes(bool useSnapshotTime, const std::u16string& templatePath,
                                     const Snapshot& snapshot);
+
+}  // namespace seedcraft

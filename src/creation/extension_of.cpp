@@ -1,6 +1,8 @@
 #include "creation/extension_of.h"
 #include "tree/virtual_path.h"
 
+namespace seedcraft {
+
 std::u16string ExtensionOf(std::u16string_view virtualPath) {
     // A name holds neither the separator nor "/".
     constexpr char16_t kBreaks[] = {kVirtualSeparator, u'/', u'\0'};
@@ -10,3 +12,5 @@ std::u16string ExtensionOf(std::u16string_view virtualPath) {
     if (dot == std::u16string_view::npos) return {};
     return std::u16string(last.substr(dot));
 }
+
+}  // namespace seedcraft

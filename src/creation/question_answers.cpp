@@ -3,6 +3,8 @@
 #include <mutex>
 #include <optional>
 
+namespace seedcraft {
+
 namespace {
 
 // The answers of the operation in progress, by label. Held under the lock
@@ -90,3 +92,5 @@ bool CopyAnswers::Answer(const Question& question, std::u16string& answer) {
     }
     return true;
 }
+
+}  // namespace seedcraft

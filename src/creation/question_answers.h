@@ -11,6 +11,8 @@
 
 #include "variables/questions.h"
 
+namespace seedcraft {
+
 enum class AskOutcome { Answered, Cancelled };
 
 // Puts `question` to the user for the file at `targetPath`. `answer` holds the
@@ -47,3 +49,5 @@ private:
     std::vector<std::pair<std::u16string, std::u16string>> own_;
     bool cancelled_ = false;
 };
+
+}  // namespace seedcraft

@@ -6,6 +6,8 @@
 #include "creation/utf8_checker.h"
 #include "platform/last_error.h"
 
+namespace seedcraft {
+
 ReadAhead::ReadAhead(platform::File& source, std::size_t room) : source_(source), room_(room) {
     buffers_[0] = std::make_unique_for_overwrite<char[]>(room_);
     buffers_[1] = std::make_unique_for_overwrite<char[]>(room_);
@@ -85,3 +87,5 @@ void ReadAhead::Run() {
         offset += chunk.bytes.size();
     }
 }
+
+}  // namespace seedcraft

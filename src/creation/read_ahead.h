@@ -14,6 +14,8 @@
 #include "creation/copy_outcome.h"
 #include "platform/platform.h"
 
+namespace seedcraft {
+
 class Utf8Checker;
 
 class ReadAhead {
@@ -68,3 +70,5 @@ private:
     bool finished_ = false;
     std::thread thread_;
 };
+
+}  // namespace seedcraft

@@ -7,6 +7,8 @@
 #include "creation/temporary_files.h"
 #include "platform/last_error.h"
 
+namespace seedcraft {
+
 namespace {
 
 constexpr int kAttempts = 16;
@@ -238,3 +240,5 @@ CopyOutcome StagedTarget::Commit(bool overwrite) {
     RemoveStaleLeftovers(target_);
     return CopyOutcome::Done;
 }
+
+}  // namespace seedcraft

@@ -8,6 +8,8 @@
 #include "creation/copy_outcome.h"
 #include "platform/platform.h"
 
+namespace seedcraft {
+
 // Mostly the new file is written under a temporary name beside the target
 // (beside the file a symbolic link at the target leads to) and moved over it
 // only when complete; the file it replaces hands on its owner, permissions
@@ -64,3 +66,5 @@ private:
     bool inPlace_ = false;
     bool done_ = false;
 };
+
+}  // namespace seedcraft

@@ -6,6 +6,8 @@
 #include "creation/temporary_files.h"
 #include "platform/platform.h"
 
+namespace seedcraft {
+
 namespace {
 
 // A copy writes its new file without pause, and one held up longer than this
@@ -75,3 +77,5 @@ void RemoveStaleLeftovers(const std::u16string& targetPath) {
         }
     }
 }
+
+}  // namespace seedcraft

@@ -16,6 +16,8 @@
 #include "tree/virtual_path.h"
 #include "variables/snapshot.h"
 
+namespace seedcraft {
+
 namespace {
 
 // The reason a call just failed with, while it is still the thread's last error.
@@ -141,3 +143,5 @@ StreamedEntry StreamEntry(const std::u16string& entry, platform::ModuleHandle mo
     streamed.text = streamed.outcome == CopyOutcome::Done && writer.Text();
     return streamed;
 }
+
+}  // namespace seedcraft

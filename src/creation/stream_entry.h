@@ -10,6 +10,8 @@
 #include "creation/question_answers.h"
 #include "platform/platform.h"
 
+namespace seedcraft {
+
 struct StreamedEntry {
     CopyOutcome outcome = CopyOutcome::Done;
     bool expanded = false;  // through the content path, not byte for byte
@@ -30,3 +32,5 @@ struct StreamedEntry {
 StreamedEntry StreamEntry(const std::u16string& entry, platform::ModuleHandle module,
                           const std::function<CopyOutcome(std::string_view)>& write, const AskUser& ask = {},
                           platform::FileError* cause = nullptr);
+
+}  // namespace seedcraft

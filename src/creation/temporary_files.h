@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace seedcraft {
+
 enum class TemporaryKind {
     NewFile,      // the new file until it is complete: "<target>.seedcraft-<12 hex digits>.tmp"
     OldContents,  // the old file's contents or the old file itself, kept until the new one is in place: ".bak"
@@ -27,3 +29,5 @@ bool IsTemporaryName(std::u16string_view name, TemporaryKind kind);
 // longer than any copy could still be running. A folder is read at most once
 // in ten minutes.
 void RemoveStaleLeftovers(const std::u16string& targetPath);
+
+}  // namespace seedcraft

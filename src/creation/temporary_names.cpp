@@ -4,6 +4,8 @@
 #include "creation/temporary_files.h"
 #include "platform/platform.h"
 
+namespace seedcraft {
+
 namespace {
 
 constexpr std::u16string_view kMarker = u".seedcraft-";
@@ -69,3 +71,5 @@ bool IsTemporaryName(std::u16string_view name, TemporaryKind kind) {
     const std::u16string_view marker = name.substr(head.size(), kMarker.size());
     return (marker == kMarker && !head.empty()) || (marker == kShortMarker && head.empty());
 }
+
+}  // namespace seedcraft

@@ -2,6 +2,8 @@
 
 #include "platform/text.h"
 
+namespace seedcraft {
+
 namespace {
 
 constexpr std::size_t kLongestSequence = 4;
@@ -51,3 +53,5 @@ bool Utf8Checker::Check(std::string_view bytes) {
     if (!platform::IsWellFormedUtf8(bytes)) bad_ = true;
     return !bad_;
 }
+
+}  // namespace seedcraft

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace seedcraft {
+
 class Utf8Checker {
 public:
     // False once an ill-formed sequence has been seen.
@@ -22,3 +24,5 @@ private:
     std::size_t heldCount_ = 0;
     bool bad_ = false;
 };
+
+}  // namespace seedcraft

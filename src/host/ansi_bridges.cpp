@@ -9,19 +9,23 @@
 #include "platform/platform.h"
 #include "platform/surrogates.h"
 
+namespace seedcraft {
+
 namespace {
 
-const HostWideChar* AsHost(const std::u16string& text) { return reinterpret_cast<const HostWideChar*>(text.c_str()); }
+const abi::HostWideChar* AsHost(const std::u16string& text) {
+    return reinterpret_cast<const abi::HostWideChar*>(text.c_str());
+}
 
 // Field by field, so that no byte of the caller's record beyond the name's
 // terminator and the emptied short name is written. The name is converted
 // first, into a buffer of our own: a conversion that fails leaves the
 // caller's record as it was.
-void ConvertRecord(const FindDataW& wide, FindDataA* ansi) {
+void ConvertRecord(const abi::FindDataW& wide, abi::FindDataA* ansi) {
     // A name too long for the ANSI field is cut at a character boundary and
     // still terminated.
     char name[sizeof ansi->cFileName];
-    const std::size_t length = platform::WideToAnsi(WideName(wide), name, sizeof name);
+    const std::size_t length = platform::WideToAnsi(abi::WideName(wide), name, sizeof name);
     ansi->dwFileAttributes = wide.dwFileAttributes;
     ansi->ftCreationTime = wide.ftCreationTime;
     ansi->ftLastAccessTime = wide.ftLastAccessTime;
@@ -37,17 +41,17 @@ void ConvertRecord(const FindDataW& wide, FindDataA* ansi) {
 // A listing that goes back to FsFindClose unless it reaches the host.
 class PendingListing {
 public:
-    explicit PendingListing(HostHandle handle) : handle_(handle) {}
+    explicit PendingListing(abi::HostHandle handle) : handle_(handle) {}
     PendingListing(const PendingListing&) = delete;
     PendingListing& operator=(const PendingListing&) = delete;
     ~PendingListing() {
-        if (handle_ != kInvalidHostHandle) FsFindClose(handle_);
+        if (handle_ != abi::kInvalidHostHandle) abi::FsFindClose(handle_);
     }
-    HostHandle Get() const { return handle_; }
-    HostHandle Release() { return std::exchange(handle_, kInvalidHostHandle); }
+    abi::HostHandle Get() const { return handle_; }
+    abi::HostHandle Release() { return std::exchange(handle_, abi::kInvalidHostHandle); }
 
 private:
-    HostHandle handle_;
+    abi::HostHandle handle_;
 };
 
 }  // namespace
@@ -55,7 +59,7 @@ private:
 // Each bridge fails the way its wide twin does; the twins guard themselves,
 // the bridges guard their own conversions.
 
-SC_EXPORT HostHandle SC_CALL FsFindFirst(const char* path, FindDataA* findData) {
+SC_EXPORT abi::HostHandle SC_CALL abi::FsFindFirst(const char* path, FindDataA* findData) {
     return platform::GuardExport(kInvalidHostHandle, kErrorNotEnoughMemory, [&] {
         const std::u16string widePath = platform::AnsiToWide(path);
         FindDataW wide{};
@@ -66,7 +70,7 @@ SC_EXPORT HostHandle SC_CALL FsFindFirst(const char* path, FindDataA* findData) 
     });
 }
 
-SC_EXPORT int SC_CALL FsFindNext(HostHandle handle, FindDataA* findData) {
+SC_EXPORT int SC_CALL abi::FsFindNext(HostHandle handle, FindDataA* findData) {
     return platform::GuardExport(0, [&] {
         FindDataW wide{};
         const int result = FsFindNextW(handle, &wide);
@@ -75,7 +79,8 @@ SC_EXPORT int SC_CALL FsFindNext(HostHandle handle, FindDataA* findData) {
     });
 }
 
-SC_EXPORT int SC_CALL FsGetFile(const char* remoteName, const char* localName, int copyFlags, RemoteInfo* remoteInfo) {
+SC_EXPORT int SC_CALL abi::FsGetFile(const char* remoteName, const char* localName, int copyFlags,
+                                     RemoteInfo* remoteInfo) {
     return platform::GuardExport(FS_FILE_WRITEERROR, [&] {
         const std::u16string wideRemote = platform::AnsiToWide(remoteName);
         const std::u16string wideLocal = platform::AnsiToWide(localName);
@@ -83,7 +88,7 @@ SC_EXPORT int SC_CALL FsGetFile(const char* remoteName, const char* localName, i
     });
 }
 
-SC_EXPORT int SC_CALL FsExecuteFile(HostWindow mainWin, char* remoteName, const char* verb) {
+SC_EXPORT int SC_CALL abi::FsExecuteFile(HostWindow mainWin, char* remoteName, const char* verb) {
     // The caller's buffer is written last, after the conversion that may fail.
     return platform::GuardExport(FS_EXEC_ERROR, [&] {
         const std::u16string widePath = platform::AnsiToWide(remoteName);
@@ -100,9 +105,11 @@ SC_EXPORT int SC_CALL FsExecuteFile(HostWindow mainWin, char* remoteName, const 
     });
 }
 
-SC_EXPORT int SC_CALL FsExtractCustomIcon(const char* remoteName, int extractFlags, HostIcon* theIcon) {
+SC_EXPORT int SC_CALL abi::FsExtractCustomIcon(const char* remoteName, int extractFlags, HostIcon* theIcon) {
     return platform::GuardExport(FS_ICON_USEDEFAULT, [&] {
         const std::u16string widePath = platform::AnsiToWide(remoteName);
         return FsExtractCustomIconW(AsHost(widePath), extractFlags, theIcon);
     });
 }
+
+}  // namespace seedcraft

@@ -8,6 +8,8 @@
 #include "abi/plugin_state.h"
 #include "platform/platform.h"
 
+namespace seedcraft {
+
 namespace {
 
 // Room for the user's answer, terminator included.
@@ -22,16 +24,17 @@ std::u16string FileNameOf(const std::u16string& path) {
     return slash == std::u16string::npos ? path : path.substr(slash + 1);
 }
 
-AskOutcome AskWide(RequestProcW request, const Question& question, const std::u16string& targetPath,
+AskOutcome AskWide(abi::RequestProcW request, const Question& question, const std::u16string& targetPath,
                    std::u16string& answer) {
     std::u16string title = FileNameOf(targetPath);
     std::u16string text = question.label;
     std::vector<char16_t> buffer(kAnswerUnits, u'\0');
     std::copy_n(answer.begin(), std::min(answer.size(), kAnswerUnits - 1), buffer.begin());
-    const int pluginNumber = GetPluginState().pluginNumber.load(std::memory_order_relaxed);
-    const int answered = request(pluginNumber, kRequestFreeText, reinterpret_cast<HostWideChar*>(title.data()),
-                                 reinterpret_cast<HostWideChar*>(text.data()),
-                                 reinterpret_cast<HostWideChar*>(buffer.data()), static_cast<int>(kAnswerUnits));
+    const int pluginNumber = abi::GetPluginState().pluginNumber.load(std::memory_order_relaxed);
+    const int answered =
+        request(pluginNumber, abi::kRequestFreeText, reinterpret_cast<abi::HostWideChar*>(title.data()),
+                reinterpret_cast<abi::HostWideChar*>(text.data()), reinterpret_cast<abi::HostWideChar*>(buffer.data()),
+                static_cast<int>(kAnswerUnits));
     if (answered == 0) return AskOutcome::Cancelled;
     // A host that forgets the terminator is held to the buffer's end.
     buffer.back() = u'\0';
@@ -39,7 +42,7 @@ AskOutcome AskWide(RequestProcW request, const Question& question, const std::u1
     return AskOutcome::Answered;
 }
 
-AskOutcome AskAnsi(RequestProc request, const Question& question, const std::u16string& targetPath,
+AskOutcome AskAnsi(abi::RequestProc request, const Question& question, const std::u16string& targetPath,
                    std::u16string& answer) {
     std::vector<char> title(kAnsiAnswerBytes);
     std::vector<char> text(kAnsiAnswerBytes);
@@ -47,8 +50,8 @@ AskOutcome AskAnsi(RequestProc request, const Question& question, const std::u16
     platform::WideToAnsi(FileNameOf(targetPath), title.data(), title.size());
     platform::WideToAnsi(question.label, text.data(), text.size());
     platform::WideToAnsi(answer, buffer.data(), buffer.size());
-    const int pluginNumber = GetPluginState().pluginNumber.load(std::memory_order_relaxed);
-    const int answered = request(pluginNumber, kRequestFreeText, title.data(), text.data(), buffer.data(),
+    const int pluginNumber = abi::GetPluginState().pluginNumber.load(std::memory_order_relaxed);
+    const int answered = request(pluginNumber, abi::kRequestFreeText, title.data(), text.data(), buffer.data(),
                                  static_cast<int>(buffer.size()));
     if (answered == 0) return AskOutcome::Cancelled;
     buffer.back() = '\0';
@@ -59,16 +62,18 @@ AskOutcome AskAnsi(RequestProc request, const Question& question, const std::u16
 }  // namespace
 
 AskUser HostAsker() {
-    const PluginState& state = GetPluginState();
-    if (const RequestProcW wide = state.wideRequest.load(std::memory_order_relaxed)) {
+    const abi::PluginState& state = abi::GetPluginState();
+    if (const abi::RequestProcW wide = state.wideRequest.load(std::memory_order_relaxed)) {
         return [wide](const Question& question, const std::u16string& targetPath, std::u16string& answer) {
             return AskWide(wide, question, targetPath, answer);
         };
     }
-    if (const RequestProc ansi = state.ansiRequest.load(std::memory_order_relaxed)) {
+    if (const abi::RequestProc ansi = state.ansiRequest.load(std::memory_order_relaxed)) {
         return [ansi](const Question& question, const std::u16string& targetPath, std::u16string& answer) {
             return AskAnsi(ansi, question, targetPath, answer);
         };
     }
     return AskUser();
 }
+
+}  // namespace seedcraft

@@ -3,6 +3,10 @@
 
 #include "creation/question_answers.h"
 
+namespace seedcraft {
+
 // The input box the host handed over to the init calls, wide preferred;
 // none when the host gave neither.
 AskUser HostAsker();
+
+}  // namespace seedcraft

@@ -7,6 +7,8 @@
 #include "platform/common/export_guard.h"
 #include "platform/platform.h"
 
+namespace seedcraft {
+
 namespace {
 constexpr char kRootName[] = "Seedcraft";
 }
@@ -20,7 +22,7 @@ constexpr unsigned long kProcessAttach = 1;
 // binary interface (HINSTANCE, DWORD, LPVOID; BOOL as the result).
 extern "C" int SC_CALL DllMain(void* instance, unsigned long reason, void*) {
     if (reason == kProcessAttach) {
-        GetPluginState().module.store(instance, std::memory_order_relaxed);
+        abi::GetPluginState().module.store(instance, std::memory_order_relaxed);
         platform::DeclineThreadNotifications(instance);
     }
     return 1;
@@ -28,14 +30,14 @@ extern "C" int SC_CALL DllMain(void* instance, unsigned long reason, void*) {
 #else
 // A shared object has no DllMain; a constructor plays its part at load.
 __attribute__((constructor)) static void RecordLoadedModule() {
-    GetPluginState().module.store(platform::CurrentModule(), std::memory_order_relaxed);
+    abi::GetPluginState().module.store(platform::CurrentModule(), std::memory_order_relaxed);
 }
 #endif
 
 // None of these allocate today; they keep the guard so that nothing added
 // later can throw into the host.
 
-SC_EXPORT int SC_CALL FsInit(int pluginNr, ProgressProc progress, UnusedCallback, RequestProc request) {
+SC_EXPORT int SC_CALL abi::FsInit(int pluginNr, ProgressProc progress, UnusedCallback, RequestProc request) {
     platform::GuardExport([&] {
         PluginState& state = GetPluginState();
         state.pluginNumber.store(pluginNr, std::memory_order_relaxed);
@@ -45,7 +47,7 @@ SC_EXPORT int SC_CALL FsInit(int pluginNr, ProgressProc progress, UnusedCallback
     return 0;
 }
 
-SC_EXPORT int SC_CALL FsInitW(int pluginNr, ProgressProcW progress, UnusedCallback, RequestProcW request) {
+SC_EXPORT int SC_CALL abi::FsInitW(int pluginNr, ProgressProcW progress, UnusedCallback, RequestProcW request) {
     platform::GuardExport([&] {
         PluginState& state = GetPluginState();
         state.pluginNumber.store(pluginNr, std::memory_order_relaxed);
@@ -55,7 +57,7 @@ SC_EXPORT int SC_CALL FsInitW(int pluginNr, ProgressProcW progress, UnusedCallba
     return 0;
 }
 
-SC_EXPORT void SC_CALL FsGetDefRootName(char* defRootName, int maxLen) {
+SC_EXPORT void SC_CALL abi::FsGetDefRootName(char* defRootName, int maxLen) {
     platform::GuardExport([&] {
         // As lstrcpynA: at most maxLen - 1 characters, then a terminator.
         if (defRootName == nullptr || maxLen <= 0) return;
@@ -66,14 +68,14 @@ SC_EXPORT void SC_CALL FsGetDefRootName(char* defRootName, int maxLen) {
     });
 }
 
-SC_EXPORT void SC_CALL FsSetDefaultParams(DefaultParams*) {
+SC_EXPORT void SC_CALL abi::FsSetDefaultParams(DefaultParams*) {
     platform::GuardExport([] {});
 }
 
 #ifndef _WIN32
 // A record shorter than the one declared here comes from a host that does not
 // offer these dialogs; its fields are not read.
-SC_EXPORT void ExtensionInitialize(HostStartupInfo* startupInfo) {
+SC_EXPORT void abi::ExtensionInitialize(HostStartupInfo* startupInfo) {
     platform::GuardExport([&] {
         HostMessageBox messageBox = nullptr;
         if (startupInfo != nullptr && startupInfo->StructSize >= sizeof(HostStartupInfo)) {
@@ -83,7 +85,9 @@ SC_EXPORT void ExtensionInitialize(HostStartupInfo* startupInfo) {
     });
 }
 
-SC_EXPORT void ExtensionFinalize(void*) {
+SC_EXPORT void abi::ExtensionFinalize(void*) {
     platform::GuardExport([] { GetPluginState().messageBox.store(nullptr, std::memory_order_relaxed); });
 }
 #endif
+
+}  // namespace seedcraft

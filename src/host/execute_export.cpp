@@ -9,24 +9,26 @@
 #include "platform/platform.h"
 #include "platform/surrogates.h"
 
+namespace seedcraft {
+
 namespace {
 
 // As lstrcpynW with the host's MAX_PATH buffer: 259 characters and a
 // terminator, but never half a character.
-void WriteFolder(HostWideChar* buffer, const std::u16string& folder) {
-    const std::u16string_view path = platform::CutWhole(folder, kMaxPath - 1);
-    char16_t* out = AsChar16(buffer);
+void WriteFolder(abi::HostWideChar* buffer, const std::u16string& folder) {
+    const std::u16string_view path = platform::CutWhole(folder, abi::kMaxPath - 1);
+    char16_t* out = abi::AsChar16(buffer);
     path.copy(out, path.size());
     out[path.size()] = u'\0';
 }
 
-void ShowInformation(HostWindow mainWin, const std::u16string& text) {
+void ShowInformation(abi::HostWindow mainWin, const std::u16string& text) {
     // A host on Linux never shows what goes to standard error: its own box, when it offers one.
-    if (const HostMessageBox hostBox = GetPluginState().messageBox.load(std::memory_order_relaxed)) {
+    if (const abi::HostMessageBox hostBox = abi::GetPluginState().messageBox.load(std::memory_order_relaxed)) {
         // A person reads this box: the stray bytes of a name that is not UTF-8 show as \xE9.
         std::string utf8Text = platform::WideToUtf8(platform::ReadableName(text));
         std::string caption = platform::WideToUtf8(kInformationCaption);
-        hostBox(utf8Text.data(), caption.data(), kHostMessageBoxInformation);
+        hostBox(utf8Text.data(), caption.data(), abi::kHostMessageBoxInformation);
         return;
     }
     platform::ShowInformationBox(mainWin, text, kInformationCaption);
@@ -34,7 +36,7 @@ void ShowInformation(HostWindow mainWin, const std::u16string& text) {
 
 }  // namespace
 
-SC_EXPORT int SC_CALL FsExecuteFileW(HostWindow mainWin, HostWideChar* remoteName, const HostWideChar* verb) {
+SC_EXPORT int SC_CALL abi::FsExecuteFileW(HostWindow mainWin, HostWideChar* remoteName, const HostWideChar* verb) {
     // The host's buffer is written only after the last allocation, so a
     // failure leaves it as it was.
     return platform::GuardExport(FS_EXEC_ERROR, [&] {
@@ -58,3 +60,5 @@ SC_EXPORT int SC_CALL FsExecuteFileW(HostWindow mainWin, HostWideChar* remoteNam
         return ToExecResult(result.outcome);
     });
 }
+
+}  // namespace seedcraft

@@ -13,14 +13,16 @@
 #include "tree/listing.h"
 #include "tree/virtual_path.h"
 
+namespace seedcraft {
+
 // The tree cuts names and paths for the host's buffers without knowing the host.
-static_assert(kHostPathUnits == kMaxPath);
+static_assert(kHostPathUnits == abi::kMaxPath);
 
 namespace {
 
 // A row's attributes go into the host's record as the platform gives them.
-static_assert(platform::kAttributeReadOnly == kAttrReadOnly && platform::kAttributeHidden == kAttrHidden &&
-              platform::kAttributeDirectory == kAttrDirectory && platform::kAttributeNormal == kAttrNormal);
+static_assert(platform::kAttributeReadOnly == abi::kAttrReadOnly && platform::kAttributeHidden == abi::kAttrHidden &&
+              platform::kAttributeDirectory == abi::kAttrDirectory && platform::kAttributeNormal == abi::kAttrNormal);
 
 struct ListingHandle {
     std::vector<ListingRow> rows;
@@ -29,33 +31,33 @@ struct ListingHandle {
     platform::FindRecordTimes times;
 };
 
-ListingHandle* FromHostHandle(HostHandle handle) {
-    if (handle == nullptr || handle == kInvalidHostHandle) return nullptr;
+ListingHandle* FromHostHandle(abi::HostHandle handle) {
+    if (handle == nullptr || handle == abi::kInvalidHostHandle) return nullptr;
     return static_cast<ListingHandle*>(static_cast<void*>(handle));
 }
 
-void HandOut(const ListingRow& row, platform::FindRecordTimes& times, FindDataW& record) {
+void HandOut(const ListingRow& row, platform::FindRecordTimes& times, abi::FindDataW& record) {
     std::memset(&record, 0, sizeof record);
     record.dwFileAttributes = row.attributes;
-    record.ftCreationTime = U64ToFileTime(times.Of(row.times.creation));
-    record.ftLastAccessTime = U64ToFileTime(times.Of(row.times.lastAccess));
-    record.ftLastWriteTime = U64ToFileTime(times.Of(row.times.lastWrite));
+    record.ftCreationTime = abi::U64ToFileTime(times.Of(row.times.creation));
+    record.ftLastAccessTime = abi::U64ToFileTime(times.Of(row.times.lastAccess));
+    record.ftLastWriteTime = abi::U64ToFileTime(times.Of(row.times.lastWrite));
     record.nFileSizeHigh = static_cast<std::uint32_t>(row.size >> 32);
     record.nFileSizeLow = static_cast<std::uint32_t>(row.size);
     record.dwReserved0 = row.reserved0;
     record.dwReserved1 = row.reserved1;
     // Windows knows no mode (0), and its records stay as they were.
     if (row.unixMode != 0) {
-        record.dwFileAttributes |= kAttrUnixMode;
+        record.dwFileAttributes |= abi::kAttrUnixMode;
         record.dwReserved0 = row.unixMode;
     }
     // The tree cut the name to fit the field with its terminator.
-    std::memcpy(WideName(record), row.name.data(), row.name.size() * sizeof(char16_t));
+    std::memcpy(abi::WideName(record), row.name.data(), row.name.size() * sizeof(char16_t));
 }
 
 }  // namespace
 
-SC_EXPORT HostHandle SC_CALL FsFindFirstW(const HostWideChar* path, FindDataW* findData) {
+SC_EXPORT abi::HostHandle SC_CALL abi::FsFindFirstW(const HostWideChar* path, FindDataW* findData) {
     // Memory running out or a registry lock that cannot be had leaves the
     // folder unlistable, and the host reads why from the last error.
     return platform::GuardExport(kInvalidHostHandle, kErrorNotEnoughMemory, [&] {
@@ -76,7 +78,7 @@ SC_EXPORT HostHandle SC_CALL FsFindFirstW(const HostWideChar* path, FindDataW* f
     });
 }
 
-SC_EXPORT int SC_CALL FsFindNextW(HostHandle handle, FindDataW* findData) {
+SC_EXPORT int SC_CALL abi::FsFindNextW(HostHandle handle, FindDataW* findData) {
     return platform::GuardExport(0, [&] {
         ListingHandle* listing = FromHostHandle(handle);
         if (listing == nullptr || findData == nullptr || listing->cursor >= listing->rows.size()) return 0;
@@ -86,7 +88,9 @@ SC_EXPORT int SC_CALL FsFindNextW(HostHandle handle, FindDataW* findData) {
     });
 }
 
-SC_EXPORT int SC_CALL FsFindClose(HostHandle handle) {
+SC_EXPORT int SC_CALL abi::FsFindClose(HostHandle handle) {
     platform::GuardExport([&] { delete FromHostHandle(handle); });
     return 0;
 }
+
+}  // namespace seedcraft

@@ -9,24 +9,28 @@
 #include "platform/common/export_guard.h"
 #include "platform/last_error.h"
 
+namespace seedcraft {
+
 namespace {
 
-std::u16string HostText(const HostWideChar* text) { return text == nullptr ? std::u16string() : AsChar16(text); }
+std::u16string HostText(const abi::HostWideChar* text) {
+    return text == nullptr ? std::u16string() : abi::AsChar16(text);
+}
 
 // The copy behind both exports: `mayBePreview` tells the host's copy from
 // the one a user asked for by name.
-int GetFile(const HostWideChar* remoteName, const HostWideChar* localName, int copyFlags, bool mayBePreview) {
+int GetFile(const abi::HostWideChar* remoteName, const abi::HostWideChar* localName, int copyFlags, bool mayBePreview) {
     platform::FileError cause;
     // Every file this call makes is owned by an object that removes it while
     // an exception unwinds, so a failed copy leaves the old file or the new one.
-    const int result = platform::GuardExport(FS_FILE_WRITEERROR, [&] {
-        if ((copyFlags & (FS_COPYFLAGS_RESUME | FS_COPYFLAGS_MOVE)) != 0) {
+    const int result = platform::GuardExport(abi::FS_FILE_WRITEERROR, [&] {
+        if ((copyFlags & (abi::FS_COPYFLAGS_RESUME | abi::FS_COPYFLAGS_MOVE)) != 0) {
             return ToFileResult(CopyOutcome::NotSupported);
         }
         CopyOutRequest request;
         request.entry = HostText(remoteName);
         request.targetPath = HostText(localName);
-        request.overwrite = (copyFlags & FS_COPYFLAGS_OVERWRITE) != 0;
+        request.overwrite = (copyFlags & abi::FS_COPYFLAGS_OVERWRITE) != 0;
         request.ask = HostAsker();
         request.mayBePreview = mayBePreview;
         // The callback sees both names exactly as the host passed them.
@@ -35,25 +39,27 @@ int GetFile(const HostWideChar* remoteName, const HostWideChar* localName, int c
         const ProgressSink progress = [&sourceName, &targetName](int percent) {
             return ReportProgress(sourceName, targetName, percent);
         };
-        return ToFileResult(CopyOut(request, LoadedModule(), progress, &cause));
+        return ToFileResult(CopyOut(request, abi::LoadedModule(), progress, &cause));
     });
     // As a system call would, a failure leaves its reason as the thread's last
     // error, set last so that nothing on the way out changes it. A target
     // refused by looking (read-only, a device) carries the code a direct write
     // would have met; 0 where nothing failed (the target exists, the user
     // stopped).
-    if (result != FS_FILE_OK) platform::SetLastErrorCode(cause.systemCode);
+    if (result != abi::FS_FILE_OK) platform::SetLastErrorCode(cause.systemCode);
     return result;
 }
 
 }  // namespace
 
-SC_EXPORT int SC_CALL FsGetFileW(const HostWideChar* remoteName, const HostWideChar* localName, int copyFlags,
-                                 RemoteInfo*) {
+SC_EXPORT int SC_CALL abi::FsGetFileW(const HostWideChar* remoteName, const HostWideChar* localName, int copyFlags,
+                                      RemoteInfo*) {
     return GetFile(remoteName, localName, copyFlags, true);
 }
 
-SC_EXPORT int SC_CALL SeedcraftGetFileW(const HostWideChar* remoteName, const HostWideChar* localName, int copyFlags,
-                                        RemoteInfo*) {
+SC_EXPORT int SC_CALL abi::SeedcraftGetFileW(const HostWideChar* remoteName, const HostWideChar* localName,
+                                             int copyFlags, RemoteInfo*) {
     return GetFile(remoteName, localName, copyFlags, false);
 }
+
+}  // namespace seedcraft

@@ -4,5 +4,9 @@
 #include "commands/verbs.h"
 #include "creation/copy_outcome.h"
 
+namespace seedcraft {
+
 int ToFileResult(CopyOutcome outcome);
 int ToExecResult(VerbOutcome outcome);
+
+}  // namespace seedcraft

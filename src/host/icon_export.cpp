@@ -7,21 +7,23 @@
 #include "platform/common/export_guard.h"
 #include "platform/platform.h"
 
+namespace seedcraft {
+
 namespace {
 
-int HandOver(void* icon, HostIcon* theIcon) {
-    if (icon == nullptr) return FS_ICON_USEDEFAULT;
+int HandOver(void* icon, abi::HostIcon* theIcon) {
+    if (icon == nullptr) return abi::FS_ICON_USEDEFAULT;
     if (theIcon == nullptr) {
         platform::ReleaseIcon(icon);
-        return FS_ICON_USEDEFAULT;
+        return abi::FS_ICON_USEDEFAULT;
     }
-    *theIcon = static_cast<HostIcon>(icon);
-    return FS_ICON_EXTRACTED_DESTROY;
+    *theIcon = static_cast<abi::HostIcon>(icon);
+    return abi::FS_ICON_EXTRACTED_DESTROY;
 }
 
 }  // namespace
 
-SC_EXPORT int SC_CALL FsExtractCustomIconW(const HostWideChar* remoteName, int extractFlags, HostIcon* theIcon) {
+SC_EXPORT int SC_CALL abi::FsExtractCustomIconW(const HostWideChar* remoteName, int extractFlags, HostIcon* theIcon) {
     // Nothing allocates once an icon is had, so a failure never loses one.
     return platform::GuardExport(FS_ICON_USEDEFAULT, [&] {
         const std::u16string entry = remoteName != nullptr ? std::u16string(AsChar16(remoteName)) : std::u16string();
@@ -29,3 +31,5 @@ SC_EXPORT int SC_CALL FsExtractCustomIconW(const HostWideChar* remoteName, int e
         return HandOver(IconFor(entry, smallIcon, LoadedModule()), theIcon);
     });
 }
+
+}  // namespace seedcraft

@@ -4,7 +4,9 @@
 #include "creation/question_answers.h"
 #include "platform/common/export_guard.h"
 
-SC_EXPORT void SC_CALL FsStatusInfoW(const HostWideChar*, int startOrEnd, int) {
+namespace seedcraft {
+
+SC_EXPORT void SC_CALL abi::FsStatusInfoW(const HostWideChar*, int startOrEnd, int) {
     platform::GuardExport([&] {
         if (startOrEnd == FS_STATUS_START) BeginHostOperation();
         if (startOrEnd == FS_STATUS_END) EndHostOperation();
@@ -12,6 +14,8 @@ SC_EXPORT void SC_CALL FsStatusInfoW(const HostWideChar*, int startOrEnd, int) {
 }
 
 // Nothing to convert: the folder is not used.
-SC_EXPORT void SC_CALL FsStatusInfo(const char*, int startOrEnd, int operation) {
+SC_EXPORT void SC_CALL abi::FsStatusInfo(const char*, int startOrEnd, int operation) {
     FsStatusInfoW(nullptr, startOrEnd, operation);
 }
+
+}  // namespace seedcraft

@@ -8,8 +8,10 @@
 #include "platform/common/export_guard.h"
 #include "platform/last_error.h"
 
-SC_EXPORT int SC_CALL SeedcraftStreamEntryW(const HostWideChar* remoteName, StreamWriteProc write, void* context,
-                                            StreamFacts* facts) {
+namespace seedcraft {
+
+SC_EXPORT int SC_CALL abi::SeedcraftStreamEntryW(const HostWideChar* remoteName, StreamWriteProc write, void* context,
+                                                 StreamFacts* facts) {
     platform::FileError cause;
     const int result = platform::GuardExport(FS_FILE_WRITEERROR, [&] {
         if (write == nullptr) return FS_FILE_WRITEERROR;
@@ -31,3 +33,5 @@ SC_EXPORT int SC_CALL SeedcraftStreamEntryW(const HostWideChar* remoteName, Stre
     if (result != FS_FILE_OK) platform::SetLastErrorCode(cause.systemCode);
     return result;
 }
+
+}  // namespace seedcraft

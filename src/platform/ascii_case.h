@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace seedcraft::platform {
 
 constexpr char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
 
@@ -75,4 +75,4 @@ struct AsciiNoCaseEqual {
     bool operator()(std::u16string_view a, std::u16string_view b) const { return EqualsAsciiNoCase(a, b); }
 };
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform {
+namespace seedcraft::platform {
 
 // Local wall-clock time broken down like SYSTEMTIME.
 struct LocalTime {
@@ -56,4 +56,4 @@ enum class DateName { FullMonth, AbbreviatedMonth, FullDay, AbbreviatedDay };
 // cannot be formatted or would not fit in 128 code units.
 std::u16string FormatDateName(const LocalTime& time, DateName which);
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -7,7 +7,7 @@
 #include <string_view>
 #include "platform/files.h"
 
-namespace platform {
+namespace seedcraft::platform {
 
 struct DirEntry {
     std::u16string name;
@@ -38,4 +38,4 @@ EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::functi
 void ForEachNameLike(std::u16string_view folder, std::u16string_view pattern,
                      const std::function<void(const std::u16string&)>& onName);
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace seedcraft::platform {
 
 // Value of one variable; nothing when it is not set. Natively USERNAME, the
 // Windows name of the user, is the login name when it is not set itself.
@@ -31,4 +31,4 @@ std::u16string ExpandHomeFolder(std::u16string text);
 // XDG_CONFIG_HOME, then ~/.config. On Windows nothing (APPDATA is the rule).
 std::optional<std::u16string> FallbackUserConfigRoot();
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -2,7 +2,7 @@
 // on every platform, so a name it makes or accepts is good on both.
 #pragma once
 
-namespace platform {
+namespace seedcraft::platform {
 
 constexpr bool IsForbiddenInFileName(char16_t c) {
     switch (c) {
@@ -14,4 +14,4 @@ constexpr bool IsForbiddenInFileName(char16_t c) {
     }
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

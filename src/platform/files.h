@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace seedcraft::platform {
 
 // What went wrong with a file: the kind, which the logic decides by, and the
 // system's own code (errno natively, GetLastError under Windows), which says
@@ -192,4 +192,4 @@ FileError PlaceFile(std::u16string_view staged, std::u16string_view target, bool
 // False when the system refused.
 bool FlushFolderOf(std::u16string_view path);
 
-}  // namespace platform
+}  // namespace seedcraft::platform

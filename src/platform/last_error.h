@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-namespace platform {
+namespace seedcraft::platform {
 
 void SetLastErrorCode(std::uint32_t code);
 std::uint32_t GetLastErrorCode();
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace platform {
+namespace seedcraft::platform {
 
 // Opaque handle of the loaded plug-in module (HMODULE on Windows; an address
 // inside the shared object natively).
@@ -21,4 +21,4 @@ ModuleHandle CurrentModule();
 // ending (DisableThreadLibraryCalls); natively there is no such word.
 void DeclineThreadNotifications(ModuleHandle module);
 
-}  // namespace platform
+}  // namespace seedcraft::platform

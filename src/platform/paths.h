@@ -6,7 +6,7 @@
 
 #include "platform/ascii_case.h"
 
-namespace platform {
+namespace seedcraft::platform {
 
 #ifdef _WIN32
 inline constexpr bool kWindows = true;
@@ -33,4 +33,4 @@ constexpr bool SameFileName(std::u16string_view a, std::u16string_view b) {
     return kWindows ? EqualsAsciiNoCase(a, b) : a == b;
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

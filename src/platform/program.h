@@ -13,7 +13,7 @@
 
 #include "platform/platform.h"
 
-namespace platform {
+namespace seedcraft::platform {
 
 // ---- Loading a library ---------------------------------------------------
 
@@ -112,4 +112,4 @@ std::optional<std::u16string> CaptureMessageBox(const std::function<void()>& act
 // (FindRecordTime), shown as it stands.
 std::optional<LocalTime> ShownTimeOf(std::uint64_t recordTime);
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace platform {
+namespace seedcraft::platform {
 
 // A modal information box with one OK button; returns when it is closed.
 void ShowInformationBox(void* ownerWindow, std::u16string_view text, std::u16string_view caption);
@@ -26,4 +26,4 @@ void* GenericFolderIcon(bool smallIcon);
 // Releases an icon handle given by FileIcon or GenericFolderIcon (the host does this with its own DestroyIcon).
 void ReleaseIcon(void* icon);
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace platform {
+namespace seedcraft::platform {
 
 constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -19,4 +19,4 @@ constexpr std::u16string_view CutWhole(std::u16string_view text, std::size_t lim
     return text.substr(0, length);
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -10,7 +10,7 @@
 
 #include "platform/paths.h"
 
-namespace platform {
+namespace seedcraft::platform {
 
 // System ANSI code page to UTF-16; the input ends at its first NUL. Empty for
 // null or unconvertible input. Natively the ANSI strings a host passes are the
@@ -87,4 +87,4 @@ int CompareLogical(std::u16string_view a, std::u16string_view b);
 // platform pays once per name for what it can.
 std::vector<std::size_t> LogicalOrder(const std::vector<std::u16string_view>& names);
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -7,6 +7,8 @@
 #include "tree/virtual_path.h"
 #include "variables/expand.h"
 
+namespace seedcraft {
+
 namespace {
 
 // The record's name field holds 260 code units with the terminator.
@@ -132,3 +134,5 @@ std::u16string MakeUniqueName(std::u16string displayName, bool isFolder, UsedNam
 }
 
 std::u16string_view CutForRecord(std::u16string_view name) { return platform::CutWhole(name, kMaxNameUnits); }
+
+}  // namespace seedcraft

@@ -13,6 +13,8 @@
 #include "variables/questions.h"
 #include "variables/snapshot.h"
 
+namespace seedcraft {
+
 // The names one listing has handed out. They live as long as the listing and
 // are never removed, so they come from one arena released with it instead of
 // an allocation and a free per name.
@@ -84,3 +86,5 @@ std::u16string MakeUniqueName(std::u16string displayName, bool isFolder, UsedNam
 // The host's name field holds 259 units; a surrogate pair that would straddle
 // the cut goes whole, so the host never sees half a character.
 std::u16string_view CutForRecord(std::u16string_view name);
+
+}  // namespace seedcraft

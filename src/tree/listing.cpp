@@ -16,6 +16,8 @@
 #include "tree/virtual_path.h"
 #include "variables/snapshot.h"
 
+namespace seedcraft {
+
 namespace {
 
 constexpr std::u16string_view kRoot = kVirtualRoot;
@@ -338,3 +340,5 @@ std::u16string ResolveTemplatePath(const std::u16string& virtualPath, const Sett
     }
     return resolved;
 }
+
+}  // namespace seedcraft

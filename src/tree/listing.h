@@ -10,6 +10,8 @@
 #include "config/settings.h"
 #include "platform/platform.h"
 
+namespace seedcraft {
+
 // One listed entry as the tree knows it. The host's record is made from it
 // only when the host asks for that row.
 struct ListingRow {
@@ -31,3 +33,5 @@ struct ListingRow {
 
 bool ListFolder(const std::u16string& virtualPath, const Settings& settings, std::vector<ListingRow>& rows);
 std::u16string ResolveTemplatePath(const std::u16string& virtualPath, const Settings& settings);
+
+}  // namespace seedcraft

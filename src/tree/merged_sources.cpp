@@ -6,6 +6,8 @@
 
 #include "platform/ascii_case.h"
 
+namespace seedcraft {
+
 namespace {
 
 struct MergedRegistry {
@@ -33,3 +35,5 @@ std::optional<MergedSources> LookupMergedSources(const std::u16string& virtualPa
     if (found == registry.sources.end()) return std::nullopt;
     return found->second;
 }
+
+}  // namespace seedcraft

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace seedcraft {
+
 // One folder of templates as the user named it; the label is empty for
 // TemplatesPath itself.
 struct SourceFolder {
@@ -25,3 +27,5 @@ struct MergedSources {
 
 void RecordMergedSources(const std::u16string& virtualPath, MergedSources sources);
 std::optional<MergedSources> LookupMergedSources(const std::u16string& virtualPath);
+
+}  // namespace seedcraft

@@ -6,6 +6,8 @@
 
 #include "platform/ascii_case.h"
 
+namespace seedcraft {
+
 namespace {
 
 // What one virtual path was recorded as: a template (path and the snapshot
@@ -63,3 +65,5 @@ void RecordLinkEntry(std::u16string virtualPath) {
     std::lock_guard<std::mutex> guard(registry.lock);
     registry.paths[std::move(virtualPath)].link = true;
 }
+
+}  // namespace seedcraft

@@ -8,8 +8,12 @@
 
 #include "variables/snapshot.h"
 
+namespace seedcraft {
+
 std::u16string LookupTemplatePath(const std::u16string& virtualPath);
 SnapshotRef LookupSnapshot(const std::u16string& virtualPath);
 bool IsLinkEntry(const std::u16string& virtualPath);
 void RecordEntry(std::u16string_view virtualPath, std::u16string_view templatePath, SnapshotRef snapshot);
 void RecordLinkEntry(std::u16string virtualPath);
+
+}  // namespace seedcraft

@@ -1,5 +1,7 @@
 #include "tree/virtual_path.h"
 
+namespace seedcraft {
+
 std::u16string NormalizeVirtualPath(const char16_t* hostPath) {
     std::u16string path = hostPath != nullptr ? std::u16string(hostPath) : std::u16string();
     if (path.empty()) return std::u16string(1, kVirtualSeparator);
@@ -34,3 +36,5 @@ void ChildVirtualPathInto(std::u16string_view folder, std::u16string_view name, 
     child.push_back(kVirtualSeparator);
     child.append(name);
 }
+
+}  // namespace seedcraft

@@ -8,6 +8,8 @@
 
 #include "platform/paths.h"
 
+namespace seedcraft {
+
 // Virtual paths as the host spells them: the root is the separator alone and
 // each name follows a separator. Windows hosts separate with "\". Hosts on
 // Linux separate with "/", the one character a Linux file name cannot hold;
@@ -28,3 +30,5 @@ std::u16string LastComponent(std::u16string_view path);
 std::u16string ChildVirtualPath(std::u16string_view folder, std::u16string_view name);
 // The same into `child`, whose memory a listing reuses row after row.
 void ChildVirtualPathInto(std::u16string_view folder, std::u16string_view name, std::u16string& child);
+
+}  // namespace seedcraft

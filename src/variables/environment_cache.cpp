@@ -3,6 +3,8 @@
 #include <mutex>
 #include <utility>
 
+namespace seedcraft {
+
 namespace {
 
 // The registry keeps a snapshot for every entry a listing handed out, so
@@ -42,3 +44,4 @@ std::shared_ptr<const EnvironmentMap> SharedEnvironmentMap(std::optional<std::u1
     return map;
 }
 
+}  // namespace seedcraft

@@ -7,7 +7,11 @@
 
 #include "variables/snapshot.h"
 
+namespace seedcraft {
+
 // The map of `block`: the one handed out last time when the block is
 // byte-identical to the last one seen, a new one otherwise; an empty map
 // when there is no block. Safe to call from several threads.
 std::shared_ptr<const EnvironmentMap> SharedEnvironmentMap(std::optional<std::u16string> block);
+
+}  // namespace seedcraft

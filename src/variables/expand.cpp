@@ -3,6 +3,8 @@
 #include "platform/file_name_chars.h"
 #include "variables/tokens.h"
 
+namespace seedcraft {
+
 namespace {
 
 using platform::IsForbiddenInFileName;
@@ -102,3 +104,5 @@ std::u16string ExpandVariables(std::u16string_view text, const platform::LocalTi
     }
     return out;
 }
+
+}  // namespace seedcraft

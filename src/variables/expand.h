@@ -7,9 +7,13 @@
 #include "variables/questions.h"
 #include "variables/snapshot.h"
 
+namespace seedcraft {
+
 std::u16string ExpandVariables(std::u16string_view text, const platform::LocalTime& localTime,
                                std::u16string_view parentFolderName, const VariableResolver& resolver,
                                bool fileNameSafe, const QuestionResolver& questions = {});
 
 // Control characters and " * / : < > ? \ | become spaces; length unchanged.
 std::u16string SanitizeForFileName(std::u16string_view text);
+
+}  // namespace seedcraft

@@ -8,6 +8,8 @@
 #include "platform/common/byte_scan.h"
 #include "variables/tokens.h"
 
+namespace seedcraft {
+
 namespace {
 
 using platform::IsHighSurrogate;
@@ -311,3 +313,5 @@ void StreamingExpander::Flush() {
     if (!failed_ && !sink_(std::string_view(out_.get(), used_))) failed_ = true;
     used_ = 0;
 }
+
+}  // namespace seedcraft

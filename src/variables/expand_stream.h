@@ -17,6 +17,8 @@
 #include "variables/questions.h"
 #include "variables/snapshot.h"
 
+namespace seedcraft {
+
 // The most bytes a "%" name can take in UTF-8 and still name a variable of
 // `environment`: a longer one is known not to resolve.
 std::size_t LongestVariableNameBytes(const EnvironmentMap& environment);
@@ -151,3 +153,5 @@ private:
     std::size_t used_ = 0;
     bool failed_ = false;
 };
+
+}  // namespace seedcraft

@@ -5,6 +5,8 @@
 #include "platform/ascii_case.h"
 #include "variables/expand.h"
 
+namespace seedcraft {
+
 std::optional<Question> ParseQuestion(std::u16string_view inner) {
     if (inner.size() < 2 || inner.size() > kLongestQuestion || inner[0] != u'?' || inner[1] == u'=') {
         return std::nullopt;
@@ -43,3 +45,5 @@ std::vector<Question> FindQuestions(std::u16string_view text) {
     ExpandVariables(text, platform::LocalTime{}, u"", VariableResolver(), false, record);
     return found;
 }
+
+}  // namespace seedcraft

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace seedcraft {
+
 struct Question {
     std::u16string label;
     std::optional<std::u16string> defaultValue;
@@ -43,3 +45,5 @@ std::vector<Question> FindQuestions(std::u16string_view text);
 // Whether two labels are one question: the ASCII letters compared without
 // regard to case, as variable names are.
 bool SameLabel(std::u16string_view a, std::u16string_view b);
+
+}  // namespace seedcraft

@@ -4,6 +4,8 @@
 
 #include "variables/environment_cache.h"
 
+namespace seedcraft {
+
 EnvironmentMap ParseEnvironmentBlock(std::u16string_view block) {
     EnvironmentMap environment;
     std::size_t pos = 0;
@@ -46,3 +48,5 @@ VariableResolver MakeVariableResolver(SnapshotRef snapshot) {
         return true;
     };
 }
+
+}  // namespace seedcraft

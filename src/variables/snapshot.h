@@ -11,6 +11,8 @@
 #include "platform/ascii_case.h"
 #include "platform/platform.h"
 
+namespace seedcraft {
+
 using EnvironmentMap = std::map<std::u16string, std::u16string, platform::AsciiNoCaseLess>;
 
 struct Snapshot {
@@ -31,3 +33,5 @@ EnvironmentMap ParseEnvironmentBlock(std::u16string_view block);
 using VariableResolver = std::function<bool(const std::u16string& name, std::u16string& value)>;
 
 VariableResolver MakeVariableResolver(SnapshotRef snapshot);
+
+}  // namespace seedcraft

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <type_traits>
 
+namespace seedcraft {
+
 namespace {
 using platform::DateName;
 }  // namespace
@@ -107,3 +109,5 @@ std::size_t FormatTokenNumber(const DollarToken& token, const platform::LocalTim
     for (std::size_t i = 0; i < count; ++i) digits[i] = reversed[count - 1 - i];
     return count;
 }
+
+}  // namespace seedcraft

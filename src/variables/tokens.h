@@ -9,6 +9,8 @@
 #include "platform/platform.h"
 #include "variables/snapshot.h"
 
+namespace seedcraft {
+
 // "$PARENT_FOLDER_NAME": the longest spelling after a "$", so this many units
 // after a "$" always decide what it starts.
 inline constexpr std::string_view kParentFolderName = "PARENT_FOLDER_NAME";
@@ -49,3 +51,5 @@ inline constexpr std::size_t kTokenDigits = 16;
 // The number of a numeric token as ASCII digits ("%0*u"): at least `width`
 // digits, all digits of the value kept. Returns how many were written.
 std::size_t FormatTokenNumber(const DollarToken& token, const platform::LocalTime& time, char (&digits)[kTokenDigits]);
+
+}  // namespace seedcraft

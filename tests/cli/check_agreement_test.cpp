@@ -13,6 +13,8 @@
 #include "support/scoped_env.h"
 #include "tool_runner.h"
 
+using namespace seedcraft;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -7,6 +7,8 @@
 
 #include "tool_runner.h"
 
+using namespace seedcraft;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -10,6 +10,8 @@
 #include "tool_runner.h"
 #include "user_setup.h"
 
+using namespace seedcraft;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -8,6 +8,8 @@
 #include "template_lint.h"
 #include "token_scan.h"
 
+using namespace seedcraft;
+
 namespace {
 
 using seedcraft::Finding;

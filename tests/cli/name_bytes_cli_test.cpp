@@ -9,6 +9,8 @@
 #include "support/temp_dir.h"
 #include "tool_runner.h"
 
+using namespace seedcraft;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -11,7 +11,7 @@
 
 #include "support/plugin_loader.h"
 
-namespace cli {
+namespace seedcraft::cli {
 
 ToolResult RunProgram(const std::vector<std::string>& args, const std::filesystem::path& workingDir,
                       const RunOptions& options) {
@@ -91,4 +91,4 @@ ToolResult Installation::Run(const std::vector<std::string>& args, const std::fi
     return RunProgram(full, workingDir.empty() ? work() : workingDir, options);
 }
 
-}  // namespace cli
+}  // namespace seedcraft::cli

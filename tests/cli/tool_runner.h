@@ -11,7 +11,7 @@
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
-namespace cli {
+namespace seedcraft::cli {
 
 struct ToolResult {
     int status = -1;  // exit status, or 128 + signal
@@ -72,4 +72,4 @@ private:
     test::ScopedEnv env_;
 };
 
-}  // namespace cli
+}  // namespace seedcraft::cli

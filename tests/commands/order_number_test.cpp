@@ -5,6 +5,8 @@
 
 #include "commands/order_number.h"
 
+using namespace seedcraft;
+
 namespace {
 
 TEST(OrderNumber, TheDigitsTheNameOnDiskBeginsWith) {

@@ -2,6 +2,8 @@
 
 #include "commands/properties_text.h"
 
+using namespace seedcraft;
+
 namespace {
 
 Settings Defaults() {

@@ -19,6 +19,9 @@
 #include "support/temp_dir.h"
 #include "support/virtual_path.h"
 
+using namespace seedcraft;
+using namespace seedcraft::abi;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -9,6 +9,8 @@
 #include "creation/read_ahead.h"
 #include "support/temp_dir.h"
 
+using namespace seedcraft;
+
 namespace {
 
 constexpr std::size_t kRoom = 65536;

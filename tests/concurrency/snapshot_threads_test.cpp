@@ -8,6 +8,8 @@
 #include "variables/expand.h"
 #include "variables/snapshot.h"
 
+using namespace seedcraft;
+
 namespace {
 
 using namespace std::string_view_literals;

@@ -14,6 +14,8 @@
 #include "tree/listing.h"
 #include "tree/path_registry.h"
 
+using namespace seedcraft;
+
 namespace {
 
 std::u16string Number(int n) {

@@ -8,6 +8,8 @@
 #include "platform/platform.h"
 #include "support/scoped_env.h"
 
+using namespace seedcraft;
+
 namespace {
 
 std::string Printable(std::u16string_view text) { return platform::WideToUtf8(text); }

@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #endif
 
+using namespace seedcraft;
+
 namespace {
 
 std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
@@ -217,7 +219,7 @@ TEST(IniBool, LeadingDecimalSaturatesAtThirtyTwoBits) {
                           Case{u"-99999999999999999999999", INT32_MIN}, Case{u"  \t\r\n+42abc", 42},
                           Case{u"-17", -17}, Case{u"", 0}, Case{u"x1", 0}, Case{u"\u00A01", 0},
                           Case{u"\uFF11", 0}}) {
-        EXPECT_EQ(config::ReadLeadingDecimal(c.text), c.value) << Printable(c.text);
+        EXPECT_EQ(ReadLeadingDecimal(c.text), c.value) << Printable(c.text);
     }
 }
 

@@ -13,6 +13,8 @@
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
+using namespace seedcraft;
+
 namespace {
 
 constexpr char16_t kSep = platform::kPathSeparator;

@@ -8,7 +8,7 @@
 #include "creation_fixture.h"
 #include "support/child_process.h"
 
-namespace creation_test {
+namespace seedcraft::creation_test {
 namespace {
 
 using Percents = std::vector<int>;
@@ -167,4 +167,4 @@ TEST_F(ByteCopy, WriteThatFailsPartWayKeepsTheOldFileAndLeavesNoPartialOne) {
 #endif
 
 }  // namespace
-}  // namespace creation_test
+}  // namespace seedcraft::creation_test

@@ -10,7 +10,7 @@
 #include "support/child_process.h"
 #include "support/whole_text_expansion.h"
 
-namespace creation_test {
+namespace seedcraft::creation_test {
 namespace {
 
 const std::string kMark = "\xEF\xBB\xBF";
@@ -313,4 +313,4 @@ TEST(ChooseFileTimes, SnapshotInstantOrTheTemplatesOwnTimes) {
 }
 
 }  // namespace
-}  // namespace creation_test
+}  // namespace seedcraft::creation_test

@@ -19,7 +19,7 @@
 #include "support/temp_dir.h"
 #include "variables/snapshot.h"
 
-namespace creation_test {
+namespace seedcraft::creation_test {
 
 using platform::FileTimes;
 
@@ -75,4 +75,4 @@ inline FileTimes OldTimes() {
     return FileTimes{126256071060000000ull, 126256071060000000ull, 126256107060000000ull};
 }
 
-}  // namespace creation_test
+}  // namespace seedcraft::creation_test

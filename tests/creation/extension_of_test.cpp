@@ -4,6 +4,8 @@
 #include "creation/extension_of.h"
 #include "support/virtual_path.h"
 
+using namespace seedcraft;
+
 namespace {
 
 TEST(ExtensionOf, TextFromTheLastDotOfTheLastComponent) {

@@ -18,7 +18,7 @@
 #include <unistd.h>
 #endif
 
-namespace creation_test {
+namespace seedcraft::creation_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -238,4 +238,4 @@ TEST_F(Staging, FailedCopyLeavesLeftoversAlone) {
 }
 
 }  // namespace
-}  // namespace creation_test
+}  // namespace seedcraft::creation_test

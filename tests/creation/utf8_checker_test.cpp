@@ -9,6 +9,8 @@
 #include "creation/utf8_checker.h"
 #include "platform/platform.h"
 
+using namespace seedcraft;
+
 namespace {
 
 bool CheckInPieces(const std::string& text, const std::vector<std::size_t>& sizes) {

@@ -14,6 +14,9 @@
 #include <windows.h>
 #endif
 
+using namespace seedcraft;
+using namespace seedcraft::abi;
+
 namespace {
 
 using test::Sandbox;

@@ -21,6 +21,9 @@
 #include <unistd.h>
 #endif
 
+using namespace seedcraft;
+using namespace seedcraft::abi;
+
 namespace {
 
 using test::Sandbox;

@@ -19,6 +19,9 @@
 #include "support/time_zone.h"
 #include "support/virtual_path.h"
 
+using namespace seedcraft;
+using namespace seedcraft::abi;
+
 namespace {
 
 namespace fs = std::filesystem;

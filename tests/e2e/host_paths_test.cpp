@@ -12,6 +12,9 @@
 #include "support/sandbox.h"
 #include "support/virtual_path.h"
 
+using namespace seedcraft;
+using namespace seedcraft::abi;
+
 namespace {
 
 using test::Sandbox;

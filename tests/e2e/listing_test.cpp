@@ -24,6 +24,9 @@
 #include <windows.h>
 #endif
 
+using namespace seedcraft;
+using namespace seedcraft::abi;
+
 namespace {
 
 constexpr std::uint64_t kSecond = 10000000;

@@ -17,6 +17,9 @@
 #include "support/import_hook.h"
 #include "support/sandbox.h"
 
+using namespace seedcraft;
+using namespace seedcraft::abi;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -22,6 +22,9 @@
 #include "support/temp_dir.h"
 #include "support/virtual_path.h"
 
+using namespace seedcraft;
+using namespace seedcraft::abi;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -17,6 +17,9 @@
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
+using namespace seedcraft;
+using namespace seedcraft::abi;
+
 namespace {
 
 namespace fs = std::filesystem;

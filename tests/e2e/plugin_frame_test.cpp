@@ -6,6 +6,8 @@
 
 #include "support/plugin_loader.h"
 
+using namespace seedcraft;
+
 namespace {
 
 TEST(PluginFrame, EveryExportIsFoundByItsUndecoratedName) {

@@ -10,6 +10,9 @@
 #include "support/sandbox.h"
 #include "support/virtual_path.h"
 
+using namespace seedcraft;
+using namespace seedcraft::abi;
+
 namespace {
 
 // What a writer that failed leaves as the last error, as a failed write

@@ -30,6 +30,9 @@
 #include <unistd.h>
 #endif
 
+using namespace seedcraft;
+using namespace seedcraft::abi;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -26,6 +26,9 @@
 #include "support/import_hook.h"
 #endif
 
+using namespace seedcraft;
+using namespace seedcraft::abi;
+
 #if defined(__SANITIZE_ADDRESS__)
 // The plug-in's blocks come from its own operator new, those of the shared C++
 // runtime from the process's; either may be freed by the other's operator

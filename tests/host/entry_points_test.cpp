@@ -3,6 +3,9 @@
 #include "abi/exports.h"
 #include "abi/plugin_state.h"
 
+using namespace seedcraft;
+using namespace seedcraft::abi;
+
 namespace {
 
 int SC_CALL AnsiProgress(int, char*, char*, int) { return 0; }

@@ -7,6 +7,9 @@
 #include "abi/plugin_state.h"
 #include "host/report_progress.h"
 
+using namespace seedcraft;
+using namespace seedcraft::abi;
+
 namespace {
 
 struct Seen {

@@ -15,6 +15,8 @@
 
 #include "platform/platform.h"
 
+using namespace seedcraft;
+
 namespace {
 
 TEST(AnsiText, AMultiByteCodePageIsCutBeforeAWholeCharacter) {

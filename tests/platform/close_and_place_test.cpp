@@ -8,6 +8,8 @@
 #include "platform/platform.h"
 #include "support/temp_dir.h"
 
+using namespace seedcraft;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -16,6 +16,8 @@
 #include <cerrno>
 #endif
 
+using namespace seedcraft;
+
 namespace {
 
 namespace fs = std::filesystem;

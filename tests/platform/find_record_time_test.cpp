@@ -7,6 +7,8 @@
 #include "platform/platform.h"
 #include "support/time_zone.h"
 
+using namespace seedcraft;
+
 namespace {
 
 struct Case {

@@ -11,6 +11,8 @@
 
 #include "platform/platform.h"
 
+using namespace seedcraft;
+
 namespace {
 
 std::string Hex(const std::string& bytes) {

@@ -18,6 +18,8 @@
 #include <shlwapi.h>
 #endif
 
+using namespace seedcraft;
+
 namespace {
 
 std::string Narrow(const std::u16string& text) {

@@ -8,6 +8,8 @@
 
 #include "platform/paths.h"
 
+using namespace seedcraft;
+
 namespace {
 
 struct NameCase {

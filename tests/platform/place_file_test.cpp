@@ -26,6 +26,8 @@
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
+using namespace seedcraft;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -7,6 +7,8 @@
 
 #include "platform/platform.h"
 
+using namespace seedcraft;
+
 namespace {
 
 TEST(Utf8Strict, RefusesEveryIllFormedSequence) {

@@ -26,7 +26,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
-namespace soak {
+namespace seedcraft::soak {
 
 // Bytes the heap has handed out and not taken back; nothing where the
 // platform cannot say.
@@ -108,14 +108,14 @@ private:
     // One listing of the root through the find exports; the rows it handed
     // out. New virtual paths are counted by the instant in their names.
     int List() {
-        FindDataW record;
-        const HostHandle handle =
-            FsFindFirstW(reinterpret_cast<const HostWideChar*>(test::VPath(u"/").c_str()), &record);
-        if (handle == kInvalidHostHandle) return 0;
+        abi::FindDataW record;
+        const abi::HostHandle handle =
+            abi::FsFindFirstW(reinterpret_cast<const abi::HostWideChar*>(test::VPath(u"/").c_str()), &record);
+        if (handle == abi::kInvalidHostHandle) return 0;
         int rows = 0;
         do {
             ++rows;
-            const char16_t* name = WideName(record);
+            const char16_t* name = abi::WideName(record);
             int instant = 0, digits = 0;
             while (digits < 5 && name[digits] >= u'0' && name[digits] <= u'9') {
                 instant = instant * 10 + (name[digits++] - u'0');
@@ -126,8 +126,8 @@ private:
                 seen_[which][instant] = true;
                 ++newPaths_;
             }
-        } while (FsFindNextW(handle, &record) != 0);
-        FsFindClose(handle);
+        } while (abi::FsFindNextW(handle, &record) != 0);
+        abi::FsFindClose(handle);
         return rows;
     }
 
@@ -135,4 +135,4 @@ private:
     std::uint64_t newPaths_ = 0;
 };
 
-}  // namespace soak
+}  // namespace seedcraft::soak

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-namespace test {
+namespace seedcraft::test {
 
 int RunInChild(const std::function<void()>& prepare, const std::function<int()>& work, int timeoutSeconds) {
     const pid_t child = fork();
@@ -43,6 +43,6 @@ int RunWithFileSizeLimit(rlim_t limit, const std::function<int()>& work) {
         work);
 }
 
-}  // namespace test
+}  // namespace seedcraft::test
 
 #endif

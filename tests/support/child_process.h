@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace test {
+namespace seedcraft::test {
 
 // What a child that did not exit on its own gives (killed by a signal, or
 // still running at the deadline and killed then).
@@ -22,6 +22,6 @@ int RunInChild(const std::function<void()>& prepare, const std::function<int()>&
 // it fails (EFBIG) instead of raising SIGXFSZ.
 int RunWithFileSizeLimit(rlim_t limit, const std::function<int()>& work);
 
-}  // namespace test
+}  // namespace seedcraft::test
 
 #endif

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-namespace test {
+namespace seedcraft::test {
 namespace {
 
 void Store(void** slot, void* value) {
@@ -60,6 +60,6 @@ void* ModuleOf(const void* address) {
     return module;
 }
 
-}  // namespace test
+}  // namespace seedcraft::test
 
 #endif

@@ -4,7 +4,7 @@
 
 #ifdef _WIN32
 
-namespace test {
+namespace seedcraft::test {
 
 // While it lives, calls that `module` makes to `function` of `dll` go to
 // `replacement`; original() is where they went before, null when `module`
@@ -26,6 +26,6 @@ private:
 // The module that holds `address` (an export's, say).
 void* ModuleOf(const void* address);
 
-}  // namespace test
+}  // namespace seedcraft::test
 
 #endif

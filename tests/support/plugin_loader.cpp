@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-namespace test {
+namespace seedcraft::test {
 
 std::filesystem::path BuildOutputPath(std::string path) {
 #ifdef _WIN32
@@ -30,4 +30,4 @@ LoadedPlugin LoadedPlugin::CopyInto(const std::filesystem::path& folder, const s
     return LoadedPlugin(target);
 }
 
-}  // namespace test
+}  // namespace seedcraft::test

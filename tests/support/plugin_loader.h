@@ -8,7 +8,7 @@
 #include "abi/exports.h"
 #include "platform/program.h"
 
-namespace test {
+namespace seedcraft::test {
 
 // Path of the plug-in library the build produced.
 std::filesystem::path BuiltPluginPath();
@@ -36,26 +36,30 @@ public:
     }
 
     // The exports, typed.
-    decltype(&FsInit) init() const { return Get<decltype(&FsInit)>("FsInit"); }
-    decltype(&FsInitW) initW() const { return Get<decltype(&FsInitW)>("FsInitW"); }
-    decltype(&FsGetDefRootName) getDefRootName() const { return Get<decltype(&FsGetDefRootName)>("FsGetDefRootName"); }
-    decltype(&FsFindFirstW) findFirstW() const { return Get<decltype(&FsFindFirstW)>("FsFindFirstW"); }
-    decltype(&FsFindNextW) findNextW() const { return Get<decltype(&FsFindNextW)>("FsFindNextW"); }
-    decltype(&FsFindClose) findClose() const { return Get<decltype(&FsFindClose)>("FsFindClose"); }
-    decltype(&FsFindFirst) findFirst() const { return Get<decltype(&FsFindFirst)>("FsFindFirst"); }
-    decltype(&FsFindNext) findNext() const { return Get<decltype(&FsFindNext)>("FsFindNext"); }
-    decltype(&FsGetFileW) getFileW() const { return Get<decltype(&FsGetFileW)>("FsGetFileW"); }
-    decltype(&FsGetFile) getFile() const { return Get<decltype(&FsGetFile)>("FsGetFile"); }
-    decltype(&SeedcraftStreamEntryW) streamEntryW() const {
-        return Get<decltype(&SeedcraftStreamEntryW)>("SeedcraftStreamEntryW");
+    decltype(&abi::FsInit) init() const { return Get<decltype(&abi::FsInit)>("FsInit"); }
+    decltype(&abi::FsInitW) initW() const { return Get<decltype(&abi::FsInitW)>("FsInitW"); }
+    decltype(&abi::FsGetDefRootName) getDefRootName() const {
+        return Get<decltype(&abi::FsGetDefRootName)>("FsGetDefRootName");
     }
-    decltype(&FsExecuteFileW) executeFileW() const { return Get<decltype(&FsExecuteFileW)>("FsExecuteFileW"); }
-    decltype(&FsExecuteFile) executeFile() const { return Get<decltype(&FsExecuteFile)>("FsExecuteFile"); }
-    decltype(&FsExtractCustomIconW) extractCustomIconW() const {
-        return Get<decltype(&FsExtractCustomIconW)>("FsExtractCustomIconW");
+    decltype(&abi::FsFindFirstW) findFirstW() const { return Get<decltype(&abi::FsFindFirstW)>("FsFindFirstW"); }
+    decltype(&abi::FsFindNextW) findNextW() const { return Get<decltype(&abi::FsFindNextW)>("FsFindNextW"); }
+    decltype(&abi::FsFindClose) findClose() const { return Get<decltype(&abi::FsFindClose)>("FsFindClose"); }
+    decltype(&abi::FsFindFirst) findFirst() const { return Get<decltype(&abi::FsFindFirst)>("FsFindFirst"); }
+    decltype(&abi::FsFindNext) findNext() const { return Get<decltype(&abi::FsFindNext)>("FsFindNext"); }
+    decltype(&abi::FsGetFileW) getFileW() const { return Get<decltype(&abi::FsGetFileW)>("FsGetFileW"); }
+    decltype(&abi::FsGetFile) getFile() const { return Get<decltype(&abi::FsGetFile)>("FsGetFile"); }
+    decltype(&abi::SeedcraftStreamEntryW) streamEntryW() const {
+        return Get<decltype(&abi::SeedcraftStreamEntryW)>("SeedcraftStreamEntryW");
     }
-    decltype(&FsExtractCustomIcon) extractCustomIcon() const {
-        return Get<decltype(&FsExtractCustomIcon)>("FsExtractCustomIcon");
+    decltype(&abi::FsExecuteFileW) executeFileW() const {
+        return Get<decltype(&abi::FsExecuteFileW)>("FsExecuteFileW");
+    }
+    decltype(&abi::FsExecuteFile) executeFile() const { return Get<decltype(&abi::FsExecuteFile)>("FsExecuteFile"); }
+    decltype(&abi::FsExtractCustomIconW) extractCustomIconW() const {
+        return Get<decltype(&abi::FsExtractCustomIconW)>("FsExtractCustomIconW");
+    }
+    decltype(&abi::FsExtractCustomIcon) extractCustomIcon() const {
+        return Get<decltype(&abi::FsExtractCustomIcon)>("FsExtractCustomIcon");
     }
 
 private:
@@ -63,4 +67,4 @@ private:
     platform::Library library_;
 };
 
-}  // namespace test
+}  // namespace seedcraft::test

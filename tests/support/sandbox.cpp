@@ -7,7 +7,10 @@
 #include <windows.h>
 #endif
 
-namespace test {
+using namespace seedcraft;
+using namespace seedcraft::abi;
+
+namespace seedcraft::test {
 
 Sandbox::Sandbox(const std::filesystem::path& plugin) : plugin_(LoadedPlugin::CopyInto(dir_ / "plugin", plugin)) {
     std::filesystem::create_directories(templates());
@@ -55,4 +58,4 @@ std::vector<std::u16string> ListNames(const LoadedPlugin& plugin, const std::u16
     return names;
 }
 
-}  // namespace test
+}  // namespace seedcraft::test

@@ -13,7 +13,7 @@
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
-namespace test {
+namespace seedcraft::test {
 
 class Sandbox {
 public:
@@ -47,4 +47,4 @@ private:
 std::vector<std::u16string> ListNames(const LoadedPlugin& plugin, const std::u16string& virtualPath,
                                       unsigned* error = nullptr);
 
-}  // namespace test
+}  // namespace seedcraft::test

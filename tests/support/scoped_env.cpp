@@ -7,7 +7,7 @@
 #include <windows.h>
 #endif
 
-namespace test {
+namespace seedcraft::test {
 namespace {
 
 #ifdef _WIN32
@@ -75,4 +75,4 @@ ScopedEnv::~ScopedEnv() {
     }
 }
 
-}  // namespace test
+}  // namespace seedcraft::test

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace test {
+namespace seedcraft::test {
 
 class ScopedEnv {
 public:
@@ -35,4 +35,4 @@ private:
     std::vector<Saved> saved_;
 };
 
-}  // namespace test
+}  // namespace seedcraft::test

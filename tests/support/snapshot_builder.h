@@ -10,7 +10,7 @@
 
 #include "variables/snapshot.h"
 
-namespace test {
+namespace seedcraft::test {
 
 // 2024-03-05 14:07:09.042, a Tuesday.
 inline constexpr platform::LocalTime kTuesday{2024, 3, 2, 5, 14, 7, 9, 42};
@@ -42,4 +42,4 @@ private:
     Snapshot snapshot_{kTuesday, 0, nullptr};
 };
 
-}  // namespace test
+}  // namespace seedcraft::test

@@ -7,7 +7,7 @@
 #include <system_error>
 
 
-namespace test {
+namespace seedcraft::test {
 
 TempDir::TempDir() {
     static std::atomic<unsigned> counter{0};
@@ -69,4 +69,4 @@ std::filesystem::path FromU16(const std::u16string& text) {
 
 std::string ToNarrow(const std::filesystem::path& path) { return path.string(); }
 
-}  // namespace test
+}  // namespace seedcraft::test

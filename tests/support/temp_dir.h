@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace test {
+namespace seedcraft::test {
 
 class TempDir {
 public:
@@ -34,4 +34,4 @@ std::filesystem::path FromU16(const std::u16string& text);
 // A path as a narrow string for the environment (UTF-8 natively, the ANSI code page on Windows).
 std::string ToNarrow(const std::filesystem::path& path);
 
-}  // namespace test
+}  // namespace seedcraft::test

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-namespace test {
+namespace seedcraft::test {
 namespace {
 
 // The C library reads TZ only when told to.
@@ -26,4 +26,4 @@ TimeZone::~TimeZone() {
     ApplyZone();
 }
 
-}  // namespace test
+}  // namespace seedcraft::test

@@ -5,7 +5,7 @@
 
 #include "support/scoped_env.h"
 
-namespace test {
+namespace seedcraft::test {
 
 class TimeZone {
 public:
@@ -18,4 +18,4 @@ private:
     std::optional<ScopedEnv> tz_;
 };
 
-}  // namespace test
+}  // namespace seedcraft::test

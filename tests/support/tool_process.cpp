@@ -17,7 +17,7 @@
 #include "platform/platform.h"
 #endif
 
-namespace test {
+namespace seedcraft::test {
 
 std::filesystem::path BuiltToolPath() { return BuildOutputPath(SEEDCRAFT_TOOL_PATH); }
 
@@ -121,4 +121,4 @@ ToolRun RunTool(const std::vector<std::u16string>& args, const std::filesystem::
 
 #endif
 
-}  // namespace test
+}  // namespace seedcraft::test

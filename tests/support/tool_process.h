@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace test {
+namespace seedcraft::test {
 
 // Path of the seedcraft program the build produced.
 std::filesystem::path BuiltToolPath();
@@ -20,4 +20,4 @@ struct ToolRun {
 ToolRun RunTool(const std::vector<std::u16string>& args, const std::filesystem::path& workingDir,
                 int timeoutSeconds = 120);
 
-}  // namespace test
+}  // namespace seedcraft::test

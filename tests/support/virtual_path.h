@@ -9,7 +9,7 @@
 #include "abi/records.h"
 #include "tree/virtual_path.h"
 
-namespace test {
+namespace seedcraft::test {
 
 template <typename Char>
 std::basic_string<Char> VPathOf(std::basic_string_view<Char> spelled) {
@@ -24,4 +24,4 @@ inline std::u16string VPath(std::u16string_view spelled) { return VPathOf(spelle
 // For the ANSI exports.
 inline std::string VPath(std::string_view spelled) { return VPathOf(spelled); }
 
-}  // namespace test
+}  // namespace seedcraft::test

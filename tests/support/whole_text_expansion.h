@@ -11,7 +11,7 @@
 #include "variables/expand.h"
 #include "variables/snapshot.h"
 
-namespace test {
+namespace seedcraft::test {
 
 // Nothing when the bytes are not UTF-8.
 inline std::optional<std::string> ExpandWholeText(std::string_view bytes, const SnapshotRef& snapshot,
@@ -27,4 +27,4 @@ inline std::optional<std::string> ExpandWholeText(std::string_view bytes, const 
     return std::string(mark ? kMark : std::string_view()) + platform::WideToUtf8(expanded);
 }
 
-}  // namespace test
+}  // namespace seedcraft::test

@@ -9,6 +9,8 @@
 #include "platform/platform.h"
 #include "support/temp_dir.h"
 
+using namespace seedcraft;
+
 namespace {
 
 std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }

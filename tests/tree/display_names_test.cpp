@@ -6,6 +6,8 @@
 #include "platform/platform.h"
 #include "tree/display_names.h"
 
+using namespace seedcraft;
+
 namespace {
 
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }

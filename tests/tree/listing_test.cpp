@@ -15,6 +15,8 @@
 #include "support/virtual_path.h"
 #include "tree/path_registry.h"
 
+using namespace seedcraft;
+
 namespace {
 
 constexpr char16_t kSep = platform::kPathSeparator;

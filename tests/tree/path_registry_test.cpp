@@ -8,6 +8,8 @@
 #include "support/snapshot_builder.h"
 #include "support/virtual_path.h"
 
+using namespace seedcraft;
+
 namespace {
 
 SnapshotRef NewSnapshot(std::uint64_t utcNow) { return test::SnapshotBuilder().UtcNow(utcNow).Build(); }

@@ -6,6 +6,8 @@
 
 #include "tree/virtual_path.h"
 
+using namespace seedcraft;
+
 namespace {
 
 using test::VPath;

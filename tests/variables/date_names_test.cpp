@@ -12,6 +12,8 @@
 #include <windows.h>
 #endif
 
+using namespace seedcraft;
+
 namespace {
 
 using platform::DateName;

@@ -12,6 +12,8 @@
 #include "support/whole_text_expansion.h"
 #include "variables/expand_stream.h"
 
+using namespace seedcraft;
+
 namespace {
 
 const std::string kMark = "\xEF\xBB\xBF";

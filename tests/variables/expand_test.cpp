@@ -6,6 +6,8 @@
 #include "fixture.h"
 #include "variables/expand.h"
 
+using namespace seedcraft;
+
 namespace {
 
 using platform::DateName;

@@ -5,7 +5,7 @@
 
 #include "support/snapshot_builder.h"
 
-namespace test {
+namespace seedcraft::test {
 
 using namespace std::string_view_literals;
 
@@ -19,4 +19,4 @@ inline constexpr std::u16string_view kBlock =
     u"Percent=%USERNAME%\0"
     u"\0"sv;
 
-}  // namespace test
+}  // namespace seedcraft::test

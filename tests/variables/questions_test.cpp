@@ -9,6 +9,8 @@
 #include "variables/expand.h"
 #include "variables/questions.h"
 
+using namespace seedcraft;
+
 namespace {
 
 std::string Utf8(std::u16string_view text) { return platform::WideToUtf8(text); }

@@ -9,6 +9,8 @@
 #include "variables/environment_cache.h"
 #include "variables/snapshot.h"
 
+using namespace seedcraft;
+
 namespace {
 
 using namespace std::string_view_literals;

@@ -12,6 +12,9 @@
 #include "template_questions.h"
 
 namespace seedcraft {
+
+using namespace abi;
+
 namespace {
 
 bool EndsWithSeparator(const std::u16string& text) { return !text.empty() && platform::IsPathSeparator(text.back()); }

@@ -12,6 +12,9 @@
 #include "template_lint.h"
 
 namespace seedcraft {
+
+using namespace abi;
+
 namespace {
 
 namespace fs = std::filesystem;

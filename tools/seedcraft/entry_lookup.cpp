@@ -12,6 +12,9 @@
 #include "template_lint.h"
 
 namespace seedcraft {
+
+using namespace abi;
+
 namespace {
 
 // The template behind a listed entry, by the plug-in's own account.

@@ -60,7 +60,7 @@ auto NearestName(std::u16string_view typed, const Candidates& candidates, NameOf
 // Where a "; note" or "# note" starts inside a value: a ; or # after a blank.
 std::optional<std::size_t> InlineComment(std::u16string_view value) {
     for (std::size_t i = 1; i < value.size(); ++i) {
-        if ((value[i] == u';' || value[i] == u'#') && config::IsBlank(value[i - 1])) return i;
+        if ((value[i] == u';' || value[i] == u'#') && IsBlank(value[i - 1])) return i;
     }
     return std::nullopt;
 }
@@ -124,7 +124,7 @@ private:
         section_ = KnownSection(name);
         if (section_) return;
         std::string message = "unknown section [" + ToUtf8(name) + "]; the keys in it are ignored";
-        if (const std::optional<std::u16string_view> same = KnownSection(config::TrimBlanks(name))) {
+        if (const std::optional<std::u16string_view> same = KnownSection(TrimBlanks(name))) {
             message += "; did you mean [" + ToUtf8(*same) + "]? Spaces inside the brackets are part of the name";
         } else if (const std::vector<std::u16string_view> sections = KnownSections();
                    auto near = NearestName(name, sections, [](std::u16string_view s) { return s; })) {

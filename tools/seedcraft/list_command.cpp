@@ -12,6 +12,9 @@
 #include "template_questions.h"
 
 namespace seedcraft {
+
+using namespace abi;
+
 namespace {
 
 // Deeper than any real templates tree; stops a folder link that loops.

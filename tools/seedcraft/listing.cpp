@@ -9,6 +9,9 @@
 #include "platform/program.h"
 
 namespace seedcraft {
+
+using namespace abi;
+
 namespace {
 
 Row RowOf(const FindDataW& record) {

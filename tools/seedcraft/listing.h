@@ -15,7 +15,7 @@ struct Row {
     std::uint32_t attributes = 0;
     std::uint64_t size = 0;
     std::uint64_t lastWrite = 0;  // UTC, 100 ns since 1601
-    bool IsFolder() const { return (attributes & kAttrDirectory) != 0; }
+    bool IsFolder() const { return (attributes & abi::kAttrDirectory) != 0; }
 };
 
 // The rows the find calls give for a virtual path; empty when the plug-in

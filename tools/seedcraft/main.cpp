@@ -16,14 +16,14 @@ int wmain(int argc, wchar_t** argv) {
         const std::wstring arg(argv[i]);
         args.emplace_back(arg.begin(), arg.end());
     }
-    platform::UseUtf8Console();
+    seedcraft::platform::UseUtf8Console();
     return seedcraft::Run(args);
 }
 #else
 int main(int argc, char** argv) {
     std::vector<std::u16string> args;
     // Arguments are names and paths in the file system's bytes, whatever they are.
-    for (int i = 1; i < argc; ++i) args.push_back(platform::NameBytesToWide(argv[i]));
+    for (int i = 1; i < argc; ++i) args.push_back(seedcraft::platform::NameBytesToWide(argv[i]));
     return seedcraft::Run(args);
 }
 #endif

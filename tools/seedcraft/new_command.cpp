@@ -23,6 +23,9 @@
 #include "template_questions.h"
 
 namespace seedcraft {
+
+using namespace abi;
+
 namespace {
 
 enum class Destination { File, StandardOutput, Preview };

@@ -20,6 +20,9 @@
 #include "progress_bar.h"
 
 namespace seedcraft {
+
+using namespace abi;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -5,6 +5,9 @@
 #include "platform/program.h"
 
 namespace seedcraft {
+
+using namespace abi;
+
 namespace {
 
 // The host's path buffer: MAX_PATH characters the plug-in may overwrite.

@@ -7,6 +7,9 @@
 #include "console.h"
 
 namespace seedcraft {
+
+using namespace abi;
+
 namespace {
 
 template <typename F>

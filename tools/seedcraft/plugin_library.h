@@ -12,15 +12,15 @@ namespace seedcraft {
 
 // The wide exports the tool calls.
 struct PluginExports {
-    decltype(&FsInitW) initW = nullptr;
-    decltype(&FsFindFirstW) findFirstW = nullptr;
-    decltype(&FsFindNextW) findNextW = nullptr;
-    decltype(&FsFindClose) findClose = nullptr;
+    decltype(&abi::FsInitW) initW = nullptr;
+    decltype(&abi::FsFindFirstW) findFirstW = nullptr;
+    decltype(&abi::FsFindNextW) findNextW = nullptr;
+    decltype(&abi::FsFindClose) findClose = nullptr;
     // FsGetFileW as the user's own copy: a target below the temporary folder
     // is no preview, and the template's questions are put.
-    decltype(&SeedcraftGetFileW) getFileW = nullptr;
-    decltype(&FsExecuteFileW) executeFileW = nullptr;
-    decltype(&SeedcraftStreamEntryW) streamEntryW = nullptr;
+    decltype(&abi::SeedcraftGetFileW) getFileW = nullptr;
+    decltype(&abi::FsExecuteFileW) executeFileW = nullptr;
+    decltype(&abi::SeedcraftStreamEntryW) streamEntryW = nullptr;
     // The plug-in's file, absolute.
     std::u16string path;
 };

@@ -5,6 +5,9 @@
 #include "platform/surrogates.h"
 
 namespace seedcraft {
+
+using namespace abi;
+
 namespace {
 
 constexpr int kBarWidth = 30;

@@ -8,7 +8,7 @@
 
 namespace seedcraft {
 
-int SC_CALL OnProgress(int pluginNumber, HostWideChar* sourceName, HostWideChar* targetName, int percentDone);
+int SC_CALL OnProgress(int pluginNumber, abi::HostWideChar* sourceName, abi::HostWideChar* targetName, int percentDone);
 
 // Shows the bar for one file under `label` until the guard ends; the bar's
 // line is then finished so that messages start on a line of their own.

@@ -11,6 +11,9 @@
 #include "template_lint.h"
 
 namespace seedcraft {
+
+using namespace abi;
+
 namespace {
 
 AnswerPlan* activePlan = nullptr;

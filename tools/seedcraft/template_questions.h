@@ -63,7 +63,7 @@ public:
 };
 
 // The input box the tool gives the plug-in; the text it is shown is the label.
-int SC_CALL OnRequest(int pluginNumber, int requestType, HostWideChar* title, HostWideChar* text,
-                      HostWideChar* answer, int answerSize);
+int SC_CALL OnRequest(int pluginNumber, int requestType, abi::HostWideChar* title, abi::HostWideChar* text,
+                      abi::HostWideChar* answer, int answerSize);
 
 }  // namespace seedcraft

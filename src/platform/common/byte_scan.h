@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace seedcraft {
+
 namespace byte_scan {
 namespace detail {
 
@@ -98,3 +100,5 @@ inline bool UsesVectors() { return false; }
 #endif
 
 }  // namespace byte_scan
+
+}  // namespace seedcraft

@@ -7,7 +7,7 @@
 
 #include "platform/last_error.h"
 
-namespace platform {
+namespace seedcraft::platform {
 
 // Runs `work` and returns its result; any exception gives `failure` instead.
 template <typename Result, typename Work>
@@ -43,4 +43,4 @@ void GuardExport(Work&& work) noexcept {
     }
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -2,7 +2,7 @@
 // and the handle's meaning belong to each platform; -1 is "none" on both.
 #include "platform/files.h"
 
-namespace platform {
+namespace seedcraft::platform {
 
 File::File(File&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
 
@@ -19,4 +19,4 @@ File::~File() { Close(); }
 
 bool File::IsOpen() const { return handle_ != -1; }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

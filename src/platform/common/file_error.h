@@ -3,10 +3,10 @@
 
 #include "platform/files.h"
 
-namespace platform {
+namespace seedcraft::platform {
 
 inline void ReportError(FileError* error, FileError value) {
     if (error != nullptr) *error = value;
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace platform {
+namespace seedcraft::platform {
 namespace {
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -70,4 +70,4 @@ std::optional<int> PlainNaturalOrder(std::u16string_view a, std::u16string_view 
     return aEnded ? -1 : 1;
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

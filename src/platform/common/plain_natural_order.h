@@ -9,9 +9,9 @@
 #include <optional>
 #include <string_view>
 
-namespace platform {
+namespace seedcraft::platform {
 
 // -1, 0 or 1 when the order is certain; nothing when only the system can tell.
 std::optional<int> PlainNaturalOrder(std::u16string_view a, std::u16string_view b);
 
-}  // namespace platform
+}  // namespace seedcraft::platform

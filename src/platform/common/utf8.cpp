@@ -6,7 +6,7 @@
 #include "platform/common/byte_scan.h"
 #include "platform/surrogates.h"
 
-namespace platform::utf8 {
+namespace seedcraft::platform::utf8 {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
@@ -216,9 +216,9 @@ std::size_t BoundaryAtOrBefore(std::string_view bytes, std::size_t limit) {
     return cut;
 }
 
-}  // namespace platform::utf8
+}  // namespace seedcraft::platform::utf8
 
-namespace platform {
+namespace seedcraft::platform {
 
 bool IsWellFormedUtf8(std::string_view text) {
     const char* data = text.data();
@@ -255,4 +255,4 @@ bool IsWellFormedUtf8(std::string_view text) {
     return true;
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

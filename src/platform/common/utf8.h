@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::utf8 {
+namespace seedcraft::platform::utf8 {
 
 // Ill-formed sequences become U+FFFD, one per maximal subpart (the Unicode
 // recommendation, which the Windows converter follows).
@@ -31,4 +31,4 @@ long DecodeSequence(std::string_view bytes, std::size_t& i);
 // a character boundary.
 std::size_t BoundaryAtOrBefore(std::string_view bytes, std::size_t limit);
 
-}  // namespace platform::utf8
+}  // namespace seedcraft::platform::utf8

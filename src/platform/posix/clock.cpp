@@ -14,7 +14,7 @@
 #include "platform/posix/file_facts.h"
 #include "platform/text.h"
 
-namespace platform {
+namespace seedcraft::platform {
 namespace {
 
 timespec Now() {
@@ -192,4 +192,4 @@ std::u16string FormatDateName(const LocalTime& time, DateName which) {
     return name;
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -7,7 +7,7 @@
 #include "platform/ascii_case.h"
 #include "platform/text.h"
 
-namespace platform {
+namespace seedcraft::platform {
 namespace {
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -116,4 +116,4 @@ std::vector<std::size_t> LogicalOrder(const std::vector<std::u16string_view>& na
     return order;
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -11,7 +11,7 @@
 #include "platform/posix/file_facts.h"
 #include "platform/text.h"
 
-namespace platform {
+namespace seedcraft::platform {
 namespace {
 
 struct DirCloser {
@@ -64,4 +64,4 @@ EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::functi
     return EnumerateResult::Listed;
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace platform {
+namespace seedcraft::platform {
 namespace {
 
 // Who is logged in, for templates written with the Windows name USERNAME.
@@ -103,4 +103,4 @@ std::optional<std::u16string> FallbackUserConfigRoot() {
     return std::nullopt;
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -6,7 +6,7 @@
 
 extern "C" char** environ;
 
-namespace platform {
+namespace seedcraft::platform {
 
 std::optional<std::u16string> EnvironmentBlock() {
     if (environ == nullptr) return std::nullopt;
@@ -30,4 +30,4 @@ std::optional<std::u16string> EnvironmentBlock() {
     return block;
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -10,7 +10,7 @@
 
 #include "platform/files.h"
 
-namespace platform::posix {
+namespace seedcraft::platform::posix {
 
 inline constexpr std::uint64_t kFileTimeUnitsPerSecond = 10000000ull;
 // 1970-01-01 00:00 UTC, the Unix epoch, as a file time.
@@ -58,4 +58,4 @@ inline std::uint32_t AttributesOf(std::uint32_t mode, bool dotName) {
     return attributes == 0 ? kAttributeNormal : attributes;
 }
 
-}  // namespace platform::posix
+}  // namespace seedcraft::platform::posix

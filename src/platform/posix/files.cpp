@@ -19,7 +19,7 @@
 #include "platform/posix/scoped_descriptor.h"
 #include "platform/text.h"
 
-namespace platform {
+namespace seedcraft::platform {
 namespace {
 
 using posix::FromTimespec;
@@ -399,4 +399,4 @@ std::uint32_t UnixMode(std::u16string_view path) {
     return st.st_mode;
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -6,7 +6,7 @@
 
 #include "platform/text.h"
 
-namespace platform {
+namespace seedcraft::platform {
 
 ModuleHandle CurrentModule() {
     // Any address inside this shared object identifies it to dladdr.
@@ -23,4 +23,4 @@ std::u16string ModuleFilePath(ModuleHandle module) {
     return NameBytesToWide(path);
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -4,7 +4,7 @@
 
 #include <unistd.h>
 
-namespace platform::posix {
+namespace seedcraft::platform::posix {
 
 class ScopedDescriptor {
 public:
@@ -32,4 +32,4 @@ private:
     int fd_;
 };
 
-}  // namespace platform::posix
+}  // namespace seedcraft::platform::posix

@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
-namespace platform {
+namespace seedcraft::platform {
 namespace {
 
 void WriteAll(int fd, const std::string& bytes) {
@@ -76,4 +76,4 @@ void* GenericFolderIcon(bool smallIcon) { return MakeIcon("folder", smallIcon); 
 
 void ReleaseIcon(void* icon) { std::free(icon); }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

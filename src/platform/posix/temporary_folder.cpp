@@ -4,7 +4,7 @@
 
 #include "platform/platform.h"
 
-namespace platform {
+namespace seedcraft::platform {
 namespace {
 
 bool Below(const std::string& path, std::string folder) {
@@ -26,4 +26,4 @@ bool IsBelowTemporaryFolder(std::u16string_view path) {
     return ::realpath(folder.c_str(), resolved) != nullptr && Below(target, resolved);
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

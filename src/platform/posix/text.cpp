@@ -8,7 +8,7 @@
 #include "platform/common/utf8.h"
 #include "platform/surrogates.h"
 
-namespace platform {
+namespace seedcraft::platform {
 namespace {
 
 // Bytes of the one character that starts at `i`, and its units.
@@ -113,4 +113,4 @@ std::string WideToUtf8(std::u16string_view text) { return utf8::Encode(text); }
 std::size_t WideToUtf8Length(std::u16string_view text) { return utf8::EncodedLength(text); }
 void WideToUtf8Into(std::u16string_view text, char* out, std::size_t) { utf8::EncodeInto(text, out); }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

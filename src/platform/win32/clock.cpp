@@ -4,7 +4,7 @@
 #include "platform/win32/file_time.h"
 #include "platform/win32/windows_includes.h"
 
-namespace platform {
+namespace seedcraft::platform {
 
 LocalTime LocalTimeNow() {
     SYSTEMTIME st{};
@@ -38,4 +38,4 @@ std::u16string FormatDateName(const LocalTime& time, DateName which) {
     return win32::FromWide(buffer, static_cast<std::size_t>(written - 1));
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

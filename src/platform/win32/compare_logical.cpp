@@ -9,7 +9,7 @@
 #include <cstring>
 #include <numeric>
 
-namespace platform {
+namespace seedcraft::platform {
 namespace {
 
 // Locales whose default sort puts ASCII letters in alphabetical order one
@@ -81,4 +81,4 @@ std::vector<std::size_t> LogicalOrder(const std::vector<std::u16string_view>& na
     return order;
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -9,7 +9,7 @@
 #include "platform/win32/scoped_handle.h"
 #include "platform/win32/windows_includes.h"
 
-namespace platform {
+namespace seedcraft::platform {
 namespace {
 
 using win32::FromFileTime;
@@ -61,4 +61,4 @@ void ForEachNameLike(std::u16string_view folder, std::u16string_view pattern,
     while (FindNextFileW(found.get(), &data));
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

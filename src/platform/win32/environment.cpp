@@ -3,7 +3,7 @@
 #include "platform/text.h"
 #include "platform/win32/windows_includes.h"
 
-namespace platform {
+namespace seedcraft::platform {
 
 std::optional<std::u16string> ReadEnvironmentVariable(std::u16string_view name) {
     // An embedded NUL would silently ask for a shorter name.
@@ -40,4 +40,4 @@ std::u16string ExpandHomeFolder(std::u16string text) { return text; }
 // APPDATA is the only per-user rule on Windows.
 std::optional<std::u16string> FallbackUserConfigRoot() { return std::nullopt; }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -4,7 +4,7 @@
 #include "platform/text.h"
 #include "platform/win32/windows_includes.h"
 
-namespace platform {
+namespace seedcraft::platform {
 namespace {
 
 struct FreeEnvironmentBlock {
@@ -22,4 +22,4 @@ std::optional<std::u16string> EnvironmentBlock() {
     return win32::FromWide(block.get(), static_cast<std::size_t>(end - block.get()) + 1);
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

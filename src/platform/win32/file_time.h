@@ -6,7 +6,7 @@
 
 #include "platform/win32/windows_includes.h"
 
-namespace platform::win32 {
+namespace seedcraft::platform::win32 {
 
 inline FILETIME ToFileTime(std::uint64_t v) {
     FILETIME t;
@@ -19,4 +19,4 @@ inline std::uint64_t FromFileTime(const FILETIME& t) {
     return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
 }
 
-}  // namespace platform::win32
+}  // namespace seedcraft::platform::win32

@@ -11,7 +11,7 @@
 #include "platform/win32/scoped_handle.h"
 #include "platform/win32/windows_includes.h"
 
-namespace platform {
+namespace seedcraft::platform {
 namespace {
 
 FileError FromWin32(DWORD e) { return FileErrorFromSystem(e); }
@@ -430,4 +430,4 @@ std::optional<FileTimes> GetFileTimes(std::u16string_view path) {
 
 std::uint32_t UnixMode(std::u16string_view) { return 0; }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -2,9 +2,9 @@
 
 #include "platform/win32/windows_includes.h"
 
-namespace platform {
+namespace seedcraft::platform {
 
 void SetLastErrorCode(std::uint32_t code) { ::SetLastError(code); }
 std::uint32_t GetLastErrorCode() { return ::GetLastError(); }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -3,7 +3,7 @@
 #include "platform/text.h"
 #include "platform/win32/windows_includes.h"
 
-namespace platform {
+namespace seedcraft::platform {
 
 ModuleHandle CurrentModule() { return nullptr; }
 
@@ -16,4 +16,4 @@ std::u16string ModuleFilePath(ModuleHandle module) {
     return win32::FromWide(buffer, length < MAX_PATH ? length : MAX_PATH - 1);
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

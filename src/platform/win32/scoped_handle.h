@@ -6,7 +6,7 @@
 
 #include "platform/win32/windows_includes.h"
 
-namespace platform::win32 {
+namespace seedcraft::platform::win32 {
 
 struct HandleCloser {
     void operator()(HANDLE handle) const { CloseHandle(handle); }
@@ -26,4 +26,4 @@ using ScopedFind = std::unique_ptr<void, FindCloser>;
 
 inline ScopedFind OwnFind(HANDLE handle) { return ScopedFind(handle == INVALID_HANDLE_VALUE ? nullptr : handle); }
 
-}  // namespace platform::win32
+}  // namespace seedcraft::platform::win32

@@ -7,7 +7,7 @@
 // After <windows.h>, whose types it uses.
 #include <shellapi.h>
 
-namespace platform {
+namespace seedcraft::platform {
 namespace {
 
 void* AskShell(const wchar_t* path, DWORD attributes, UINT flags) {
@@ -39,4 +39,4 @@ void ReleaseIcon(void* icon) {
     if (icon != nullptr) ::DestroyIcon(static_cast<HICON>(icon));
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -3,7 +3,7 @@
 #include "platform/platform.h"
 #include "platform/win32/windows_includes.h"
 
-namespace platform {
+namespace seedcraft::platform {
 namespace {
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
@@ -31,4 +31,4 @@ bool IsBelowTemporaryFolder(std::u16string_view path) {
     return longLength != 0 && longLength <= MAX_PATH && Below(path, std::wstring(longForm, longLength));
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -6,7 +6,7 @@
 #include "platform/surrogates.h"
 #include "platform/win32/windows_includes.h"
 
-namespace platform {
+namespace seedcraft::platform {
 namespace {
 
 std::u16string Decode(UINT codePage, DWORD flags, const char* bytes, int length, bool* ok) {
@@ -130,10 +130,10 @@ void WideToUtf8Into(std::u16string_view text, char* out, std::size_t count) {
     }
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform
 
-namespace platform {
+namespace seedcraft::platform {
 
 std::u16string ReadableName(std::u16string_view name) { return std::u16string(name); }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -14,7 +14,7 @@
 
 #include "platform/paths.h"
 
-namespace platform::win32 {
+namespace seedcraft::platform::win32 {
 
 // Windows wants NUL-terminated wchar_t strings; char16_t has the same layout.
 inline std::wstring Terminated(std::u16string_view text) {
@@ -52,4 +52,4 @@ inline std::wstring FilePath(std::u16string_view path) {
     return L"\\\\?\\" + full;
 }
 
-}  // namespace platform::win32
+}  // namespace seedcraft::platform::win32

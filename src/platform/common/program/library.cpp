@@ -3,7 +3,7 @@
 
 #include "platform/program.h"
 
-namespace platform {
+namespace seedcraft::platform {
 
 Library::Library(Library&& other) noexcept : module_(std::exchange(other.module_, nullptr)) {}
 
@@ -19,4 +19,4 @@ Library::~Library() {
     if (module_ != nullptr) Unload(module_);
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -5,7 +5,7 @@
 
 #include "platform/program.h"
 
-namespace platform {
+namespace seedcraft::platform {
 namespace {
 
 volatile std::sig_atomic_t requested = 0;
@@ -61,4 +61,4 @@ InterruptGuard::~InterruptGuard() {
 
 bool InterruptRequested() { return requested != 0; }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -4,7 +4,7 @@
 
 #include "platform/program.h"
 
-namespace platform {
+namespace seedcraft::platform {
 
 std::u16string SystemErrorText(std::uint32_t code) {
     // The C library's wording follows the locale and is capitalised as a
@@ -36,4 +36,4 @@ std::u16string SystemErrorText(std::uint32_t code) {
     return Utf8ToWideLenient(std::string(text != nullptr ? text : "") + " (error " + std::to_string(code) + ")");
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

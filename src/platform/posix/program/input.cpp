@@ -7,7 +7,7 @@
 #include "platform/platform.h"
 #include "platform/program.h"
 
-namespace platform {
+namespace seedcraft::platform {
 
 bool StdinIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 
@@ -27,4 +27,4 @@ void SetProcessEnvironment(std::u16string_view name, const std::optional<std::u1
     }
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

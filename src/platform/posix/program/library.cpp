@@ -4,7 +4,7 @@
 
 #include "platform/program.h"
 
-namespace platform {
+namespace seedcraft::platform {
 
 void Library::Unload(void* module) { dlclose(module); }
 
@@ -25,4 +25,4 @@ std::filesystem::path ProgramFilePath() {
     return std::filesystem::read_symlink("/proc/self/exe", error);
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -3,7 +3,7 @@
 #include "platform/posix/file_facts.h"
 #include "platform/program.h"
 
-namespace platform {
+namespace seedcraft::platform {
 
 std::optional<LocalTime> ShownTimeOf(std::uint64_t recordTime) {
     using posix::kUnixEpochAsFileTime;
@@ -18,4 +18,4 @@ std::optional<LocalTime> ShownTimeOf(std::uint64_t recordTime) {
                      static_cast<std::uint16_t>(t.tm_sec),         static_cast<std::uint16_t>(recordTime / 10000 % 1000)};
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -8,7 +8,7 @@
 #include "platform/posix/scoped_descriptor.h"
 #include "platform/program.h"
 
-namespace platform {
+namespace seedcraft::platform {
 namespace {
 
 // One descriptor pointed elsewhere for the life of this object, then put back.
@@ -69,4 +69,4 @@ std::optional<std::u16string> CaptureMessageBox(const std::function<void()>& act
     return Utf8ToWideLenient(bytes);
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

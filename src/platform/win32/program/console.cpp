@@ -7,7 +7,7 @@
 #include "platform/program.h"
 #include "platform/win32/windows_includes.h"
 
-namespace platform {
+namespace seedcraft::platform {
 namespace {
 
 constexpr int kPressesThatEnd = 3;
@@ -37,4 +37,4 @@ InterruptGuard::~InterruptGuard() { SetConsoleCtrlHandler(OnConsoleEvent, FALSE)
 
 bool InterruptRequested() { return requested.load() != 0; }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -4,7 +4,7 @@
 #include "platform/program.h"
 #include "platform/win32/windows_includes.h"
 
-namespace platform {
+namespace seedcraft::platform {
 namespace {
 
 struct LocalFreer {
@@ -56,4 +56,4 @@ std::u16string SystemErrorText(std::uint32_t code) {
     return text;
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

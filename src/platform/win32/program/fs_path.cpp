@@ -1,6 +1,6 @@
 #include "platform/program.h"
 
-namespace platform {
+namespace seedcraft::platform {
 
 std::filesystem::path ToFsPath(std::u16string_view text) {
     return std::filesystem::path(std::wstring(text.begin(), text.end()));
@@ -11,4 +11,4 @@ std::u16string FromFsPath(const std::filesystem::path& path) {
     return std::u16string(wide.begin(), wide.end());
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -8,7 +8,7 @@
 #include "platform/program.h"
 #include "platform/win32/windows_includes.h"
 
-namespace platform {
+namespace seedcraft::platform {
 
 bool StdinIsTerminal() { return _isatty(_fileno(stdin)) != 0; }
 
@@ -46,4 +46,4 @@ void SetProcessEnvironment(std::u16string_view name, const std::optional<std::u1
     }
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

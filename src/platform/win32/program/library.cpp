@@ -4,7 +4,7 @@
 #include "platform/program.h"
 #include "platform/win32/windows_includes.h"
 
-namespace platform {
+namespace seedcraft::platform {
 
 void Library::Unload(void* module) { FreeLibrary(static_cast<HMODULE>(module)); }
 
@@ -27,4 +27,4 @@ std::filesystem::path ProgramFilePath() {
     return std::filesystem::path(buffer);
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -2,7 +2,7 @@
 #include "platform/win32/file_time.h"
 #include "platform/win32/windows_includes.h"
 
-namespace platform {
+namespace seedcraft::platform {
 
 std::optional<LocalTime> ShownTimeOf(std::uint64_t recordTime) {
     const FILETIME utc = win32::ToFileTime(recordTime);
@@ -12,4 +12,4 @@ std::optional<LocalTime> ShownTimeOf(std::uint64_t recordTime) {
     return LocalTime{t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

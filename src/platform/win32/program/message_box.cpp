@@ -1,7 +1,7 @@
 #include "platform/program.h"
 #include "platform/win32/windows_includes.h"
 
-namespace platform {
+namespace seedcraft::platform {
 namespace {
 
 // The static control of a standard message box that holds its text.
@@ -58,4 +58,4 @@ std::optional<std::u16string> CaptureMessageBox(const std::function<void()>& act
     return text;
 }
 
-}  // namespace platform
+}  // namespace seedcraft::platform

@@ -83,7 +83,7 @@ public:
     // Reads a large template ahead on a thread of its own; false when it is
     // read as it is expanded.
     bool ReadAheadFrom(std::uint64_t size, std::size_t room) {
-        if (size < ReadAhead::kFromSize) return false;
+        if (!ReadAhead::kUsed || size < ReadAhead::kFromSize) return false;
         readAhead_.emplace(source_, room);
         if (readAhead_->Running()) return true;
         readAhead_.reset();

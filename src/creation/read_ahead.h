@@ -20,7 +20,10 @@ class Utf8Checker;
 
 class ReadAhead {
 public:
-    // Worth a thread from this size on; a smaller template is read as it is expanded.
+    // Worth a thread from this size on; a smaller template is read as it is
+    // expanded. Not under Windows: there a thread added over a mebibyte to a
+    // copy's memory under Wine and took no time off it.
+    static constexpr bool kUsed = !platform::kWindows;
     static constexpr std::uint64_t kFromSize = 1u << 20;
 
     // Reads `source` from its start, `room` bytes at a time, into two buffers

@@ -21,13 +21,7 @@ namespace fs = std::filesystem;
 using cli::Installation;
 using cli::ToolResult;
 using cli::Describe;
-
-std::string ThisYear() {
-    const std::time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
-    return std::to_string(t.tm_year + 1900);
-}
+using cli::ThisYear;
 
 void Write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 

@@ -3,6 +3,7 @@
 // Templates folder in a temporary folder.
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -25,6 +26,14 @@ inline std::string Describe(const ToolResult& r) {
 }
 
 inline bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The year that "$YYYY" gives today, in the local zone the tool runs in.
+inline std::string ThisYear() {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    return std::to_string(t.tm_year + 1900);
+}
 
 struct RunOptions {
     // The program starts with a Ctrl+C already pending, held back by the

@@ -28,13 +28,7 @@ using cli::Installation;
 using cli::ToolResult;
 using cli::Describe;
 using cli::Contains;
-
-std::string ThisYear() {
-    const std::time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
-    return std::to_string(t.tm_year + 1900);
-}
+using cli::ThisYear;
 
 // 2021-06-01 12:00:00 UTC; the tool runs with TZ=UTC.
 void SetFixedTime(const fs::path& path) {

@@ -79,13 +79,25 @@ EOF
     export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
   fi
 
-  # Berlin: one hour ahead of UTC in winter, two in summer. Nothing of the
-  # user's own settings (home, APPDATA) reaches the file manager or the plug-in.
-  HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" TZ=Europe/Berlin LC_ALL=C.UTF-8 \
-    USERNAME="${DC_USERNAME:-tester}" env -u APPDATA \
-    doublecmd --config-dir="$work/config" "$2" "$3" >"$work/doublecmd.log" 2>&1 &
-  dc_pid=$!
-  wait_for 60 "Double Commander did not show its window" dc_has_window
+  # Now and then a start right after a quit shows no window at all: the one
+  # we started is stopped and started once more before the test gives up.
+  local attempt deadline
+  for attempt in 1 2; do
+    # Berlin: one hour ahead of UTC in winter, two in summer. Nothing of the
+    # user's own settings (home, APPDATA) reaches the file manager or the plug-in.
+    HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" TZ=Europe/Berlin LC_ALL=C.UTF-8 \
+      USERNAME="${DC_USERNAME:-tester}" env -u APPDATA \
+      doublecmd --config-dir="$work/config" "$2" "$3" >"$work/doublecmd.log" 2>&1 &
+    dc_pid=$!
+    deadline=$((SECONDS + 45))
+    until dc_has_window || ((SECONDS >= deadline)); do sleep 0.2; done
+    dc_has_window && break
+    [ "$attempt" = 2 ] && break
+    echo "doublecmd-test: Double Commander showed no window in 45s; starting it once more" >&2
+    shot no-window
+    stop_started "$dc_pid"
+  done
+  wait_for 15 "Double Commander did not show its window" dc_has_window
   win=$(dc_window)
   x windowmove "$win" 0 0
   x windowsize "$win" 1260 760

@@ -130,7 +130,6 @@ void OrderByTimestamps(std::vector<ListingRow>& rows, std::size_t first, std::ui
     names.reserve(count);
     for (std::size_t i = first; i < rows.size(); ++i) names.push_back(rows[i].templateName);
     std::vector<std::size_t> order = platform::LogicalOrder(names);
-    names.clear();
     for (std::size_t start = 0; start < count; ++start) {
         if (order[start] == start) continue;
         ListingRow held = std::move(rows[first + start]);

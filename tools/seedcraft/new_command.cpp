@@ -44,7 +44,6 @@ struct StreamSink {
     // the first NUL byte, as such bytes are never shown, and past
     // kHoldAtMost, when a second stream shows them instead.
     bool hold = false;
-    bool heldAll = true;
     std::string held;
 };
 
@@ -63,7 +62,6 @@ int SC_CALL TakeStreamed(void* context, const char* bytes, int count) {
             sink->held.append(piece);
         } else {
             sink->hold = false;
-            sink->heldAll = false;
             std::string().swap(sink->held);
         }
     }
@@ -146,7 +144,8 @@ int Preview(const PluginExports& plugin, const std::u16string& virtualPath, cons
         return kExitSuccess;
     }
     Out(text + (facts.expanded != 0 ? ", with its variables expanded:\n" : ", copied byte for byte:\n"));
-    if (counted.heldAll) {
+    // Still held: the whole text is at hand.
+    if (counted.hold) {
         Out(std::string_view(counted.held));
     } else {
         StreamSink shown;

@@ -3,11 +3,7 @@
 #include <optional>
 
 #include "commands/order_number.h"
-#include "config/settings.h"
-#include "creation/extension_of.h"
-#include "tree/listing.h"
-#include "tree/path_registry.h"
-#include "tree/virtual_path.h"
+#include "tree/entry.h"
 
 namespace seedcraft {
 
@@ -27,33 +23,29 @@ ColumnValue Number(ColumnValue::Kind kind, std::int32_t number) {
 
 }  // namespace
 
-ColumnValue ColumnValueFor(const std::u16string& entry, Column column, platform::ModuleHandle module) {
-    const std::u16string virtualPath = NormalizeVirtualPath(entry.c_str());
+ColumnValue ColumnValueFor(const std::u16string& entryPath, Column column, platform::ModuleHandle module) {
+    const EntryDescription entry = ResolveEntry(entryPath.c_str(), module);
     // The root and the link entry stand for no template.
-    if (virtualPath == kVirtualRoot || IsLinkEntry(virtualPath)) return {};
-    const Settings settings = LoadSettings(module);
-    const std::u16string templatePath = ResolveTemplatePath(virtualPath, settings);
-    if (templatePath.empty()) return {ColumnValue::Kind::Missing};
+    if (entry.kind == EntryKind::Root || entry.kind == EntryKind::Link) return {};
+    if (entry.templatePath.empty()) return {ColumnValue::Kind::Missing};
 
     switch (column) {
         case Column::Order: {
-            const std::optional<int> order = OrderNumber(NameOnDisk(templatePath));
+            const std::optional<int> order = OrderNumber(NameOnDisk(entry.templatePath));
             return order ? Number(ColumnValue::Kind::Number, *order) : ColumnValue{};
         }
         case Column::NameOnDisk: {
             ColumnValue value;
             value.kind = ColumnValue::Kind::Text;
-            value.text = NameOnDisk(templatePath);
+            value.text = NameOnDisk(entry.templatePath);
             return value;
         }
         case Column::Expanded: {
-            const std::uint32_t attributes = platform::FileAttributes(templatePath);
+            // Told of the template as it is now, not as it was listed.
+            const std::uint32_t attributes = platform::FileAttributes(entry.templatePath);
             if (attributes == platform::kInvalidAttributes) return {ColumnValue::Kind::Missing};
             if ((attributes & platform::kAttributeDirectory) != 0) return {};
-            // The same test as the copy's own.
-            const std::u16string extension = ExtensionOf(virtualPath);
-            const bool expanded = !extension.empty() && settings.ReplaceContentVariables.count(extension) != 0;
-            return Number(ColumnValue::Kind::Flag, expanded ? 1 : 0);
+            return Number(ColumnValue::Kind::Flag, entry.expandContents ? 1 : 0);
         }
     }
     return {};

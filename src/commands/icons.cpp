@@ -1,19 +1,18 @@
 #include "commands/icons.h"
 
-#include "config/settings.h"
-#include "tree/listing.h"
-#include "tree/path_registry.h"
-#include "tree/virtual_path.h"
+#include "tree/entry.h"
 
 namespace seedcraft {
 
-void* IconFor(const std::u16string& entry, bool smallIcon, platform::ModuleHandle module) {
-    const std::u16string virtualPath = NormalizeVirtualPath(entry.c_str());
-    if (virtualPath == kVirtualRoot) return nullptr;
-    if (IsLinkEntry(virtualPath)) return platform::GenericFolderIcon(smallIcon);
-    const std::u16string templatePath = ResolveTemplatePath(virtualPath, LoadSettings(module));
-    if (templatePath.empty()) return nullptr;
-    return platform::FileIcon(templatePath, smallIcon);
+void* IconFor(const std::u16string& entryPath, bool smallIcon, platform::ModuleHandle module) {
+    const EntryDescription entry = ResolveEntry(entryPath.c_str(), module);
+    switch (entry.kind) {
+        case EntryKind::Root: return nullptr;
+        case EntryKind::Link: return platform::GenericFolderIcon(smallIcon);
+        case EntryKind::Template: return platform::FileIcon(entry.templatePath, smallIcon);
+        case EntryKind::Untraced: break;
+    }
+    return nullptr;
 }
 
 }  // namespace seedcraft

@@ -1,8 +1,22 @@
 #include "commands/properties_text.h"
 
+#include <cstdint>
+
+#include "platform/platform.h"
+
 namespace seedcraft {
 
 namespace {
+
+// Why a template folder adds nothing to the view; empty when it can be read.
+std::u16string FolderProblem(const std::u16string& path) {
+    const std::uint32_t attributes = platform::FileAttributes(path);
+    if (attributes == platform::kInvalidAttributes) return u"missing or out of reach";
+    if ((attributes & platform::kAttributeDirectory) == 0) return u"not a folder";
+    const platform::EnumerateResult result = platform::EnumerateDirectory(path, [](const platform::DirEntry&) {});
+    if (result == platform::EnumerateResult::Failed) return u"cannot be read";
+    return std::u16string();
+}
 
 const char16_t* OnOff(bool value) { return value ? u"on" : u"off"; }
 
@@ -16,19 +30,14 @@ std::u16string ExtensionText(const ExtensionSet& extensions) {
     return text;
 }
 
-// TemplatesPath has no label of its own: it is named by its key.
-std::u16string LabelOf(const SourceFolder& folder) {
-    return folder.label.empty() ? std::u16string(u"TemplatesPath") : folder.label;
-}
-
 void AppendOrigin(std::u16string& text, const MergedSources& sources) {
     if (sources.backing.empty()) return;
     text += u"\n\nFrom folder:\n";
-    text += LabelOf(sources.backing.front());
+    text += OriginLabel(sources.backing.front());
     if (sources.backing.size() > 1) text += u"\n\nMerged with:";
     for (std::size_t i = 1; i < sources.backing.size(); ++i) {
         text += u"\n  ";
-        text += LabelOf(sources.backing[i]);
+        text += OriginLabel(sources.backing[i]);
         text += u": ";
         text += sources.backing[i].path;
     }
@@ -36,22 +45,23 @@ void AppendOrigin(std::u16string& text, const MergedSources& sources) {
     text += u"\n\nShadows:";
     for (const SourceFolder& shadowed : sources.shadowed) {
         text += u"\n  ";
-        text += LabelOf(shadowed);
+        text += OriginLabel(shadowed);
         text += u": ";
         text += shadowed.path;
     }
 }
 
-void AppendMoreTemplates(std::u16string& text, const Settings& settings, const MergedFacts& merged) {
+void AppendMoreTemplates(std::u16string& text, const Settings& settings,
+                         const std::vector<std::u16string>& folderProblems) {
     text += u"\n  MoreTemplates:";
     for (std::size_t i = 0; i < settings.MoreTemplates.size(); ++i) {
         text += u"\n    ";
         text += settings.MoreTemplates[i].Label;
         text += u" = ";
         text += settings.MoreTemplates[i].Path;
-        if (i < merged.folderProblems.size() && !merged.folderProblems[i].empty()) {
+        if (i < folderProblems.size() && !folderProblems[i].empty()) {
             text += u" (not shown: ";
-            text += merged.folderProblems[i];
+            text += folderProblems[i];
             text += u')';
         }
     }
@@ -59,14 +69,22 @@ void AppendMoreTemplates(std::u16string& text, const Settings& settings, const M
 
 }  // namespace
 
-std::u16string BuildPropertiesText(const std::u16string& virtualPath, const std::u16string& templatePath,
-                                   const Settings& settings, const MergedFacts* merged) {
+std::vector<std::u16string> TemplateFolderProblems(const Settings& settings) {
+    std::vector<std::u16string> problems;
+    for (const TemplateFolder& folder : settings.MoreTemplates) problems.push_back(FolderProblem(folder.Path));
+    return problems;
+}
+
+std::u16string BuildPropertiesText(const EntryDescription& entry, const std::vector<std::u16string>& folderProblems) {
+    const Settings& settings = entry.settings;
+    // Where an entry comes from is told only of a view over several folders.
+    const bool merged = !settings.MoreTemplates.empty();
     std::u16string text;
     text += u"Virtual name:\n";
-    text += virtualPath;
+    text += entry.virtualPath;
     text += u"\n\nTemplate source:\n";
-    text += templatePath.empty() ? std::u16string(u"(not found)") : templatePath;
-    if (merged && !templatePath.empty()) AppendOrigin(text, merged->sources);
+    text += entry.templatePath.empty() ? std::u16string(u"(not found)") : entry.templatePath;
+    if (merged && !entry.templatePath.empty()) AppendOrigin(text, entry.sources);
     text += u"\n\nActive config file";
     text += settings.ConfigFileExists ? u":\n" : u" (does not exist, using defaults):\n";
     text += settings.ConfigFilePath;
@@ -85,7 +103,7 @@ std::u16string BuildPropertiesText(const std::u16string& virtualPath, const std:
     text += OnOff(settings.SetTimestampsToCurrentTime);
     text += u"\n  UseTimestampsToIndicateOrdering = ";
     text += OnOff(settings.UseTimestampsToIndicateOrdering);
-    if (merged && !settings.MoreTemplates.empty()) AppendMoreTemplates(text, settings, *merged);
+    if (merged) AppendMoreTemplates(text, settings, folderProblems);
     return text;
 }
 

@@ -6,23 +6,17 @@
 #include <vector>
 
 #include "config/settings.h"
-#include "tree/merged_sources.h"
+#include "tree/entry.h"
 
 namespace seedcraft {
 
-// What the box says about a view over several template folders: the origin
-// of the entry and what it shadows, and the state of each further folder.
-struct MergedFacts {
-    // Empty when the entry was not listed from several folders.
-    MergedSources sources;
-    // One per [MoreTemplates] folder, in order: empty when it could be read,
-    // otherwise why not.
-    std::vector<std::u16string> folderProblems;
-};
+// Why each [MoreTemplates] folder adds nothing to the view, in the user's
+// words, in order: empty for one that can be read.
+std::vector<std::u16string> TemplateFolderProblems(const Settings& settings);
 
-// `templatePath` empty means the entry could not be traced to a template.
-// `merged` is left out (null) without [MoreTemplates].
-std::u16string BuildPropertiesText(const std::u16string& virtualPath, const std::u16string& templatePath,
-                                   const Settings& settings, const MergedFacts* merged = nullptr);
+// An entry without a template path could not be traced to a template.
+// `folderProblems`: TemplateFolderProblems of the entry's settings.
+std::u16string BuildPropertiesText(const EntryDescription& entry,
+                                   const std::vector<std::u16string>& folderProblems = {});
 
 }  // namespace seedcraft

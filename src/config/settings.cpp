@@ -130,4 +130,8 @@ ExtensionSet ParseExtensionList(std::u16string_view text) {
     return extensions;
 }
 
+bool ListedForContents(const Settings& settings, std::u16string_view extension) {
+    return !extension.empty() && settings.ReplaceContentVariables.count(extension) != 0;
+}
+
 }  // namespace seedcraft

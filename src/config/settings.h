@@ -63,4 +63,8 @@ Settings LoadSettings(platform::ModuleHandle module);
 
 ExtensionSet ParseExtensionList(std::u16string_view text);
 
+// Whether a file whose name ends in `extension` (".md"; empty: the name has
+// no dot) is one whose text gets its variables expanded.
+bool ListedForContents(const Settings& settings, std::u16string_view extension);
+
 }  // namespace seedcraft

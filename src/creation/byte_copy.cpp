@@ -8,12 +8,12 @@ namespace seedcraft {
 
 namespace {
 
-CopyOutcome OutcomeOf(platform::File::ChunkResult chunk) {
+CopyResult ResultOf(platform::File::ChunkResult chunk) {
     switch (chunk) {
         case platform::File::ChunkResult::ReadFailed:
-            return CopyOutcome::ReadFailed;
+            return FailedCall(CopyOutcome::ReadFailed);
         case platform::File::ChunkResult::WriteFailed:
-            return CopyOutcome::WriteFailed;
+            return FailedCall(CopyOutcome::WriteFailed);
         case platform::File::ChunkResult::Copied:
         case platform::File::ChunkResult::EndOfFile:
             break;
@@ -23,19 +23,16 @@ CopyOutcome OutcomeOf(platform::File::ChunkResult chunk) {
 
 }  // namespace
 
-CopyOutcome CopyTemplateBytes(platform::File& source, const CopyJob& job, CopyProgress& progress) {
+CopyResult CopyTemplateBytes(platform::File& source, const CopyJob& job, CopyProgress& progress) {
     const std::uint64_t size = source.Size().value_or(0);
     StagedTarget target(job.targetPath, &source);
-    if (!target.IsOpen()) {
-        if (job.cause != nullptr) *job.cause = target.failure();
-        return CopyOutcome::WriteFailed;
-    }
+    if (!target.IsOpen()) return {CopyOutcome::WriteFailed, target.failure()};
     // The bytes as they are, inside the kernel where the system can.
     const ChunkTransform same{[&source, &target](char* buffer, std::size_t room, std::size_t& got) {
-                                  return OutcomeOf(source.CopyTo(target.file(), buffer, room, got));
+                                  return ResultOf(source.CopyTo(target.file(), buffer, room, got));
                               },
                               {}};
-    return CopyInChunks(source, size, target, CopyBufferFor(size), same, job.times, job.overwrite, progress, job.cause);
+    return CopyInChunks(source, size, target, CopyBufferFor(size), same, job.times, job.overwrite, progress);
 }
 
 }  // namespace seedcraft

@@ -12,6 +12,6 @@ namespace seedcraft {
 // The copy of the open template, from its current position, in chunks of
 // 256 KiB (a smaller template in one) with a progress report after each one
 // and a final 100.
-CopyOutcome CopyTemplateBytes(platform::File& source, const CopyJob& job, CopyProgress& progress);
+CopyResult CopyTemplateBytes(platform::File& source, const CopyJob& job, CopyProgress& progress);
 
 }  // namespace seedcraft

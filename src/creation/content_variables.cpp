@@ -12,7 +12,6 @@
 #include "creation/read_ahead.h"
 #include "creation/staged_target.h"
 #include "creation/utf8_checker.h"
-#include "platform/last_error.h"
 #include "variables/expand_stream.h"
 
 namespace seedcraft {
@@ -91,31 +90,33 @@ public:
     }
 
     // `buffer` is not used when the template is read ahead.
-    CopyOutcome Pass(char* buffer, std::size_t bufferSize, std::size_t& got) {
+    CopyResult Pass(char* buffer, std::size_t bufferSize, std::size_t& got) {
         std::string_view chunk;
         if (readAhead_) {
             const ReadAhead::Chunk next = readAhead_->Next();
-            // The reason travels from the reading thread to this one's last error.
-            if (next.outcome == CopyOutcome::ReadFailed) platform::SetLastErrorCode(next.systemCode);
+            // The reason comes from the reading thread beside the outcome.
+            if (next.outcome == CopyOutcome::ReadFailed) {
+                return {CopyOutcome::ReadFailed, platform::FileErrorFromSystem(next.systemCode)};
+            }
             if (next.outcome != CopyOutcome::Done) return next.outcome;
             chunk = next.bytes;
         } else {
-            if (!source_.Read(buffer, bufferSize, got)) return CopyOutcome::ReadFailed;
+            if (!source_.Read(buffer, bufferSize, got)) return FailedCall(CopyOutcome::ReadFailed);
             chunk = std::string_view(buffer, got);
             if (!chunk.empty() && !checker_.Feed(chunk)) return CopyOutcome::NotUtf8;
         }
         got = chunk.size();
         if (got == 0) return CopyOutcome::Done;
-        if (!expander_.Feed(chunk)) return CopyOutcome::WriteFailed;
+        if (!expander_.Feed(chunk)) return FailedCall(CopyOutcome::WriteFailed);
         if (Cancelled()) return CopyOutcome::Aborted;
-        if (lookahead_.failed()) return CopyOutcome::ReadFailed;
+        if (lookahead_.failed()) return FailedCall(CopyOutcome::ReadFailed);
         return CopyOutcome::Done;
     }
 
-    CopyOutcome Finish() {
+    CopyResult Finish() {
         // Read ahead, the end was checked with the last chunk.
         if (!readAhead_ && !checker_.Finish()) return CopyOutcome::NotUtf8;
-        if (!expander_.Finish()) return CopyOutcome::WriteFailed;
+        if (!expander_.Finish()) return FailedCall(CopyOutcome::WriteFailed);
         if (Cancelled()) return CopyOutcome::Aborted;
         return CopyOutcome::Done;
     }
@@ -138,13 +139,10 @@ private:
 // One pass: the template is checked as UTF-8 while it is expanded into the
 // temporary file, which goes when an ill-formed sequence turns up, so the
 // template is read once, and progress follows the bytes read.
-CopyOutcome CopyWithContentVariables(platform::File& source, const CopyJob& job, CopyProgress& progress) {
+CopyResult CopyWithContentVariables(platform::File& source, const CopyJob& job, CopyProgress& progress) {
     const std::uint64_t size = source.Size().value_or(0);
     StagedTarget target(job.targetPath, &source);
-    if (!target.IsOpen()) {
-        if (job.cause != nullptr) *job.cause = target.failure();
-        return CopyOutcome::WriteFailed;
-    }
+    if (!target.IsOpen()) return {CopyOutcome::WriteFailed, target.failure()};
     // Buffers the size of a small template, not of a chunk.
     const std::size_t room = CopyBufferFor(size);
     TextExpansion expansion(source, room, job.parentFolderName, job.snapshot, job.answers,
@@ -155,11 +153,10 @@ CopyOutcome CopyWithContentVariables(platform::File& source, const CopyJob& job,
             return expansion.Pass(buffer, bufferSize, got);
         },
         [&expansion] { return expansion.Finish(); }};
-    return CopyInChunks(source, size, target, readAhead ? 0 : room, expand, job.times, job.overwrite, progress,
-                        job.cause);
+    return CopyInChunks(source, size, target, readAhead ? 0 : room, expand, job.times, job.overwrite, progress);
 }
 
-CopyOutcome ExpandTemplateText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,
+CopyResult ExpandTemplateText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,
                                const SnapshotRef& snapshot, const std::function<bool(std::string_view)>& write,
                                CopyAnswers* answers) {
     const std::size_t room = CopyBufferFor(size);
@@ -168,8 +165,8 @@ CopyOutcome ExpandTemplateText(platform::File& source, std::uint64_t size, const
     const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(readAhead ? 0 : room);
     for (;;) {
         std::size_t got = 0;
-        const CopyOutcome passed = expansion.Pass(buffer.get(), room, got);
-        if (passed != CopyOutcome::Done) return passed;
+        const CopyResult passed = expansion.Pass(buffer.get(), room, got);
+        if (!passed.done()) return passed;
         if (got == 0) return expansion.Finish();
     }
 }

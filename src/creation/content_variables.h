@@ -22,14 +22,15 @@ namespace seedcraft {
 // reports. An existing target is replaced only when the job says so; one
 // that appeared meanwhile without it gives TargetExists. A template that is
 // not UTF-8 text gives NotUtf8 and leaves nothing behind.
-CopyOutcome CopyWithContentVariables(platform::File& source, const CopyJob& job, CopyProgress& progress);
+CopyResult CopyWithContentVariables(platform::File& source, const CopyJob& job, CopyProgress& progress);
 
 // The text of the open template from its current position (`size` bytes as
 // far as known), checked and expanded as for a file but handed to `write`
 // (false: a failed write). NotUtf8 once an ill-formed sequence is met, which
 // may be after some of the text was written. `answers` answers its questions
-// (none: each takes its default); Aborted when the user cancelled one.
-CopyOutcome ExpandTemplateText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,
+// (none: each takes its default); Aborted when the user cancelled one. A
+// failed read or write carries the reason the call left.
+CopyResult ExpandTemplateText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,
                                const SnapshotRef& snapshot, const std::function<bool(std::string_view)>& write,
                                CopyAnswers* answers = nullptr);
 

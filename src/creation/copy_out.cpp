@@ -1,23 +1,14 @@
 #include "creation/copy_out.h"
 
-#include "config/settings.h"
 #include "creation/create_from_template.h"
-#include "creation/extension_of.h"
-#include "tree/listing.h"
-#include "tree/path_registry.h"
-#include "tree/virtual_path.h"
-#include "variables/snapshot.h"
+#include "tree/entry.h"
 
 namespace seedcraft {
 
-CopyOutcome CopyOut(const CopyOutRequest& request, platform::ModuleHandle module, const ProgressSink& progress,
-                    platform::FileError* cause) {
-    const std::u16string virtualPath = NormalizeVirtualPath(request.entry.c_str());
-    if (IsLinkEntry(virtualPath)) return CopyOutcome::NotSupported;
-
-    const Settings settings = LoadSettings(module);
-    const std::u16string templatePath = ResolveTemplatePath(virtualPath, settings);
-    if (templatePath.empty()) return CopyOutcome::TemplateNotFound;
+CopyResult CopyOut(const CopyOutRequest& request, platform::ModuleHandle module, const ProgressSink& progress) {
+    const EntryDescription entry = ResolveEntry(request.entry.c_str(), module);
+    if (entry.kind == EntryKind::Link) return CopyOutcome::NotSupported;
+    if (entry.templatePath.empty()) return CopyOutcome::TemplateNotFound;
 
     if (!request.overwrite && platform::FileAttributes(request.targetPath) != platform::kInvalidAttributes) {
         return CopyOutcome::TargetExists;
@@ -28,18 +19,11 @@ CopyOutcome CopyOut(const CopyOutRequest& request, platform::ModuleHandle module
     CopyJob job;
     job.targetPath = request.targetPath;
     job.overwrite = request.overwrite;
-    job.snapshot = LookupSnapshot(virtualPath);
-    if (!job.snapshot) job.snapshot = CaptureSnapshot();
-    job.templatePath = templatePath;
-    job.cause = cause;
-    job.times = ChooseFileTimes(settings.SetTimestampsToCurrentTime, templatePath, *job.snapshot);
-
-    const std::u16string extension = ExtensionOf(virtualPath);
-    job.expandContents = !extension.empty() && settings.ReplaceContentVariables.count(extension) != 0;
-    if (job.expandContents) {
-        const std::u16string parent = ParentVirtualPath(virtualPath);
-        if (parent != kVirtualRoot) job.parentFolderName = LastComponent(parent);
-    }
+    job.snapshot = SnapshotOf(entry);
+    job.templatePath = entry.templatePath;
+    job.times = ChooseFileTimes(entry.settings.SetTimestampsToCurrentTime, entry.templatePath, *job.snapshot);
+    job.expandContents = entry.expandContents;
+    job.parentFolderName = entry.parentFolderName;
     const bool preview = request.ask && request.mayBePreview && platform::IsBelowTemporaryFolder(request.targetPath);
     CopyAnswers answers(preview ? AskUser() : request.ask, request.targetPath);
     job.answers = &answers;

@@ -29,9 +29,8 @@ struct CopyOutRequest {
 // leave to start (0 percent) before anything is made. `module`: the loaded
 // plug-in, beside which the settings may lie. A target below the system's
 // folder for temporary files is a preview the host makes on its own, unless
-// the request says otherwise: nobody is asked for it. A failed copy leaves the system's reason in `cause` where a
-// call failed.
-CopyOutcome CopyOut(const CopyOutRequest& request, platform::ModuleHandle module, const ProgressSink& progress,
-                    platform::FileError* cause = nullptr);
+// the request says otherwise: nobody is asked for it. A failed copy carries
+// the system's reason where a call failed.
+CopyResult CopyOut(const CopyOutRequest& request, platform::ModuleHandle module, const ProgressSink& progress);
 
 }  // namespace seedcraft

@@ -1,5 +1,9 @@
-// How a copy out of the virtual folder ended, in the creation code's own terms.
+// How a copy out of the virtual folder ended, in the creation code's own
+// terms, with the system's reason beside it: one result from the call that
+// failed up to the host's adapter, which alone tells the host.
 #pragma once
+
+#include "platform/files.h"
 
 namespace seedcraft {
 
@@ -15,5 +19,22 @@ enum class CopyOutcome {
     // made, and the template is copied byte for byte instead.
     NotUtf8,
 };
+
+struct CopyResult {
+    CopyOutcome outcome = CopyOutcome::Done;
+    // Why, where a system call failed: its kind and the system's own code.
+    // None where nothing failed or the outcome was found by looking (the
+    // target exists, the user stopped).
+    platform::FileError cause;
+
+    constexpr CopyResult() = default;
+    constexpr CopyResult(CopyOutcome o) : outcome(o) {}
+    constexpr CopyResult(CopyOutcome o, platform::FileError why) : outcome(o), cause(why) {}
+    bool done() const { return outcome == CopyOutcome::Done; }
+};
+
+// The outcome of a call that has just failed, with the reason it left as the
+// thread's last error, taken before anything can change it.
+CopyResult FailedCall(CopyOutcome outcome);
 
 }  // namespace seedcraft

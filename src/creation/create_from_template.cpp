@@ -21,18 +21,15 @@ platform::FileTimes ChooseFileTimes(bool useSnapshotTime, const std::u16string& 
     return platform::FileTimes{snapshot.utcNow, snapshot.utcNow, snapshot.utcNow};
 }
 
-CopyOutcome CreateFromTemplate(const CopyJob& job, CopyProgress& progress) {
+CopyResult CreateFromTemplate(const CopyJob& job, CopyProgress& progress) {
     platform::FileError openError = platform::FileError::None;
     platform::File source = platform::File::OpenRead(job.templatePath, platform::File::Share::Read, &openError);
-    if (!source.IsOpen()) {
-        if (job.cause != nullptr) *job.cause = openError;
-        return OpenFailure(openError, job.expandContents);
-    }
+    if (!source.IsOpen()) return {OpenFailure(openError, job.expandContents), openError};
     if (job.expandContents) {
-        const CopyOutcome expanded = CopyWithContentVariables(source, job, progress);
-        if (expanded != CopyOutcome::NotUtf8) return expanded;
+        const CopyResult expanded = CopyWithContentVariables(source, job, progress);
+        if (expanded.outcome != CopyOutcome::NotUtf8) return expanded;
         // The same template from its start, as bytes.
-        if (!source.Seek(0)) return CopyOutcome::ReadFailed;
+        if (!source.Seek(0)) return FailedCall(CopyOutcome::ReadFailed);
     }
     return CopyTemplateBytes(source, job, progress);
 }

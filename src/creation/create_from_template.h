@@ -23,12 +23,10 @@ struct CopyJob {
     SnapshotRef snapshot;
     // Who answers the questions in the text; none: each takes its default.
     CopyAnswers* answers = nullptr;
-    // Where a failed copy leaves the system's reason for it (may be null).
-    platform::FileError* cause = nullptr;
 };
 
 // The content path when asked for and not declined, else the byte copy.
-CopyOutcome CreateFromTemplate(const CopyJob& job, CopyProgress& progress);
+CopyResult CreateFromTemplate(const CopyJob& job, CopyProgress& progress);
 
 // Why a template could not be opened, as a copy reports it.
 CopyOutcome OpenFailure(platform::FileError error, bool expandContents);

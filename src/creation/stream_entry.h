@@ -13,7 +13,10 @@
 namespace seedcraft {
 
 struct StreamedEntry {
-    CopyOutcome outcome = CopyOutcome::Done;
+    // Where it failed, the reason of the call that failed: opening or
+    // reading the template, or the writer's own write, whose reason is the
+    // thread's last error when it refuses.
+    CopyResult result;
     bool expanded = false;  // through the content path, not byte for byte
     bool text = false;      // well-formed UTF-8 holding no NUL byte
 };
@@ -25,12 +28,8 @@ struct StreamedEntry {
 // template is read through once first, to see that it is text: what was
 // written cannot be taken back when a later piece turns out not to be.
 // `module`: the loaded plug-in, beside which the settings may lie. `ask`
-// puts the text's questions to the user (none: each takes its default). A
-// failed stream leaves the system's reason in `cause` where a call failed:
-// opening or reading the template, or the writer's own write, whose reason
-// is the thread's last error when it refuses.
+// puts the text's questions to the user (none: each takes its default).
 StreamedEntry StreamEntry(const std::u16string& entry, platform::ModuleHandle module,
-                          const std::function<CopyOutcome(std::string_view)>& write, const AskUser& ask = {},
-                          platform::FileError* cause = nullptr);
+                          const std::function<CopyOutcome(std::string_view)>& write, const AskUser& ask = {});
 
 }  // namespace seedcraft

@@ -20,12 +20,13 @@ std::u16string HostText(const abi::HostWideChar* text) {
 // The copy behind both exports: `mayBePreview` tells the host's copy from
 // the one a user asked for by name.
 int GetFile(const abi::HostWideChar* remoteName, const abi::HostWideChar* localName, int copyFlags, bool mayBePreview) {
-    platform::FileError cause;
+    CopyResult copied(CopyOutcome::WriteFailed);
     // Every file this call makes is owned by an object that removes it while
     // an exception unwinds, so a failed copy leaves the old file or the new one.
     const int result = platform::GuardExport(abi::FS_FILE_WRITEERROR, [&] {
         if ((copyFlags & (abi::FS_COPYFLAGS_RESUME | abi::FS_COPYFLAGS_MOVE)) != 0) {
-            return ToFileResult(CopyOutcome::NotSupported);
+            copied = CopyOutcome::NotSupported;
+            return ToFileResult(copied.outcome);
         }
         CopyOutRequest request;
         request.entry = HostText(remoteName);
@@ -39,14 +40,15 @@ int GetFile(const abi::HostWideChar* remoteName, const abi::HostWideChar* localN
         const ProgressSink progress = [&sourceName, &targetName](int percent) {
             return ReportProgress(sourceName, targetName, percent);
         };
-        return ToFileResult(CopyOut(request, abi::LoadedModule(), progress, &cause));
+        copied = CopyOut(request, abi::LoadedModule(), progress);
+        return ToFileResult(copied.outcome);
     });
     // As a system call would, a failure leaves its reason as the thread's last
     // error, set last so that nothing on the way out changes it. A target
     // refused by looking (read-only, a device) carries the code a direct write
     // would have met; 0 where nothing failed (the target exists, the user
     // stopped).
-    if (result != abi::FS_FILE_OK) platform::SetLastErrorCode(cause.systemCode);
+    if (result != abi::FS_FILE_OK) platform::SetLastErrorCode(copied.cause.systemCode);
     return result;
 }
 

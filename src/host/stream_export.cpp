@@ -20,12 +20,13 @@ SC_EXPORT int SC_CALL abi::SeedcraftStreamEntryW(const HostWideChar* remoteName,
             const int answer = write(context, bytes.data(), static_cast<int>(bytes.size()));
             if (answer == FS_FILE_OK) return CopyOutcome::Done;
             return answer == FS_FILE_USERABORT ? CopyOutcome::Aborted : CopyOutcome::WriteFailed;
-        }, HostAsker(), &cause);
-        if (facts != nullptr && streamed.outcome == CopyOutcome::Done) {
+        }, HostAsker());
+        cause = streamed.result.cause;
+        if (facts != nullptr && streamed.result.done()) {
             facts->expanded = streamed.expanded ? 1 : 0;
             facts->text = streamed.text ? 1 : 0;
         }
-        return ToFileResult(streamed.outcome);
+        return ToFileResult(streamed.result.outcome);
     });
     // As the copy-out does: the reason of a failed call (the template's open
     // or read, or the writer's own write) stays the thread's last error, set

@@ -86,9 +86,10 @@ std::u16string UniqueNameOf(ListingContext& context, const platform::DirEntry& e
     return MakeUniqueName(std::move(shown), isFolder, usedNames);
 }
 
-// Returns the virtual path's last component: the name the row was recorded under.
-const std::u16string& AddNamedEntry(ListingContext& context, const std::u16string& folder, platform::DirEntry& entry,
-                                    std::u16string unique, std::vector<ListingRow>& rows) {
+// `sources`: where a row of a view over several folders comes from, recorded
+// with the rest of the row in one write.
+void AddNamedEntry(ListingContext& context, const std::u16string& folder, platform::DirEntry& entry,
+                   std::u16string unique, std::vector<ListingRow>& rows, MergedSources sources = {}) {
     ListingRow& row = rows.emplace_back();
     const std::u16string_view cut = CutForRecord(unique);
     if (cut.size() == unique.size()) {
@@ -110,8 +111,8 @@ const std::u16string& AddNamedEntry(ListingContext& context, const std::u16strin
     row.templateName = std::move(entry.name);
 
     ChildVirtualPathInto(context.virtualPath, row.name, context.childPath);
-    RecordEntry(context.childPath, row.templatePath, context.snapshot);
-    return row.name;
+    RecordEntry(context.childPath, row.templatePath, context.snapshot, std::move(sources),
+                (row.attributes & platform::kAttributeDirectory) != 0);
 }
 
 void AddTemplateEntry(ListingContext& context, const std::u16string& folder, platform::DirEntry& entry,
@@ -205,8 +206,10 @@ std::vector<SourceFolder> BackingFolders(const std::u16string& virtualPath, cons
         return folders;
     }
     // A listing before [MoreTemplates] was configured recorded no sources.
-    std::optional<MergedSources> merged = LookupMergedSources(virtualPath);
-    if (merged && !merged->backing.empty() && merged->backing.front().path == folder) return std::move(merged->backing);
+    std::optional<RecordedEntry> recorded = LookupRecordedEntry(virtualPath);
+    if (recorded && !recorded->sources.backing.empty() && recorded->sources.backing.front().path == folder) {
+        return std::move(recorded->sources.backing);
+    }
     folders.push_back(SourceFolder{std::u16string(), folder});
     return folders;
 }
@@ -276,9 +279,8 @@ bool ListMergedFolder(const std::u16string& virtualPath, const std::vector<Sourc
     rows.reserve(first + merged.size() + 1);
     for (MergedRow& row : merged) {
         Candidate& candidate = candidates[row.candidate];
-        const std::u16string& name = AddNamedEntry(context, folders[candidate.folder].path, candidate.entry,
-                                                   std::move(candidate.unique), rows);
-        RecordMergedSources(ChildVirtualPath(context.virtualPath, name), std::move(row.sources));
+        AddNamedEntry(context, folders[candidate.folder].path, candidate.entry, std::move(candidate.unique), rows,
+                      std::move(row.sources));
     }
     FinishListing(context, first, rows);
     return true;

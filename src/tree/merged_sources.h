@@ -1,9 +1,6 @@
 // Where the entries of a view over several template folders come from.
-// Kept beside the path registry and with the same discipline: one mutex,
-// held for a single lookup or update and never across anything else.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +21,5 @@ struct MergedSources {
     // hides: every one but the folders merged into a folder.
     std::vector<SourceFolder> shadowed;
 };
-
-void RecordMergedSources(const std::u16string& virtualPath, MergedSources sources);
-std::optional<MergedSources> LookupMergedSources(const std::u16string& virtualPath);
 
 }  // namespace seedcraft

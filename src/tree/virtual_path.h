@@ -31,4 +31,8 @@ std::u16string ChildVirtualPath(std::u16string_view folder, std::u16string_view 
 // The same into `child`, whose memory a listing reuses row after row.
 void ChildVirtualPathInto(std::u16string_view folder, std::u16string_view name, std::u16string& child);
 
+// The extension that decides whether an entry's contents are expanded: the
+// last component's text from its last dot on (".md"); empty without a dot.
+std::u16string ExtensionOf(std::u16string_view virtualPath);
+
 }  // namespace seedcraft

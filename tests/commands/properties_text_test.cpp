@@ -6,6 +6,16 @@ using namespace seedcraft;
 
 namespace {
 
+EntryDescription Entry(std::u16string virtualPath, std::u16string templatePath, Settings settings,
+                       MergedSources sources = {}) {
+    EntryDescription entry;
+    entry.virtualPath = std::move(virtualPath);
+    entry.templatePath = std::move(templatePath);
+    entry.settings = std::move(settings);
+    entry.sources = std::move(sources);
+    return entry;
+}
+
 Settings Defaults() {
     Settings s;
     s.TemplatesPath = u"C:\\Plugins\\Seedcraft\\Templates";
@@ -15,7 +25,7 @@ Settings Defaults() {
 
 TEST(PropertiesText, RootWithoutConfigurationShowsDefaults) {
     const Settings s = Defaults();
-    EXPECT_EQ(BuildPropertiesText(u"\\", s.TemplatesPath, s),
+    EXPECT_EQ(BuildPropertiesText(Entry(u"\\", s.TemplatesPath, s)),
               u"Virtual name:\n\\\n\n"
               u"Template source:\nC:\\Plugins\\Seedcraft\\Templates\n\n"
               u"Active config file (does not exist, using defaults):\nC:\\Plugins\\Seedcraft\\Seedcraft.ini\n\n"
@@ -40,7 +50,7 @@ TEST(PropertiesText, ConfiguredEntryShowsEveryValue) {
     s.ShowLinkToTemplatesDir = u"Templates";
     s.SetTimestampsToCurrentTime = true;
     s.UseTimestampsToIndicateOrdering = true;
-    EXPECT_EQ(BuildPropertiesText(u"\\Letters\\Offer.docx", u"D:\\Tpl\\Letters\\01 Offer.docx", s),
+    EXPECT_EQ(BuildPropertiesText(Entry(u"\\Letters\\Offer.docx", u"D:\\Tpl\\Letters\\01 Offer.docx", s)),
               u"Virtual name:\n\\Letters\\Offer.docx\n\n"
               u"Template source:\nD:\\Tpl\\Letters\\01 Offer.docx\n\n"
               u"Active config file:\nC:\\Users\\ann\\AppData\\Roaming\\QUORLAN\\Seedcraft.ini\n\n"
@@ -56,7 +66,7 @@ TEST(PropertiesText, ConfiguredEntryShowsEveryValue) {
 
 TEST(PropertiesText, UntraceableEntryShowsNotFound) {
     const Settings s = Defaults();
-    const std::u16string text = BuildPropertiesText(u"\\Templates", u"", s);
+    const std::u16string text = BuildPropertiesText(Entry(u"\\Templates", u"", s));
     EXPECT_NE(text.find(u"\n\nTemplate source:\n(not found)\n\n"), std::u16string::npos);
     EXPECT_EQ(text.back(), u'f');  // "off", and no final line feed
 }
@@ -64,11 +74,11 @@ TEST(PropertiesText, UntraceableEntryShowsNotFound) {
 TEST(PropertiesText, MergedFactsNameFoldersByLabelAndSayWhyOneShowsNothing) {
     Settings s = Defaults();
     s.MoreTemplates = {{u"Team", u"\\\\srv\\t"}, {u"Old", u"D:\\Old"}};
-    MergedFacts merged;
-    merged.sources.backing = {{u"Team", u"\\\\srv\\t\\Clients"}, {u"Old", u"D:\\Old\\Clients"}};
-    merged.sources.shadowed = {{u"", u"C:\\T\\x"}};  // never so in practice: TemplatesPath comes first
-    merged.folderProblems = {u"", u"cannot be read"};
-    const std::u16string text = BuildPropertiesText(u"\\Clients", u"\\\\srv\\t\\Clients", s, &merged);
+    MergedSources sources;
+    sources.backing = {{u"Team", u"\\\\srv\\t\\Clients"}, {u"Old", u"D:\\Old\\Clients"}};
+    sources.shadowed = {{u"", u"C:\\T\\x"}};  // never so in practice: TemplatesPath comes first
+    const std::vector<std::u16string> problems = {u"", u"cannot be read"};
+    const std::u16string text = BuildPropertiesText(Entry(u"\\Clients", u"\\\\srv\\t\\Clients", s, sources), problems);
     EXPECT_NE(text.find(u"Template source:\n\\\\srv\\t\\Clients\n\nFrom folder:\nTeam\n\n"
                         u"Merged with:\n  Old: D:\\Old\\Clients\n\nShadows:\n  TemplatesPath: C:\\T\\x\n\n"
                         u"Active config file"),
@@ -77,7 +87,11 @@ TEST(PropertiesText, MergedFactsNameFoldersByLabelAndSayWhyOneShowsNothing) {
                         u"    Old = D:\\Old (not shown: cannot be read)"),
               std::u16string::npos);
     // An entry that cannot be traced has no origin to show.
-    EXPECT_EQ(BuildPropertiesText(u"\\X", u"", s, &merged).find(u"From folder"), std::u16string::npos);
+    EXPECT_EQ(BuildPropertiesText(Entry(u"\\X", u"", s, sources), problems).find(u"From folder"), std::u16string::npos);
+    // Nor has an entry of a view over one folder, whatever an earlier view recorded.
+    s.MoreTemplates.clear();
+    EXPECT_EQ(BuildPropertiesText(Entry(u"\\Clients", u"\\\\srv\\t\\Clients", s, sources)).find(u"From folder"),
+              std::u16string::npos);
 }
 
 }  // namespace

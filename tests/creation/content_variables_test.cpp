@@ -43,7 +43,7 @@ protected:
             return CopyOutcome::ReadFailed;
         }
         CopyProgress reports = Reports();
-        return CopyWithContentVariables(source, job, reports);
+        return CopyWithContentVariables(source, job, reports).outcome;
     }
     CopyOutcome Copy(const std::string& contents, const std::u16string& parent = u"Invoices") {
         return Run(Job(Write("template.txt", contents), Path("out.txt"), parent));

@@ -42,7 +42,7 @@ protected:
     // for it and it does not decline, else the byte copy.
     CopyOutcome Create(const CopyJob& job) {
         CopyProgress reports = Reports();
-        return CreateFromTemplate(job, reports);
+        return CreateFromTemplate(job, reports).outcome;
     }
 
     std::u16string Path(const std::filesystem::path& relative) const { return test::ToU16(dir / relative); }

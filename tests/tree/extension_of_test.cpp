@@ -1,7 +1,7 @@
 // Which extension decides whether an entry's contents are expanded.
 #include <gtest/gtest.h>
 
-#include "creation/extension_of.h"
+#include "tree/virtual_path.h"
 #include "support/virtual_path.h"
 
 using namespace seedcraft;

@@ -1,0 +1,113 @@
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "platform/common/utf8.h"
+#include "tree/entry.h"
+#include "tree/listing.h"
+#include "tree/path_registry.h"
+#include "tree/virtual_path.h"
+
+namespace seedcraft {
+
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+std::u16string_view NameOnDisk(std::u16string_view templatePath) {
+    const std::size_t separator = templatePath.find_last_of(platform::kPathSeparator);
+    return separator == std::u16string_view::npos ? templatePath : templatePath.substr(separator + 1);
+}
+
+ContentsRule RuleFor(const EntryDescription& entry) {
+    if (entry.kind == EntryKind::Link || entry.kind == EntryKind::Untraced) return ContentsRule::NoTemplate;
+    if (entry.folder) return ContentsRule::Folder;
+    const std::u16string extension = ExtensionOf(entry.virtualPath);
+    if (extension.empty()) return ContentsRule::NoExtension;
+    return ListedForContents(entry.settings, extension) ? ContentsRule::Listed : ContentsRule::NotListed;
+}
+
+// The template's text when it is UTF-8 (a byte-order mark is no part of it);
+// nothing when it cannot be read or is not text, so that it asks nothing.
+std::optional<std::u16string> TextOf(const std::u16string& templatePath) {
+    platform::File file = platform::File::OpenRead(templatePath, platform::File::Share::ReadWrite);
+    if (!file.IsOpen()) return std::nullopt;
+    std::string bytes;
+    std::string chunk(1 << 16, '\0');
+    for (;;) {
+        std::size_t got = 0;
+        if (!file.Read(chunk.data(), chunk.size(), got)) return std::nullopt;
+        if (got == 0) break;
+        bytes.append(chunk, 0, got);
+    }
+    std::string_view text = bytes;
+    if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark) text.remove_prefix(kUtf8Mark.size());
+    return platform::utf8::DecodeStrict(text);
+}
+
+std::vector<Question> QuestionsOf(const EntryDescription& entry) {
+    std::vector<Question> questions = FindQuestions(NameOnDisk(entry.templatePath));
+    if (!entry.expandContents) return questions;
+    const std::optional<std::u16string> text = TextOf(entry.templatePath);
+    if (!text) return questions;
+    for (Question& question : FindQuestions(*text)) {
+        bool seen = false;
+        for (const Question& known : questions) seen = seen || SameLabel(known.label, question.label);
+        if (!seen) questions.push_back(std::move(question));
+    }
+    return questions;
+}
+
+}  // namespace
+
+EntryDescription ResolveEntry(const char16_t* hostPath, Settings settings, EntryDetail detail) {
+    EntryDescription entry;
+    entry.virtualPath = NormalizeVirtualPath(hostPath);
+    entry.settings = std::move(settings);
+    if (entry.virtualPath == kVirtualRoot) {
+        entry.kind = EntryKind::Root;
+        entry.templatePath = entry.settings.TemplatesPath;
+        entry.folder = true;
+        entry.contents = ContentsRule::Folder;
+        return entry;
+    }
+    const std::u16string parent = ParentVirtualPath(entry.virtualPath);
+    if (parent != kVirtualRoot) entry.parentFolderName = LastComponent(parent);
+
+    // One read of the record: the template, its snapshot and its sources as
+    // one listing left them. An unrecorded path is found by listing its
+    // parents first.
+    std::optional<RecordedEntry> recorded = LookupRecordedEntry(entry.virtualPath);
+    if (!recorded || (!recorded->link && recorded->templatePath.empty())) {
+        if (!ResolveTemplatePath(entry.virtualPath, entry.settings).empty()) {
+            recorded = LookupRecordedEntry(entry.virtualPath);
+        }
+    }
+    if (recorded && recorded->link) {
+        entry.kind = EntryKind::Link;
+    } else if (recorded && !recorded->templatePath.empty()) {
+        entry.kind = EntryKind::Template;
+        entry.templatePath = std::move(recorded->templatePath);
+        entry.folder = recorded->folder;
+        entry.sources = std::move(recorded->sources);
+        entry.snapshot = std::move(recorded->snapshot);
+    }
+    entry.contents = RuleFor(entry);
+    entry.expandContents = entry.contents == ContentsRule::Listed;
+    if (detail == EntryDetail::WithQuestions && entry.kind == EntryKind::Template && !entry.folder) {
+        entry.questions = QuestionsOf(entry);
+    }
+    return entry;
+}
+
+EntryDescription ResolveEntry(const char16_t* hostPath, platform::ModuleHandle module, EntryDetail detail) {
+    return ResolveEntry(hostPath, LoadSettings(module), detail);
+}
+
+SnapshotRef SnapshotOf(const EntryDescription& entry) { return entry.snapshot ? entry.snapshot : CaptureSnapshot(); }
+
+std::u16string OriginLabel(const SourceFolder& folder) {
+    return folder.label.empty() ? std::u16string(u"TemplatesPath") : folder.label;
+}
+
+}  // namespace seedcraft

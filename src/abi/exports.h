@@ -5,6 +5,7 @@
 #pragma once
 
 #include "abi/callbacks.h"
+#include "abi/entry_record.h"
 #include "abi/records.h"
 #include "abi/result_codes.h"
 #include "abi/stream.h"
@@ -42,6 +43,13 @@ SC_EXPORT void SC_CALL FsStatusInfo(const char* remoteDir, int startOrEnd, int o
 // `write`. Not a host's export: hosts never look for it.
 SC_EXPORT int SC_CALL SeedcraftStreamEntryW(const HostWideChar* remoteName, StreamWriteProc write, void* context,
                                             StreamFacts* facts);
+
+// Describes `remoteName` to `take`, once, with what `detail`
+// (kDescribeQuestions, kDescribeProperties) asks for besides; FS_FILE_OK, or
+// FS_FILE_WRITEERROR without `take`. An entry with no template behind it is
+// described too (kEntryUntraced). Not a host's export: hosts never look for it.
+SC_EXPORT int SC_CALL SeedcraftDescribeEntryW(const HostWideChar* remoteName, int detail, DescribeEntryProc take,
+                                              void* context);
 
 SC_EXPORT int SC_CALL FsExecuteFileW(HostWindow mainWin, HostWideChar* remoteName, const HostWideChar* verb);
 SC_EXPORT int SC_CALL FsExecuteFile(HostWindow mainWin, char* remoteName, const char* verb);

@@ -94,16 +94,6 @@ bool InterruptRequested();
 // number. `code` is errno natively, GetLastError under Windows.
 std::u16string SystemErrorText(std::uint32_t code);
 
-// ---- Message boxes ---------------------------------------------------------
-
-// Runs `action` and returns the text of the message box it shows, which the
-// user never sees. On Windows a box shown on this thread is closed before it
-// appears; one whose text cannot be found stays up until the user closes it.
-// Natively the box is the terminal: "[caption]" and the text on standard
-// error, which is caught, and standard input is closed meanwhile so that
-// nothing waits for Enter.
-std::optional<std::u16string> CaptureMessageBox(const std::function<void()>& action);
-
 // ---- Time ----------------------------------------------------------------
 
 // The time of a find record (100 ns since 1601) as a host shows it, in local

@@ -49,9 +49,11 @@ struct EntryDescription {
     std::u16string parentFolderName;
     // The snapshot of the listing that showed the entry; null where none did.
     SnapshotRef snapshot;
-    // What a copy asks: the questions of the name on disk, then those of the
-    // text when it is expanded. Read only when asked for.
-    std::vector<Question> questions;
+    // What a copy asks (read only when asked for): the questions of the name
+    // on disk, and those of the text when it is expanded and UTF-8, each
+    // list with the first default written for each label.
+    std::vector<Question> nameQuestions;
+    std::vector<Question> textQuestions;
 };
 
 enum class EntryDetail { Basic, WithQuestions };
@@ -61,6 +63,9 @@ EntryDescription ResolveEntry(const char16_t* hostPath, Settings settings, Entry
 // With the settings read afresh for the plug-in loaded as `module`.
 EntryDescription ResolveEntry(const char16_t* hostPath, platform::ModuleHandle module,
                               EntryDetail detail = EntryDetail::Basic);
+
+// Every question a copy asks, the name's first, each label once.
+std::vector<Question> AllQuestions(const EntryDescription& entry);
 
 // The listing's snapshot, or one taken now for an entry no listing showed.
 SnapshotRef SnapshotOf(const EntryDescription& entry);

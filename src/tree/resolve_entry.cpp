@@ -45,17 +45,10 @@ std::optional<std::u16string> TextOf(const std::u16string& templatePath) {
     return platform::utf8::DecodeStrict(text);
 }
 
-std::vector<Question> QuestionsOf(const EntryDescription& entry) {
-    std::vector<Question> questions = FindQuestions(NameOnDisk(entry.templatePath));
-    if (!entry.expandContents) return questions;
-    const std::optional<std::u16string> text = TextOf(entry.templatePath);
-    if (!text) return questions;
-    for (Question& question : FindQuestions(*text)) {
-        bool seen = false;
-        for (const Question& known : questions) seen = seen || SameLabel(known.label, question.label);
-        if (!seen) questions.push_back(std::move(question));
-    }
-    return questions;
+void ReadQuestions(EntryDescription& entry) {
+    entry.nameQuestions = FindQuestions(NameOnDisk(entry.templatePath));
+    if (!entry.expandContents) return;
+    if (const std::optional<std::u16string> text = TextOf(entry.templatePath)) entry.textQuestions = FindQuestions(*text);
 }
 
 }  // namespace
@@ -95,13 +88,17 @@ EntryDescription ResolveEntry(const char16_t* hostPath, Settings settings, Entry
     entry.contents = RuleFor(entry);
     entry.expandContents = entry.contents == ContentsRule::Listed;
     if (detail == EntryDetail::WithQuestions && entry.kind == EntryKind::Template && !entry.folder) {
-        entry.questions = QuestionsOf(entry);
+        ReadQuestions(entry);
     }
     return entry;
 }
 
 EntryDescription ResolveEntry(const char16_t* hostPath, platform::ModuleHandle module, EntryDetail detail) {
     return ResolveEntry(hostPath, LoadSettings(module), detail);
+}
+
+std::vector<Question> AllQuestions(const EntryDescription& entry) {
+    return JoinQuestions(entry.nameQuestions, entry.textQuestions);
 }
 
 SnapshotRef SnapshotOf(const EntryDescription& entry) { return entry.snapshot ? entry.snapshot : CaptureSnapshot(); }

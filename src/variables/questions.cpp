@@ -46,4 +46,13 @@ std::vector<Question> FindQuestions(std::u16string_view text) {
     return found;
 }
 
+std::vector<Question> JoinQuestions(std::vector<Question> first, const std::vector<Question>& later) {
+    for (const Question& question : later) {
+        const bool asked = std::any_of(first.begin(), first.end(),
+                                       [&](const Question& seen) { return SameLabel(seen.label, question.label); });
+        if (!asked) first.push_back(question);
+    }
+    return first;
+}
+
 }  // namespace seedcraft

@@ -46,4 +46,8 @@ std::vector<Question> FindQuestions(std::u16string_view text);
 // regard to case, as variable names are.
 bool SameLabel(std::u16string_view a, std::u16string_view b);
 
+// The questions of `first` (the name's, asked first), then those of `later`
+// whose labels were not asked yet: what one copy asks, in order.
+std::vector<Question> JoinQuestions(std::vector<Question> first, const std::vector<Question>& later);
+
 }  // namespace seedcraft

@@ -3,8 +3,12 @@
 
 #include "entry_path.h"
 #include "name_match.h"
-#include "properties.h"
+#include "entry_facts.h"
+#include "listing.h"
+#include "plugin_library.h"
 #include "progress_bar.h"
+#include "support/scoped_env.h"
+#include "tool_runner.h"
 
 namespace {
 
@@ -79,35 +83,68 @@ TEST(ToolParts, TypedNamesMatchAsUsersExpect) {
     }
 }
 
-TEST(ToolParts, PropertiesTextIsRead) {
-    const std::u16string text =
-        u"Virtual name:\n\\Notes.md\n\nTemplate source:\nC:\\T\\01 Notes.md\n\n"
-        u"Active config file (does not exist, using defaults):\nC:\\P\\Seedcraft.ini\n\n"
-        u"Settings in effect:\n  TemplatesPath = C:\\T\n  ReplaceFilenameVariables = on\n"
-        u"  HideStartingDigits = off\n  ReplaceContentVariables = .html,.md\n  ShowLinkToTemplatesDir = (none)\n"
-        u"  SetTimestampsToCurrentTime = off\n  UseTimestampsToIndicateOrdering = on";
-    const std::optional<seedcraft::Properties> p = seedcraft::ParseProperties(text);
-    ASSERT_TRUE(p.has_value());
-    EXPECT_EQ(p->virtualName, u"\\Notes.md");
-    EXPECT_EQ(p->templateSource, std::optional<std::u16string>(u"C:\\T\\01 Notes.md"));
-    EXPECT_EQ(p->configFile, u"C:\\P\\Seedcraft.ini");
-    EXPECT_FALSE(p->configExists);
-    EXPECT_EQ(p->templatesPath, u"C:\\T");
-    EXPECT_TRUE(p->replaceFilenameVariables);
-    EXPECT_FALSE(p->hideStartingDigits);
-    EXPECT_EQ(p->contentExtensions, (std::vector<std::u16string>{u".html", u".md"}));
-    EXPECT_EQ(p->linkName, u"");
-    EXPECT_TRUE(p->useTimestampsToIndicateOrdering);
-    EXPECT_TRUE(seedcraft::ExpandsContents(*p, u"Plan.MD"));
-    EXPECT_FALSE(seedcraft::ExpandsContents(*p, u"Plan.md.txt"));
-    EXPECT_FALSE(seedcraft::ExpandsContents(*p, u"md"));
+// The plug-in's record of an entry as the tool reads it, against the built
+// plug-in: every field the commands rely on, for each kind of entry.
+TEST(ToolParts, TheDescriptionOfEachKindOfEntry) {
+    seedcraft::test::ScopedEnv env;
+    seedcraft::cli::Installation install;
+    install.WriteIni("[Templates]\nShowLinkToTemplatesDir=Go\nUseTimestampsToIndicateOrdering=yes\n"
+                     "[FileNames]\nHideStartingDigits=no\n[FileContents]\nReplaceContentVariables=html;MD\n");
+    install.AddTemplate("01 Notes.md", "%?Client=ACME% %?Days%");
+    install.AddTemplate("Logo.png", "%?Days%");
+    std::string error;
+    const std::optional<seedcraft::PluginLibrary> library =
+        seedcraft::PluginLibrary::Load(install.plugin().u16string(), error);
+    ASSERT_TRUE(library) << error;
+    const seedcraft::PluginExports& plugin = library->exports();
+    // The root's listing is what lets the plug-in know its entries.
+    ASSERT_TRUE(seedcraft::ListRows(plugin, u"/"));
 
-    std::u16string found = text;
-    const std::u16string source = u"C:\\T\\01 Notes.md";
-    found.replace(found.find(source), source.size(), u"(not found)");
-    EXPECT_EQ(seedcraft::ParseProperties(found)->templateSource, std::nullopt);
-    // Some other box: not taken for the properties.
-    EXPECT_FALSE(seedcraft::ParseProperties(u"Virtual name:\n\\x\n").has_value());
+    using Kind = seedcraft::EntryFacts::Kind;
+    const std::optional<seedcraft::EntryFacts> root = seedcraft::DescribeEntry(plugin, u"/");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->kind, Kind::Root);
+    EXPECT_EQ(root->templateSource, install.templates().u16string());
+    EXPECT_EQ(root->configFile, (install.root() / "Seedcraft.ini").u16string());
+    EXPECT_TRUE(root->configExists);
+    EXPECT_EQ(root->templatesPath, install.templates().u16string());
+    EXPECT_TRUE(root->replaceFilenameVariables);
+    EXPECT_FALSE(root->hideStartingDigits);
+    EXPECT_EQ(root->contentExtensions, (std::vector<std::u16string>{u".html", u".MD"}));
+    EXPECT_EQ(root->linkName, u"Go");
+    EXPECT_EQ(root->propertiesText, u"") << "made only when asked for";
+    EXPECT_FALSE(root->fromFolder) << "told only of a view over several folders";
+
+    const std::optional<seedcraft::EntryFacts> notes =
+        seedcraft::DescribeEntry(plugin, u"/01 Notes.md", seedcraft::kDescribeQuestions | seedcraft::kDescribeProperties);
+    ASSERT_TRUE(notes);
+    EXPECT_EQ(notes->kind, Kind::Template);
+    EXPECT_EQ(notes->templateSource, (install.templates() / "01 Notes.md").u16string());
+    EXPECT_FALSE(notes->folder);
+    EXPECT_TRUE(notes->expandsContents);
+    ASSERT_EQ(notes->questions.size(), 2u);
+    EXPECT_EQ(notes->questions[0].label, u"Client");
+    EXPECT_EQ(notes->questions[0].defaultValue, std::optional<std::u16string>(u"ACME"));
+    EXPECT_EQ(notes->questions[1].defaultValue, std::nullopt);
+    EXPECT_EQ(notes->propertiesText.substr(0, 30), u"Virtual name:\n/01 Notes.md\n\nTe");
+
+    const std::optional<seedcraft::EntryFacts> logo =
+        seedcraft::DescribeEntry(plugin, u"/Logo.png", seedcraft::kDescribeQuestions);
+    ASSERT_TRUE(logo);
+    EXPECT_FALSE(logo->expandsContents);
+    EXPECT_TRUE(logo->questions.empty()) << "a text copied byte for byte asks nothing";
+
+    const std::optional<seedcraft::EntryFacts> link = seedcraft::DescribeEntry(plugin, u"/Go");
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->kind, Kind::Link);
+    EXPECT_EQ(link->templateSource, std::nullopt);
+    EXPECT_EQ(seedcraft::LinkTarget(plugin, u"/Go"), install.templates().u16string());
+    EXPECT_EQ(seedcraft::LinkTarget(plugin, u"/Logo.png"), std::nullopt);
+
+    const std::optional<seedcraft::EntryFacts> gone = seedcraft::DescribeEntry(plugin, u"/Gone.md");
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->kind, Kind::Untraced);
+    EXPECT_EQ(gone->templateSource, std::nullopt);
 }
 
 }  // namespace

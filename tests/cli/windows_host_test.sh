@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # windows_host_test.sh SEEDCRAFT_EXE PLUGIN: the Windows command-line host
-# under Wine, where it differs from the native one: the properties text is
-# taken from the plug-in's message box (info prints it and never waits, check
-# reads it), paths are Windows paths, the samples check clean there too, init
+# under Wine, where it differs from the native one: the plug-in's description
+# of an entry (info prints its properties text and never waits, check reads
+# it), paths are Windows paths, the samples check clean there too, init
 # would copy them with Windows separators, a folder template is created
 # under a Windows path, and check says of a tricky installation what the
 # plug-in then shows, and a print onto a full device says so.

@@ -128,9 +128,9 @@ TEST_F(ResolveEntryTest, QuestionsOfTheNameThenOfTheTextWhenItIsExpanded) {
     cases.push_back({u"/Brief Client.md", {u"Client", u"Days=30"}});
 #endif
     for (const Case& c : cases) {
-        EXPECT_TRUE(Resolve(c.below).questions.empty()) << "read only when asked for";
+        EXPECT_TRUE(AllQuestions(Resolve(c.below)).empty()) << "read only when asked for";
         std::vector<std::u16string> described;
-        for (const Question& q : Resolve(c.below, EntryDetail::WithQuestions).questions) {
+        for (const Question& q : AllQuestions(Resolve(c.below, EntryDetail::WithQuestions))) {
             described.push_back(q.defaultValue ? q.label + u"=" + *q.defaultValue : q.label);
         }
         EXPECT_EQ(described, c.described) << std::string(c.below.begin(), c.below.end());

@@ -1,6 +1,6 @@
 // `check`: a lint of the configuration and the templates folder. It reads
-// and changes nothing. It learns what the plug-in makes of them the way a
-// user would, from the listing and the "properties" command; where it reads
+// and changes nothing. It learns what the plug-in makes of them from the
+// listing and the plug-in's description of each entry; where it reads
 // the files itself, to say where a problem is and why, it reads them with
 // the plug-in's own rules, so that it never tells of a plug-in that is not.
 #include <algorithm>
@@ -16,7 +16,7 @@
 #include "exit_status.h"
 #include "ini_lint.h"
 #include "platform/program.h"
-#include "plugin_calls.h"
+#include "entry_facts.h"
 #include "template_lint.h"
 #include "template_questions.h"
 
@@ -29,7 +29,7 @@ constexpr int kMaxDepth = 64;
 
 class Checker {
 public:
-    Checker(const PluginExports& plugin, const Properties& root)
+    Checker(const PluginExports& plugin, const EntryFacts& root)
         : plugin_(plugin), root_(root), snapshot_(CaptureSnapshot()), resolver_(MakeVariableResolver(snapshot_)) {}
 
     void Configuration() {
@@ -118,19 +118,22 @@ public:
             return platform::CompareLogical(a.name, b.name) < 0;
         });
         std::vector<ListedTemplate> listed;
+        // Beside each listed template: whether its text is expanded, and what it asks.
+        std::vector<std::pair<bool, std::vector<TemplateQuestion>>> copies;
         std::vector<const Row*> untraced;
         for (const Row& row : sorted) {
             const std::u16string child = ChildOf(virtualFolder, row.name);
-            if (IsRoot(virtualFolder) && !row.IsFolder() && LinkTarget(plugin_, child)) {
+            const std::optional<EntryFacts> properties = DescribeEntry(plugin_, child, kDescribeQuestions);
+            if (properties && properties->kind == EntryFacts::Kind::Link) {
                 linkShown_ = true;
                 continue;
             }
-            const std::optional<Properties> properties = PropertiesOf(plugin_, child);
             if (!properties || !properties->templateSource) {
                 untraced.push_back(&row);
                 continue;
             }
             listed.push_back({*properties->templateSource, row.name, row.IsFolder()});
+            copies.emplace_back(properties->expandsContents, properties->questions);
             for (const FolderLine& hidden : properties->shadows) {
                 shadowed_.push_back(ToUtf8(hidden.path) + " (" + ToUtf8(hidden.label) + "): shadowed by " +
                                     ToUtf8(*properties->templateSource) + " (" +
@@ -147,23 +150,24 @@ public:
         for (const Row* row : untraced) {
             const bool known = untraced.size() == 1 && leftOver.size() == 1;
             listed.push_back({known ? leftOver.front() : DiskPathOf(virtualFolder), row->name, row->IsFolder()});
+            copies.emplace_back(false, std::vector<TemplateQuestion>());
         }
         // The names as the plug-in makes them in this folder, with this moment's clock and environment.
         const NameRules rules{root_.replaceFilenameVariables, root_.hideStartingDigits, resolver_,
                               snapshot_->localTime, IsRoot(virtualFolder) ? u"" : NameOf(virtualFolder)};
         const std::u16string diskFolder = DiskPathOf(virtualFolder);
-        for (const ListedTemplate& entry : listed) {
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            const ListedTemplate& entry = listed[i];
+            const auto& [contents, questions] = copies[i];
             ++templates_;
             for (Finding& finding : LintName(entry, rules)) Problem(std::move(finding));
             // An entry whose file is not known cannot be tried.
             if (entry.path != diskFolder) {
                 for (Finding& finding : LintReadable(entry)) Problem(std::move(finding));
             }
-            const bool contents = !entry.folder && ExpandsContents(root_, entry.shownName);
             if (contents) {
                 for (Finding& finding : LintContent(entry.path)) Problem(std::move(finding));
             }
-            const std::vector<TemplateQuestion> questions = QuestionsOfTemplate(entry.path, contents);
             if (!questions.empty()) questions_.push_back(ToUtf8(entry.path) + ": asks " + DescribeQuestions(questions));
         }
         for (Finding& finding : LintCollisions(listed, rules)) Problem(std::move(finding));
@@ -219,12 +223,12 @@ private:
 
     std::u16string DiskPathOf(const std::u16string& virtualFolder) {
         if (IsRoot(virtualFolder)) return root_.templatesPath;
-        const std::optional<Properties> properties = PropertiesOf(plugin_, virtualFolder);
-        return properties && properties->templateSource ? *properties->templateSource : virtualFolder;
+        const std::optional<EntryFacts> facts = DescribeEntry(plugin_, virtualFolder);
+        return facts && facts->templateSource ? *facts->templateSource : virtualFolder;
     }
 
     const PluginExports& plugin_;
-    const Properties& root_;
+    const EntryFacts& root_;
     const SnapshotRef snapshot_;
     const VariableResolver resolver_;
     IniLint lint_;
@@ -242,9 +246,9 @@ private:
 }  // namespace
 
 int RunCheck(const PluginExports& plugin, const Invocation& invocation) {
-    const std::optional<Properties> root = PropertiesOf(plugin, VirtualPathFromUser(u""));
+    const std::optional<EntryFacts> root = DescribeEntry(plugin, VirtualPathFromUser(u""), kDescribeProperties);
     if (!root) {
-        Err(std::string_view("seedcraft: check cannot read the plug-in's \"properties\" answer, so it cannot tell "
+        Err(std::string_view("seedcraft: check cannot read the plug-in's description of its root, so it cannot tell "
                              "which configuration and templates are in force\n"));
         return kExitRefused;
     }

@@ -8,7 +8,7 @@
 #include "entry_path.h"
 #include "exit_status.h"
 #include "platform/program.h"
-#include "plugin_calls.h"
+#include "entry_facts.h"
 #include "template_questions.h"
 
 namespace seedcraft {
@@ -57,23 +57,13 @@ int RunInfo(const PluginExports& plugin, const Invocation& invocation) {
     if (!lookup.entry) return ReportLookupFailure(plugin, lookup);
     for (const std::string& note : lookup.entry->notes) Err("seedcraft: note: " + note + "\n");
     const std::u16string& path = lookup.entry->virtualPath;
-    int result = FS_EXEC_ERROR;
-    if (const std::optional<std::u16string> text = PropertiesText(plugin, path, &result)) {
-        Out(*text + u"\n");
-        const std::optional<Properties> properties = ParseProperties(*text);
-        if (properties && properties->templateSource) {
-            const bool contents = !lookup.entry->row.IsFolder() && ExpandsContents(*properties, NameOf(path));
-            const std::vector<TemplateQuestion> questions = QuestionsOfTemplate(*properties->templateSource, contents);
-            if (!questions.empty()) Out("Questions: " + DescribeQuestions(questions) + "\n");
-        }
-        return kExitSuccess;
-    }
-    // Otherwise the box could not be caught and the user has seen it.
-    if (result != FS_EXEC_OK) {
-        Err("seedcraft: '" + ToUtf8(path) + "': the plug-in refused the properties command (answer " +
-            std::to_string(result) + ")\n");
+    const std::optional<EntryFacts> facts = DescribeEntry(plugin, path, kDescribeProperties | kDescribeQuestions);
+    if (!facts) {
+        Err("seedcraft: '" + ToUtf8(path) + "': the plug-in did not describe the entry\n");
         return kExitRefused;
     }
+    Out(facts->propertiesText + u"\n");
+    if (!facts->questions.empty()) Out("Questions: " + DescribeQuestions(facts->questions) + "\n");
     return kExitSuccess;
 }
 

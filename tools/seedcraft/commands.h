@@ -28,11 +28,10 @@ int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, cons
 // ended before one was answered and so stopped `result`'s copy.
 std::optional<int> ReportQuestions(const AnswerPlan& answers, int result);
 
-// Says what the plug-in's answer `result` to a copy or stream of
-// `virtualPath` means (`target` empty for a stream); returns the exit status.
-// `cause`: the reason the plug-in left as the last error (None when it gave none).
+// Says what the plug-in's answer to a copy or stream of `virtualPath` means
+// (`target` empty for a stream); returns the exit status.
 int ReportNewFailure(const PluginExports& plugin, const std::u16string& virtualPath, const std::u16string& target,
-                     int result, platform::FileError cause = platform::FileError::None);
+                     const PluginAnswer& answer);
 
 // Says why the typed entry was not found; returns the exit status.
 int ReportLookupFailure(const PluginExports& plugin, const Lookup& lookup);

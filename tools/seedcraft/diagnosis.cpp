@@ -8,7 +8,7 @@
 #include "entry_path.h"
 #include "exit_status.h"
 #include "platform/program.h"
-#include "plugin_calls.h"
+#include "entry_facts.h"
 #include "template_lint.h"
 
 namespace seedcraft {
@@ -43,7 +43,7 @@ std::optional<std::string> CannotCreateIn(const std::u16string& folder) {
 }
 
 // Where the templates folder setting comes from, for a message.
-std::string SourceOfTemplatesPath(const Properties& properties, const std::u16string& defaultFolder) {
+std::string SourceOfTemplatesPath(const EntryFacts& properties, const std::u16string& defaultFolder) {
     const bool isDefault = properties.templatesPath == defaultFolder;
     if (properties.configExists) {
         if (isDefault) return "the default, as " + Quoted(properties.configFile) + " sets no TemplatesPath";
@@ -71,7 +71,7 @@ std::u16string UserConfigCandidate() {
 }
 
 Diagnosis DiagnoseTemplatesFolder(const PluginExports& plugin) {
-    const std::optional<Properties> properties = PropertiesOf(plugin, VirtualPathFromUser(u""));
+    const std::optional<EntryFacts> properties = DescribeEntry(plugin, VirtualPathFromUser(u""));
     if (!properties) {
         return {kExitNotFound, "the templates folder is missing or cannot be read; 'seedcraft info /' shows which "
                                "folder the plug-in looks for"};
@@ -156,7 +156,7 @@ Diagnosis DiagnoseTemplateFailure(const PluginExports& plugin, const std::u16str
         if (result == FS_FILE_READERROR) return {kExitReadError, entry + ": read error: the template could not be read"};
         return {kExitNotFound, entry + ": not found (no such entry, or its template is gone)"};
     };
-    const std::optional<Properties> properties = PropertiesOf(plugin, virtualPath);
+    const std::optional<EntryFacts> properties = DescribeEntry(plugin, virtualPath);
     if (!properties) return asReported();
     if (!properties->templateSource) return {kExitNotFound, entry + ": its template is gone"};
     const std::u16string& source = *properties->templateSource;

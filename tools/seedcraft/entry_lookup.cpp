@@ -8,7 +8,7 @@
 #include "name_match.h"
 #include "platform/ascii_case.h"
 #include "platform/platform.h"
-#include "plugin_calls.h"
+#include "entry_facts.h"
 #include "template_lint.h"
 
 namespace seedcraft {
@@ -19,10 +19,9 @@ namespace {
 
 // The template behind a listed entry, by the plug-in's own account.
 std::optional<std::u16string> TemplateOf(const PluginExports& plugin, const std::u16string& virtualPath) {
-    const std::optional<Properties> properties = PropertiesOf(plugin, virtualPath);
-    if (!properties) return std::nullopt;
-    if (IsRoot(virtualPath)) return properties->templatesPath;
-    return properties->templateSource;
+    const std::optional<EntryFacts> facts = DescribeEntry(plugin, virtualPath);
+    if (!facts) return std::nullopt;
+    return facts->templateSource;
 }
 
 bool SameDiskName(const std::u16string& path, std::u16string_view name) {
@@ -78,7 +77,7 @@ public:
 
 private:
     // The row whose template carries `name` on disk, other than `besides`.
-    // Only asked when such a file exists, as it takes one "properties" call a row.
+    // Only asked when such a file exists, as it takes one description a row.
     const Row* NamedOnDisk(const std::u16string& name, const Row* besides) {
         if (!diskFolder_) diskFolder_ = TemplateOf(plugin_, folder_).value_or(u"");
         if (diskFolder_->empty()) return nullptr;

@@ -8,7 +8,7 @@
 #include "entry_path.h"
 #include "exit_status.h"
 #include "platform/program.h"
-#include "plugin_calls.h"
+#include "entry_facts.h"
 #include "template_questions.h"
 
 namespace seedcraft {
@@ -24,6 +24,8 @@ struct ListedRow {
     Row row;
     std::u16string virtualPath;
     std::optional<std::u16string> linkTarget;  // for the link entry
+    // The plug-in's description, where the listing needed one.
+    std::optional<EntryFacts> facts;
 };
 
 char Type(const ListedRow& listed) { return listed.linkTarget ? 'l' : listed.row.IsFolder() ? 'd' : '-'; }
@@ -37,13 +39,17 @@ std::string Attributes(std::uint32_t a) {
     return text;
 }
 
+// `describeAll`: every row described, files with their questions; otherwise
+// only what may be the link entry, a file at the root.
 std::vector<ListedRow> ReadSorted(const PluginExports& plugin, const std::u16string& folder,
-                                  const std::vector<Row>& rows) {
+                                  const std::vector<Row>& rows, bool describeAll) {
     std::vector<ListedRow> listed;
     for (const Row& row : rows) {
-        ListedRow item{row, ChildOf(folder, row.name), std::nullopt};
-        // Only the root holds the link entry; asking is cheap for every other row.
-        if (IsRoot(folder) && !row.IsFolder()) item.linkTarget = LinkTarget(plugin, item.virtualPath);
+        ListedRow item{row, ChildOf(folder, row.name), std::nullopt, std::nullopt};
+        if (describeAll || (IsRoot(folder) && !row.IsFolder())) {
+            item.facts = DescribeEntry(plugin, item.virtualPath, row.IsFolder() ? 0 : kDescribeQuestions);
+            if (item.facts && item.facts->kind == EntryFacts::Kind::Link) item.linkTarget = item.facts->templatesPath;
+        }
         listed.push_back(std::move(item));
     }
     std::stable_sort(listed.begin(), listed.end(), [](const ListedRow& a, const ListedRow& b) {
@@ -134,16 +140,16 @@ public:
 
     // One folder's rows, and with `recursive` every sub-folder's after them, depth first.
     int List(const std::u16string& folder, const std::vector<Row>& rows, bool recursive, int depth) {
-        const std::vector<ListedRow> sorted = ReadSorted(plugin_, folder, rows);
+        const std::vector<ListedRow> sorted = ReadSorted(plugin_, folder, rows, json_);
         if (json_) {
             for (const ListedRow& listed : sorted) {
                 std::optional<std::vector<TemplateQuestion>> questions;
                 std::u16string origin;
                 if (Type(listed) != 'l') {
-                    const std::optional<Properties> properties = PropertiesOf(plugin_, listed.virtualPath);
-                    if (properties && properties->templateSource) {
-                        origin = properties->fromFolder.value_or(u"");
-                        if (Type(listed) == '-') questions = QuestionsOf(*properties, listed);
+                    const std::optional<EntryFacts>& facts = listed.facts;
+                    if (facts && facts->templateSource) {
+                        origin = facts->fromFolder.value_or(u"");
+                        if (Type(listed) == '-') questions = facts->questions;
                     } else if (Type(listed) == '-') {
                         questions.emplace();
                     }
@@ -181,10 +187,6 @@ public:
     }
 
 private:
-    static std::vector<TemplateQuestion> QuestionsOf(const Properties& properties, const ListedRow& listed) {
-        return QuestionsOfTemplate(*properties.templateSource, ExpandsContents(properties, listed.row.name));
-    }
-
     const PluginExports& plugin_;
     bool json_;
     std::vector<std::string> json_rows_;

@@ -18,7 +18,7 @@
 #include "exit_status.h"
 #include "new_name.h"
 #include "platform/program.h"
-#include "plugin_calls.h"
+#include "entry_facts.h"
 #include "progress_bar.h"
 #include "template_questions.h"
 
@@ -72,19 +72,10 @@ int SC_CALL TakeStreamed(void* context, const char* bytes, int count) {
     return std::ferror(stdout) != 0 ? FS_FILE_WRITEERROR : FS_FILE_OK;
 }
 
-// The plug-in's answer, and the reason it left when the stream failed.
-struct Streamed {
-    int result = FS_FILE_OK;
-    platform::FileError cause;
-};
-
-Streamed Stream(const PluginExports& plugin, const std::u16string& virtualPath, StreamSink& sink,
-                StreamFacts* facts = nullptr) {
-    Streamed streamed;
-    streamed.result = plugin.streamEntryW(reinterpret_cast<const HostWideChar*>(virtualPath.c_str()), &TakeStreamed,
-                                          &sink, facts);
-    if (streamed.result != FS_FILE_OK) streamed.cause = platform::FileErrorFromSystem(platform::GetLastErrorCode());
-    return streamed;
+PluginAnswer Stream(const PluginExports& plugin, const std::u16string& virtualPath, StreamSink& sink,
+                    StreamFacts* facts = nullptr) {
+    return AnswerOf(
+        plugin.streamEntryW(reinterpret_cast<const HostWideChar*>(virtualPath.c_str()), &TakeStreamed, &sink, facts));
 }
 
 int Interrupted(Destination destination, const std::u16string& target, bool targetExisted) {
@@ -99,8 +90,10 @@ int Interrupted(Destination destination, const std::u16string& target, bool targ
 }  // namespace
 
 int ReportNewFailure(const PluginExports& plugin, const std::u16string& virtualPath, const std::u16string& target,
-                     int result, platform::FileError cause) {
+                     const PluginAnswer& answer) {
     const std::string shown = Quoted(virtualPath);
+    const int result = answer.result;
+    const platform::FileError cause = answer.cause;
     switch (result) {
         case FS_FILE_NOTFOUND:
         case FS_FILE_READERROR: return Fail(DiagnoseTemplateFailure(plugin, virtualPath, result, cause));
@@ -124,42 +117,42 @@ namespace {
 // One stream, as the copy would read and expand the template once: its text
 // is kept until the stream says what it was; a text too long to keep is
 // streamed a second time to be shown.
-int Preview(const PluginExports& plugin, const std::u16string& virtualPath, const std::u16string& target) {
+int Preview(const PluginExports& plugin, const std::u16string& virtualPath, const std::optional<EntryFacts>& facts,
+            const std::u16string& target) {
     StreamSink counted;
     counted.hold = true;
-    StreamFacts facts{};
-    const Streamed counting = Stream(plugin, virtualPath, counted, &facts);
+    StreamFacts streamed{};
+    const PluginAnswer counting = Stream(plugin, virtualPath, counted, &streamed);
     if (counting.result == FS_FILE_USERABORT) return Interrupted(Destination::Preview, target, false);
-    if (counting.result != FS_FILE_OK) return ReportNewFailure(plugin, virtualPath, u"", counting.result, counting.cause);
+    if (counting.result != FS_FILE_OK) return ReportNewFailure(plugin, virtualPath, u"", counting);
 
-    const std::optional<Properties> properties = PropertiesOf(plugin, virtualPath);
     std::string text = "Would create " + ToUtf8(target) + "\nfrom ";
-    text += properties && properties->templateSource ? "the template " + Quoted(*properties->templateSource)
-                                                     : std::string("its template");
-    if (facts.text == 0) {
-        const bool listed = properties && ExpandsContents(*properties, NameOf(virtualPath));
+    text += facts && facts->templateSource ? "the template " + Quoted(*facts->templateSource)
+                                           : std::string("its template");
+    if (streamed.text == 0) {
+        const bool listed = facts && facts->expandsContents;
         text += ", copied byte for byte (" + std::to_string(counted.bytes) + " bytes)";
         if (listed) text += ": its type is in ReplaceContentVariables, but it is not UTF-8 text";
         Out(text + "\n");
         return kExitSuccess;
     }
-    Out(text + (facts.expanded != 0 ? ", with its variables expanded:\n" : ", copied byte for byte:\n"));
+    Out(text + (streamed.expanded != 0 ? ", with its variables expanded:\n" : ", copied byte for byte:\n"));
     // Still held: the whole text is at hand.
     if (counted.hold) {
         Out(std::string_view(counted.held));
     } else {
         StreamSink shown;
         shown.print = true;
-        const Streamed again = Stream(plugin, virtualPath, shown);
+        const PluginAnswer again = Stream(plugin, virtualPath, shown);
         if (again.result == FS_FILE_USERABORT) return Interrupted(Destination::Preview, target, false);
-        if (again.result != FS_FILE_OK) return ReportNewFailure(plugin, virtualPath, u"", again.result, again.cause);
+        if (again.result != FS_FILE_OK) return ReportNewFailure(plugin, virtualPath, u"", again);
     }
     // The text ends its own line, whatever its last character.
     if (counted.last != '\n') Out(std::string_view("\n"));
     if (std::ferror(stdout) != 0) {
         // The failed write's reason is still the thread's last error.
         const platform::FileError cause = platform::FileErrorFromSystem(platform::GetLastErrorCode());
-        return ReportNewFailure(plugin, virtualPath, u"", FS_FILE_WRITEERROR, cause);
+        return ReportNewFailure(plugin, virtualPath, u"", {FS_FILE_WRITEERROR, cause});
     }
     return kExitSuccess;
 }
@@ -200,27 +193,26 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
     AnswerPlan answers{invocation.answers, platform::StdinIsTerminal(), {}, {}, {}, {}, {}};
     const AnswersInUse answering(answers);
     if (entry.row.IsFolder()) return RunNewFolder(plugin, invocation, entry, answers);
-    if (LinkTarget(plugin, entry.virtualPath)) {
+    const std::optional<EntryFacts> facts = DescribeEntry(plugin, entry.virtualPath);
+    if (facts && facts->kind == EntryFacts::Kind::Link) {
         Err("seedcraft: " + shown +
             " is the link to the templates folder, not a template ('seedcraft open' shows where it leads)\n");
         return kExitNotSupported;
     }
 
     const std::u16string& name = entry.row.name;
-    if (const std::optional<Properties> properties = PropertiesOf(plugin, entry.virtualPath)) {
-        if (properties->templateSource) answers.templatePath = *properties->templateSource;
-    }
+    answers.textQuestions = TextQuestionsOf(plugin, entry.virtualPath);
     // Until the plug-in has answered: Ctrl+C asks it to stop, and it cleans up before it returns.
     const platform::InterruptGuard interrupt;
     if (invocation.target == std::optional<std::u16string>(u"-")) {
         platform::UseBinaryStdout();
         StreamSink printed;
         printed.print = true;
-        const Streamed streamed = Stream(plugin, entry.virtualPath, printed);
+        const PluginAnswer streamed = Stream(plugin, entry.virtualPath, printed);
         if (const std::optional<int> stopped = ReportQuestions(answers, streamed.result)) return *stopped;
         if (streamed.result == FS_FILE_USERABORT) return Interrupted(Destination::StandardOutput, u"", false);
         if (streamed.result != FS_FILE_OK) {
-            return ReportNewFailure(plugin, entry.virtualPath, u"", streamed.result, streamed.cause);
+            return ReportNewFailure(plugin, entry.virtualPath, u"", streamed);
         }
         return kExitSuccess;
     }
@@ -229,35 +221,34 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
     // Only a name the file takes is asked for.
     std::u16string filledName = name;
     if (TargetTakesName(typedTarget)) {
-        const std::optional<std::u16string> filled = NameForNew(plugin, entry.virtualPath, name, answers);
+        const std::optional<std::u16string> filled = NameForNew(facts ? &*facts : nullptr, entry.virtualPath, name, answers);
         if (!filled) return ReportQuestions(answers, FS_FILE_USERABORT).value_or(kExitAborted);
         filledName = *filled;
     }
     const std::u16string target = ChooseTargetPath(typedTarget, filledName);
     if (const std::optional<Diagnosis> blocked = CheckTarget(target, invocation.overwrite)) return Fail(*blocked);
     if (invocation.dryRun) {
-        const int status = Preview(plugin, entry.virtualPath, target);
+        const int status = Preview(plugin, entry.virtualPath, facts, target);
         const int result = answers.unanswered ? FS_FILE_USERABORT : FS_FILE_OK;
         if (const std::optional<int> stopped = ReportQuestions(answers, result)) return *stopped;
         return status;
     }
 
     const bool targetExisted = platform::FileAttributes(target) != platform::kInvalidAttributes;
-    int result;
-    std::uint32_t lastError = 0;
+    PluginAnswer copied;
     {
         ProgressBar bar(filledName);
-        result = plugin.getFileW(reinterpret_cast<const HostWideChar*>(entry.virtualPath.c_str()),
-                                 reinterpret_cast<const HostWideChar*>(target.c_str()),
-                                 invocation.overwrite ? FS_COPYFLAGS_OVERWRITE : 0, nullptr);
-        // Read before the bar's last drawing can change it.
-        lastError = platform::GetLastErrorCode();
+        // Read before the bar's last drawing can change the last error.
+        copied = AnswerOf(plugin.getFileW(reinterpret_cast<const HostWideChar*>(entry.virtualPath.c_str()),
+                                          reinterpret_cast<const HostWideChar*>(target.c_str()),
+                                          invocation.overwrite ? FS_COPYFLAGS_OVERWRITE : 0, nullptr));
     }
+    const int result = copied.result;
     if (const std::optional<int> stopped = ReportQuestions(answers, result)) return *stopped;
     // A Ctrl+C after the last piece came too late: the file is complete and in place.
     if (result == FS_FILE_USERABORT) return Interrupted(Destination::File, target, targetExisted);
     if (result != FS_FILE_OK) {
-        return ReportNewFailure(plugin, entry.virtualPath, target, result, platform::FileErrorFromSystem(lastError));
+        return ReportNewFailure(plugin, entry.virtualPath, target, copied);
     }
     Out("Created " + ToUtf8(target) + "\n");
     return kExitSuccess;

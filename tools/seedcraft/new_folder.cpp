@@ -14,6 +14,7 @@
 #include "diagnosis.h"
 #include "entry_path.h"
 #include "exit_status.h"
+#include "entry_facts.h"
 #include "listing.h"
 #include "new_name.h"
 #include "platform/program.h"
@@ -34,7 +35,8 @@ struct Step {
     std::u16string target;
     int depth = 0;  // 0 for the folder the user named
     bool folder = false;
-    std::u16string templatePath;  // empty where the plug-in did not tell
+    // Asks the plug-in for the questions of its text when an answer depends on them.
+    std::function<std::vector<TemplateQuestion>()> textQuestions;
     std::uint64_t size = 0;
 };
 
@@ -69,8 +71,9 @@ bool PlanBelow(const PluginExports& plugin, const Step& folder, AnswerPlan& answ
     for (const Row& row : *rows) {
         Step step;
         step.virtualPath = ChildOf(folder.virtualPath, row.name);
-        const std::optional<std::u16string> name =
-            NameForNew(plugin, step.virtualPath, row.name, answers, &step.templatePath);
+        const std::optional<EntryFacts> facts = DescribeEntry(plugin, step.virtualPath);
+        const std::optional<std::u16string> name = NameForNew(facts ? &*facts : nullptr, step.virtualPath, row.name, answers);
+        step.textQuestions = TextQuestionsOf(plugin, step.virtualPath);
         if (!name) return false;
         step.target = folder.target + platform::kPathSeparator + *name;
         step.depth = folder.depth + 1;
@@ -161,7 +164,8 @@ int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, cons
     const std::u16string* typedTarget = invocation.target ? &*invocation.target : nullptr;
     std::u16string name = entry.row.name;
     if (TargetTakesName(typedTarget)) {
-        const std::optional<std::u16string> filled = NameForNew(plugin, entry.virtualPath, name, answers);
+        const std::optional<EntryFacts> facts = DescribeEntry(plugin, entry.virtualPath);
+        const std::optional<std::u16string> filled = NameForNew(facts ? &*facts : nullptr, entry.virtualPath, name, answers);
         if (!filled) return ReportQuestions(answers, FS_FILE_USERABORT).value_or(kExitAborted);
         name = *filled;
     }
@@ -190,8 +194,8 @@ int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, cons
     const platform::InterruptGuard interrupt;
     std::vector<Made> made;
     int replaced = 0;
-    int result = FS_FILE_OK;
-    platform::FileError cause;
+    PluginAnswer copied;
+    int& result = copied.result;
     const Step* failed = nullptr;
     std::optional<Diagnosis> folderFailure;
     {
@@ -218,16 +222,15 @@ int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, cons
             }
             const bool existed = platform::FileAttributes(step.target) != platform::kInvalidAttributes;
             // Tells a default that is empty from none, for a question nobody answers.
-            answers.templatePath = step.templatePath;
+            answers.textQuestions = step.textQuestions;
             answers.known.reset();
             bar.Span(static_cast<int>(done * 100 / total), static_cast<int>((done + step.size + 1) * 100 / total));
             done += step.size + 1;
-            result = plugin.getFileW(reinterpret_cast<const HostWideChar*>(step.virtualPath.c_str()),
-                                     reinterpret_cast<const HostWideChar*>(step.target.c_str()),
-                                     invocation.overwrite ? FS_COPYFLAGS_OVERWRITE : 0, nullptr);
+            // Read before the bar's next drawing can change the last error.
+            copied = AnswerOf(plugin.getFileW(reinterpret_cast<const HostWideChar*>(step.virtualPath.c_str()),
+                                              reinterpret_cast<const HostWideChar*>(step.target.c_str()),
+                                              invocation.overwrite ? FS_COPYFLAGS_OVERWRITE : 0, nullptr));
             if (result != FS_FILE_OK) {
-                // Read before the bar's last drawing can change it.
-                cause = platform::FileErrorFromSystem(platform::GetLastErrorCode());
                 failed = &step;
                 break;
             }
@@ -261,7 +264,7 @@ int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, cons
         return kExitAborted;
     }
     // The cause is told while the files are as the failure left them.
-    status = folderFailure ? Fail(*folderFailure) : ReportNewFailure(plugin, failed->virtualPath, failed->target, result, cause);
+    status = folderFailure ? Fail(*folderFailure) : ReportNewFailure(plugin, failed->virtualPath, failed->target, copied);
     const std::vector<std::u16string> left = Undo(made);
     if (!left.empty() || replaced > 0) Err("seedcraft: note: what it created is removed" + Remains(left, replaced) + "\n");
     return status;

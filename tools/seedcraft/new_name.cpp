@@ -1,21 +1,16 @@
 #include "new_name.h"
 
 #include "entry_path.h"
-#include "plugin_calls.h"
 #include "template_lint.h"
 #include "tree/display_names.h"
 #include "variables/snapshot.h"
 
 namespace seedcraft {
 
-std::optional<std::u16string> NameForNew(const PluginExports& plugin, const std::u16string& virtualPath,
-                                         const std::u16string& shownName, AnswerPlan& plan,
-                                         std::u16string* templatePath) {
-    const std::optional<Properties> properties = PropertiesOf(plugin, virtualPath);
-    if (templatePath != nullptr && properties && properties->templateSource)
-        *templatePath = *properties->templateSource;
-    if (!properties || !properties->templateSource || !properties->replaceFilenameVariables) return shownName;
-    const std::u16string templateName = BaseName(*properties->templateSource);
+std::optional<std::u16string> NameForNew(const EntryFacts* facts, const std::u16string& virtualPath,
+                                         const std::u16string& shownName, AnswerPlan& plan) {
+    if (facts == nullptr || !facts->templateSource || !facts->replaceFilenameVariables) return shownName;
+    const std::u16string templateName = BaseName(*facts->templateSource);
     if (FindQuestions(templateName).empty()) return shownName;
 
     // The rest of the name is made as the listing made it: the same rules,
@@ -27,7 +22,7 @@ std::optional<std::u16string> NameForNew(const PluginExports& plugin, const std:
         return !plan.unanswered && AnswerInName(plan, question, value);
     };
     std::u16string name =
-        MakeDisplayName(templateName, true, properties->hideStartingDigits, snapshot->localTime,
+        MakeDisplayName(templateName, true, facts->hideStartingDigits, snapshot->localTime,
                         IsRoot(parent) ? u"" : NameOf(parent), MakeVariableResolver(snapshot), answer);
     if (plan.unanswered) return std::nullopt;
     return name;

@@ -7,17 +7,16 @@
 #include <optional>
 #include <string>
 
-#include "plugin_library.h"
+#include "entry_facts.h"
 #include "template_questions.h"
 
 namespace seedcraft {
 
 // The entry's name with its template's questions answered from `plan`;
-// `shownName`, the listing's name, where the template's name asks nothing.
-// Nothing when the input ended before a question was answered. The template's
-// path goes to `templatePath` when it is wanted and known.
-std::optional<std::u16string> NameForNew(const PluginExports& plugin, const std::u16string& virtualPath,
-                                         const std::u16string& shownName, AnswerPlan& plan,
-                                         std::u16string* templatePath = nullptr);
+// `shownName`, the listing's name, where the template's name asks nothing or
+// the plug-in did not describe the entry (`facts` null). Nothing when the
+// input ended before a question was answered.
+std::optional<std::u16string> NameForNew(const EntryFacts* facts, const std::u16string& virtualPath,
+                                         const std::u16string& shownName, AnswerPlan& plan);
 
 }  // namespace seedcraft

@@ -21,6 +21,13 @@ bool Bind(const platform::Library& library, const char* name, F& slot, std::stri
 
 }  // namespace
 
+PluginAnswer AnswerOf(int result) {
+    PluginAnswer answer;
+    answer.result = result;
+    if (result != FS_FILE_OK) answer.cause = platform::FileErrorFromSystem(platform::GetLastErrorCode());
+    return answer;
+}
+
 std::optional<PluginLibrary> PluginLibrary::Load(const std::u16string& path, std::string& error) {
     PluginLibrary plugin;
     std::string why;
@@ -37,7 +44,7 @@ std::optional<PluginLibrary> PluginLibrary::Load(const std::u16string& path, std
     Bind(plugin.library_, "FsFindNextW", e.findNextW, missing);
     Bind(plugin.library_, "FsFindClose", e.findClose, missing);
     Bind(plugin.library_, "SeedcraftGetFileW", e.getFileW, missing);
-    Bind(plugin.library_, "FsExecuteFileW", e.executeFileW, missing);
+    Bind(plugin.library_, "SeedcraftDescribeEntryW", e.describeEntryW, missing);
     Bind(plugin.library_, "SeedcraftStreamEntryW", e.streamEntryW, missing);
     if (!missing.empty()) {
         error = ToUtf8(path) + " is not a Seedcraft plug-in: it has no export " + missing;

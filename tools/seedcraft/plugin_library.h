@@ -19,11 +19,21 @@ struct PluginExports {
     // FsGetFileW as the user's own copy: a target below the temporary folder
     // is no preview, and the template's questions are put.
     decltype(&abi::SeedcraftGetFileW) getFileW = nullptr;
-    decltype(&abi::FsExecuteFileW) executeFileW = nullptr;
+    decltype(&abi::SeedcraftDescribeEntryW) describeEntryW = nullptr;
     decltype(&abi::SeedcraftStreamEntryW) streamEntryW = nullptr;
     // The plug-in's file, absolute.
     std::u16string path;
 };
+
+// The plug-in's answer to a copy or a stream: its result code, and the
+// reason a failure left as the thread's last error (None on success). The
+// one place where the tool reads the last error after such a call.
+struct PluginAnswer {
+    int result = abi::FS_FILE_OK;
+    platform::FileError cause;
+};
+// Called right after the call, before anything can change the last error.
+PluginAnswer AnswerOf(int result);
 
 class PluginLibrary {
 public:

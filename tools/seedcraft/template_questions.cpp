@@ -1,14 +1,11 @@
 #include "template_questions.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "console.h"
 #include "platform/ascii_case.h"
-#include "platform/common/utf8.h"
 #include "platform/platform.h"
 #include "platform/program.h"
-#include "template_lint.h"
 
 namespace seedcraft {
 
@@ -25,7 +22,7 @@ auto FindLabel(List& list, std::u16string_view label, Label labelOf) {
 }
 
 const TemplateQuestion* Known(AnswerPlan& plan, std::u16string_view label) {
-    if (!plan.known) plan.known = QuestionsOfFile(plan.templatePath);
+    if (!plan.known) plan.known = plan.textQuestions ? plan.textQuestions() : std::vector<TemplateQuestion>();
     const auto found = FindLabel(*plan.known, label, [](const TemplateQuestion& q) { return q.label; });
     return found == plan.known->end() ? nullptr : &*found;
 }
@@ -42,39 +39,10 @@ std::optional<std::u16string> Prompt(std::u16string_view label, const std::u16st
 
 }  // namespace
 
-// The plug-in's own engine finds them, so the tool names exactly what a copy asks.
-std::vector<TemplateQuestion> QuestionsOfText(std::u16string_view text) { return FindQuestions(text); }
-
-std::vector<TemplateQuestion> QuestionsOfFile(const std::u16string& path) {
-    std::ifstream in(platform::ToFsPath(path), std::ios::binary);
-    std::string bytes;
-    std::vector<char> chunk(1 << 16);
-    // A template that cannot be read asks nothing here; the copy says why.
-    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
-        bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-        if (!in) break;
-    }
-    if (in.bad()) return {};
-    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-    if (!platform::utf8::StrictDecodedLength(bytes)) return {};
-    return QuestionsOfText(FromUtf8(bytes));
-}
-
 std::string DescribeQuestion(const TemplateQuestion& question) {
     std::string text = ToUtf8(question.label);
     if (question.defaultValue) text += " (default " + Quoted(*question.defaultValue) + ")";
     return text;
-}
-
-std::vector<TemplateQuestion> QuestionsOfTemplate(const std::u16string& path, bool contents) {
-    std::vector<TemplateQuestion> questions = QuestionsOfText(BaseName(path));
-    if (contents) {
-        for (TemplateQuestion& question : QuestionsOfFile(path)) {
-            const auto seen = FindLabel(questions, question.label, [](const TemplateQuestion& q) { return q.label; });
-            if (seen == questions.end()) questions.push_back(std::move(question));
-        }
-    }
-    return questions;
 }
 
 std::string DescribeQuestions(const std::vector<TemplateQuestion>& questions) {

@@ -1,7 +1,8 @@
-// The questions a template asks ("%?Label%", "%?Label=default%"), read as the
-// plug-in reads them, and the answers the tool gives when the plug-in asks.
+// The answers the tool gives when the plug-in asks a template's questions
+// ("%?Label%", "%?Label=default%").
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,12 +16,6 @@ namespace seedcraft {
 
 using TemplateQuestion = Question;
 
-// The distinct questions of a text, in the order they first appear (labels
-// compared with A-Z as a-z), each with its first default.
-std::vector<TemplateQuestion> QuestionsOfText(std::u16string_view text);
-// Those of a template's contents; none when it is not UTF-8 text.
-std::vector<TemplateQuestion> QuestionsOfFile(const std::u16string& path);
-
 // "Client", "Days (default '30')".
 std::string DescribeQuestion(const TemplateQuestion& question);
 
@@ -30,10 +25,11 @@ std::string DescribeQuestion(const TemplateQuestion& question);
 struct AnswerPlan {
     std::vector<std::pair<std::u16string, std::u16string>> given;
     bool interactive = false;
-    // The template, whose questions tell a default the box shows empty from
-    // no default; read only when that matters (reading it changes the time
-    // of last access the new file may take over).
-    std::u16string templatePath;
+    // The questions of the template's text, which tell a default the box
+    // shows empty from no default; asked for only when that matters
+    // (reading the template changes the time of last access the new file may
+    // take over).
+    std::function<std::vector<TemplateQuestion>()> textQuestions;
     std::optional<std::vector<TemplateQuestion>> known;
     std::vector<std::u16string> leftAsWritten;
     // The question whose input ended before it was answered: the copy stops.
@@ -48,8 +44,6 @@ struct AnswerPlan {
 // before it was answered (then named in `unanswered`).
 bool AnswerInName(AnswerPlan& plan, const TemplateQuestion& question, std::u16string& answer);
 
-// Those of a template: in its name, and in its contents when `contents`.
-std::vector<TemplateQuestion> QuestionsOfTemplate(const std::u16string& path, bool contents);
 // "Client, Days (default '30')".
 std::string DescribeQuestions(const std::vector<TemplateQuestion>& questions);
 

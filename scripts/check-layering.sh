@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a file of src/ or tools/ includes a header that
-# scripts/layering.rules does not allow it, or when the rules form a cycle.
+# scripts/layering.rules does not allow it, when the rules form a cycle, or
+# when tools/ includes a header of src/ whose source the plug-in alone links:
+# the tool links the rules library (SEEDCRAFT_RULE_SOURCES in CMakeLists.txt)
+# and the platform, nothing else of the plug-in.
 # usage: check-layering.sh [ROOT]   (ROOT: the repository; this one by default)
 set -uo pipefail
 root=${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
@@ -30,6 +33,8 @@ loop=$(for f in "${folders[@]}"; do for t in ${allowed[$f]}; do echo "$t $f"; do
 
 files=0 includes=0
 cd "$root"
+rule_sources=" $(sed -n '/^set(SEEDCRAFT_RULE_SOURCES/,/)/p' CMakeLists.txt 2>/dev/null | grep -o 'src/[^ )]*\.cpp' | tr '\n' ' ')"
+[ "$rule_sources" = " " ] && errors+=("CMakeLists.txt: no SEEDCRAFT_RULE_SOURCES list, the rules library's sources")
 while IFS= read -r file; do
   owner_of "$file"
   if [ -n "$owner" ]; then files=$((files + 1))
@@ -58,6 +63,13 @@ while IFS= read -r hit; do
   else errors+=("$file: \"$name\" is neither beside it nor in src/"); continue
   fi
   owner_of "$target"
+  # A header with a source of its own is the tool's only when the rules library holds that source.
+  if [ "$from" = tools ] && [[ $target == src/* && $target != src/platform/* ]]; then
+    source=${target%.h}.cpp
+    if [ -f "$source" ] && [[ $rule_sources != *" $source "* ]]; then
+      errors+=("$file: includes \"$name\", but $source is not in the rules library (SEEDCRAFT_RULE_SOURCES)")
+    fi
+  fi
   [ "$owner" = "$from" ] && continue
   if [ -z "$owner" ] || [[ ${allowed[$from]} != *" $owner "* ]]; then
     errors+=("$file: includes \"$name\", but $from/ may not include ${owner:-$target}/")

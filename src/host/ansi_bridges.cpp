@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "abi/exports.h"
-#include "platform/common/export_guard.h"
+#include "host/export_guard.h"
 #include "platform/platform.h"
 #include "platform/surrogates.h"
 
@@ -60,7 +60,7 @@ private:
 // the bridges guard their own conversions.
 
 SC_EXPORT abi::HostHandle SC_CALL abi::FsFindFirst(const char* path, FindDataA* findData) {
-    return platform::GuardExport(kInvalidHostHandle, kErrorNotEnoughMemory, [&] {
+    return GuardExport(kInvalidHostHandle, kErrorNotEnoughMemory, [&] {
         const std::u16string widePath = platform::AnsiToWide(path);
         FindDataW wide{};
         PendingListing listing(FsFindFirstW(AsHost(widePath), &wide));
@@ -71,7 +71,7 @@ SC_EXPORT abi::HostHandle SC_CALL abi::FsFindFirst(const char* path, FindDataA* 
 }
 
 SC_EXPORT int SC_CALL abi::FsFindNext(HostHandle handle, FindDataA* findData) {
-    return platform::GuardExport(0, [&] {
+    return GuardExport(0, [&] {
         FindDataW wide{};
         const int result = FsFindNextW(handle, &wide);
         if (result == 1 && findData != nullptr) ConvertRecord(wide, findData);
@@ -81,7 +81,7 @@ SC_EXPORT int SC_CALL abi::FsFindNext(HostHandle handle, FindDataA* findData) {
 
 SC_EXPORT int SC_CALL abi::FsGetFile(const char* remoteName, const char* localName, int copyFlags,
                                      RemoteInfo* remoteInfo) {
-    return platform::GuardExport(FS_FILE_WRITEERROR, [&] {
+    return GuardExport(FS_FILE_WRITEERROR, [&] {
         const std::u16string wideRemote = platform::AnsiToWide(remoteName);
         const std::u16string wideLocal = platform::AnsiToWide(localName);
         return FsGetFileW(AsHost(wideRemote), AsHost(wideLocal), copyFlags, remoteInfo);
@@ -90,7 +90,7 @@ SC_EXPORT int SC_CALL abi::FsGetFile(const char* remoteName, const char* localNa
 
 SC_EXPORT int SC_CALL abi::FsExecuteFile(HostWindow mainWin, char* remoteName, const char* verb) {
     // The caller's buffer is written last, after the conversion that may fail.
-    return platform::GuardExport(FS_EXEC_ERROR, [&] {
+    return GuardExport(FS_EXEC_ERROR, [&] {
         const std::u16string widePath = platform::AnsiToWide(remoteName);
         // The wide twin may write a path of up to 259 characters back into this buffer.
         HostWideChar buffer[kMaxPath] = {};
@@ -106,7 +106,7 @@ SC_EXPORT int SC_CALL abi::FsExecuteFile(HostWindow mainWin, char* remoteName, c
 }
 
 SC_EXPORT int SC_CALL abi::FsExtractCustomIcon(const char* remoteName, int extractFlags, HostIcon* theIcon) {
-    return platform::GuardExport(FS_ICON_USEDEFAULT, [&] {
+    return GuardExport(FS_ICON_USEDEFAULT, [&] {
         const std::u16string widePath = platform::AnsiToWide(remoteName);
         return FsExtractCustomIconW(AsHost(widePath), extractFlags, theIcon);
     });

@@ -9,7 +9,7 @@
 #include "abi/exports.h"
 #include "abi/plugin_state.h"
 #include "commands/column_values.h"
-#include "platform/common/export_guard.h"
+#include "host/export_guard.h"
 #include "platform/surrogates.h"
 
 namespace seedcraft {
@@ -75,7 +75,7 @@ SC_EXPORT int SC_CALL abi::FsContentGetSupportedField(int fieldIndex, char* fiel
 
 SC_EXPORT int SC_CALL abi::FsContentGetValueW(const HostWideChar* fileName, int fieldIndex, int /*unitIndex*/,
                                               void* fieldValue, int maxLen, int /*flags*/) {
-    return platform::GuardExport(FT_FILEERROR, [&] {
+    return GuardExport(FT_FILEERROR, [&] {
         if (fieldIndex < 0 || fieldIndex >= kContentFieldCount) return FT_NOSUCHFIELD;
         if (fileName == nullptr || fieldValue == nullptr) return FT_FILEERROR;
         // Everything that can fail happens before the host's buffer is written.

@@ -6,7 +6,7 @@
 #include "abi/exports.h"
 #include "abi/plugin_state.h"
 #include "commands/properties_text.h"
-#include "platform/common/export_guard.h"
+#include "host/export_guard.h"
 #include "tree/entry.h"
 
 namespace seedcraft {
@@ -76,7 +76,7 @@ std::vector<abi::RecordQuestion> Questions(const std::vector<Question>& question
 
 SC_EXPORT int SC_CALL abi::SeedcraftDescribeEntryW(const HostWideChar* remoteName, int detail, DescribeEntryProc take,
                                                    void* context) {
-    return platform::GuardExport(FS_FILE_WRITEERROR, [&] {
+    return GuardExport(FS_FILE_WRITEERROR, [&] {
         if (take == nullptr) return FS_FILE_WRITEERROR;
         const EntryDescription entry =
             ResolveEntry(remoteName != nullptr ? AsChar16(remoteName) : nullptr, LoadedModule(),

@@ -4,7 +4,7 @@
 
 #include "abi/exports.h"
 #include "abi/plugin_state.h"
-#include "platform/common/export_guard.h"
+#include "host/export_guard.h"
 #include "platform/platform.h"
 
 namespace seedcraft {
@@ -38,7 +38,7 @@ __attribute__((constructor)) static void RecordLoadedModule() {
 // later can throw into the host.
 
 SC_EXPORT int SC_CALL abi::FsInit(int pluginNr, ProgressProc progress, UnusedCallback, RequestProc request) {
-    platform::GuardExport([&] {
+    GuardExport([&] {
         PluginState& state = GetPluginState();
         state.pluginNumber.store(pluginNr, std::memory_order_relaxed);
         state.ansiProgress.store(progress, std::memory_order_relaxed);
@@ -48,7 +48,7 @@ SC_EXPORT int SC_CALL abi::FsInit(int pluginNr, ProgressProc progress, UnusedCal
 }
 
 SC_EXPORT int SC_CALL abi::FsInitW(int pluginNr, ProgressProcW progress, UnusedCallback, RequestProcW request) {
-    platform::GuardExport([&] {
+    GuardExport([&] {
         PluginState& state = GetPluginState();
         state.pluginNumber.store(pluginNr, std::memory_order_relaxed);
         state.wideProgress.store(progress, std::memory_order_relaxed);
@@ -58,7 +58,7 @@ SC_EXPORT int SC_CALL abi::FsInitW(int pluginNr, ProgressProcW progress, UnusedC
 }
 
 SC_EXPORT void SC_CALL abi::FsGetDefRootName(char* defRootName, int maxLen) {
-    platform::GuardExport([&] {
+    GuardExport([&] {
         // As lstrcpynA: at most maxLen - 1 characters, then a terminator.
         if (defRootName == nullptr || maxLen <= 0) return;
         const std::size_t room = static_cast<std::size_t>(maxLen) - 1;
@@ -69,14 +69,14 @@ SC_EXPORT void SC_CALL abi::FsGetDefRootName(char* defRootName, int maxLen) {
 }
 
 SC_EXPORT void SC_CALL abi::FsSetDefaultParams(DefaultParams*) {
-    platform::GuardExport([] {});
+    GuardExport([] {});
 }
 
 #ifndef _WIN32
 // A record shorter than the one declared here comes from a host that does not
 // offer these dialogs; its fields are not read.
 SC_EXPORT void abi::ExtensionInitialize(HostStartupInfo* startupInfo) {
-    platform::GuardExport([&] {
+    GuardExport([&] {
         HostMessageBox messageBox = nullptr;
         if (startupInfo != nullptr && startupInfo->StructSize >= sizeof(HostStartupInfo)) {
             messageBox = startupInfo->MessageBox;
@@ -86,7 +86,7 @@ SC_EXPORT void abi::ExtensionInitialize(HostStartupInfo* startupInfo) {
 }
 
 SC_EXPORT void abi::ExtensionFinalize(void*) {
-    platform::GuardExport([] { GetPluginState().messageBox.store(nullptr, std::memory_order_relaxed); });
+    GuardExport([] { GetPluginState().messageBox.store(nullptr, std::memory_order_relaxed); });
 }
 #endif
 

@@ -4,8 +4,8 @@
 #include "abi/exports.h"
 #include "abi/plugin_state.h"
 #include "commands/verbs.h"
+#include "host/export_guard.h"
 #include "host/host_results.h"
-#include "platform/common/export_guard.h"
 #include "platform/platform.h"
 #include "platform/surrogates.h"
 
@@ -39,7 +39,7 @@ void ShowInformation(abi::HostWindow mainWin, const std::u16string& text) {
 SC_EXPORT int SC_CALL abi::FsExecuteFileW(HostWindow mainWin, HostWideChar* remoteName, const HostWideChar* verb) {
     // The host's buffer is written only after the last allocation, so a
     // failure leaves it as it was.
-    return platform::GuardExport(FS_EXEC_ERROR, [&] {
+    return GuardExport(FS_EXEC_ERROR, [&] {
         const std::u16string_view verbText =
             verb != nullptr ? std::u16string_view(AsChar16(verb)) : std::u16string_view();
         const std::u16string entry = remoteName != nullptr ? std::u16string(AsChar16(remoteName)) : std::u16string();

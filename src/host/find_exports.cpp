@@ -8,7 +8,7 @@
 #include "abi/plugin_state.h"
 #include "abi/result_codes.h"
 #include "config/settings.h"
-#include "platform/common/export_guard.h"
+#include "host/export_guard.h"
 #include "platform/platform.h"
 #include "tree/listing.h"
 #include "tree/virtual_path.h"
@@ -60,7 +60,7 @@ void HandOut(const ListingRow& row, platform::FindRecordTimes& times, abi::FindD
 SC_EXPORT abi::HostHandle SC_CALL abi::FsFindFirstW(const HostWideChar* path, FindDataW* findData) {
     // Memory running out or a registry lock that cannot be had leaves the
     // folder unlistable, and the host reads why from the last error.
-    return platform::GuardExport(kInvalidHostHandle, kErrorNotEnoughMemory, [&] {
+    return GuardExport(kInvalidHostHandle, kErrorNotEnoughMemory, [&] {
         const std::u16string virtualPath = NormalizeVirtualPath(AsChar16(path));
         const Settings settings = LoadSettings(LoadedModule());
         auto handle = std::make_unique<ListingHandle>();
@@ -79,7 +79,7 @@ SC_EXPORT abi::HostHandle SC_CALL abi::FsFindFirstW(const HostWideChar* path, Fi
 }
 
 SC_EXPORT int SC_CALL abi::FsFindNextW(HostHandle handle, FindDataW* findData) {
-    return platform::GuardExport(0, [&] {
+    return GuardExport(0, [&] {
         ListingHandle* listing = FromHostHandle(handle);
         if (listing == nullptr || findData == nullptr || listing->cursor >= listing->rows.size()) return 0;
         HandOut(listing->rows[listing->cursor], listing->times, *findData);
@@ -89,7 +89,7 @@ SC_EXPORT int SC_CALL abi::FsFindNextW(HostHandle handle, FindDataW* findData) {
 }
 
 SC_EXPORT int SC_CALL abi::FsFindClose(HostHandle handle) {
-    platform::GuardExport([&] { delete FromHostHandle(handle); });
+    GuardExport([&] { delete FromHostHandle(handle); });
     return 0;
 }
 

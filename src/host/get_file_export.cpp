@@ -4,9 +4,9 @@
 #include "abi/plugin_state.h"
 #include "creation/copy_out.h"
 #include "host/ask_user.h"
+#include "host/export_guard.h"
 #include "host/host_results.h"
 #include "host/report_progress.h"
-#include "platform/common/export_guard.h"
 #include "platform/last_error.h"
 
 namespace seedcraft {
@@ -23,7 +23,7 @@ int GetFile(const abi::HostWideChar* remoteName, const abi::HostWideChar* localN
     CopyResult copied(CopyOutcome::WriteFailed);
     // Every file this call makes is owned by an object that removes it while
     // an exception unwinds, so a failed copy leaves the old file or the new one.
-    const int result = platform::GuardExport(abi::FS_FILE_WRITEERROR, [&] {
+    const int result = GuardExport(abi::FS_FILE_WRITEERROR, [&] {
         if ((copyFlags & (abi::FS_COPYFLAGS_RESUME | abi::FS_COPYFLAGS_MOVE)) != 0) {
             copied = CopyOutcome::NotSupported;
             return ToFileResult(copied.outcome);

@@ -4,7 +4,7 @@
 #include "abi/exports.h"
 #include "abi/plugin_state.h"
 #include "commands/icons.h"
-#include "platform/common/export_guard.h"
+#include "host/export_guard.h"
 #include "platform/platform.h"
 
 namespace seedcraft {
@@ -25,7 +25,7 @@ int HandOver(void* icon, abi::HostIcon* theIcon) {
 
 SC_EXPORT int SC_CALL abi::FsExtractCustomIconW(const HostWideChar* remoteName, int extractFlags, HostIcon* theIcon) {
     // Nothing allocates once an icon is had, so a failure never loses one.
-    return platform::GuardExport(FS_ICON_USEDEFAULT, [&] {
+    return GuardExport(FS_ICON_USEDEFAULT, [&] {
         const std::u16string entry = remoteName != nullptr ? std::u16string(AsChar16(remoteName)) : std::u16string();
         const bool smallIcon = (extractFlags & FS_ICONFLAG_SMALL) != 0;
         return HandOver(IconFor(entry, smallIcon, LoadedModule()), theIcon);

@@ -2,12 +2,12 @@
 // questions are shared by every file one operation makes.
 #include "abi/exports.h"
 #include "creation/question_answers.h"
-#include "platform/common/export_guard.h"
+#include "host/export_guard.h"
 
 namespace seedcraft {
 
 SC_EXPORT void SC_CALL abi::FsStatusInfoW(const HostWideChar*, int startOrEnd, int) {
-    platform::GuardExport([&] {
+    GuardExport([&] {
         if (startOrEnd == FS_STATUS_START) BeginHostOperation();
         if (startOrEnd == FS_STATUS_END) EndHostOperation();
     });

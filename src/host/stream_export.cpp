@@ -4,8 +4,8 @@
 #include "abi/plugin_state.h"
 #include "creation/stream_entry.h"
 #include "host/ask_user.h"
+#include "host/export_guard.h"
 #include "host/host_results.h"
-#include "platform/common/export_guard.h"
 #include "platform/last_error.h"
 
 namespace seedcraft {
@@ -13,7 +13,7 @@ namespace seedcraft {
 SC_EXPORT int SC_CALL abi::SeedcraftStreamEntryW(const HostWideChar* remoteName, StreamWriteProc write, void* context,
                                                  StreamFacts* facts) {
     platform::FileError cause;
-    const int result = platform::GuardExport(FS_FILE_WRITEERROR, [&] {
+    const int result = GuardExport(FS_FILE_WRITEERROR, [&] {
         if (write == nullptr) return FS_FILE_WRITEERROR;
         const std::u16string entry = remoteName == nullptr ? std::u16string() : AsChar16(remoteName);
         const StreamedEntry streamed = StreamEntry(entry, LoadedModule(), [write, context](std::string_view bytes) {

@@ -2,7 +2,16 @@
 // on every platform, so a name it makes or accepts is good on both.
 #pragma once
 
+#include <cstddef>
+
 namespace seedcraft::platform {
+
+// The longest file name the file systems take: 255 UTF-16 units on Windows,
+// 255 bytes of UTF-8 natively.
+inline constexpr std::size_t kLongestFileName = 255;
+// The longest path Windows takes without the long-path prefix: MAX_PATH less
+// its terminator.
+inline constexpr std::size_t kLongestWindowsPath = 259;
 
 constexpr bool IsForbiddenInFileName(char16_t c) {
     switch (c) {

@@ -32,13 +32,6 @@ TEST(ToolParts, VirtualPathsFromWhatUsersType) {
     for (const Case& c : cases) {
         EXPECT_EQ(seedcraft::VirtualPathFromUser(c.typed), c.expected);
     }
-    EXPECT_EQ(seedcraft::ParentOf(u"/A/B"), u"/A");
-    EXPECT_EQ(seedcraft::ParentOf(u"/A"), u"/");
-    EXPECT_EQ(seedcraft::ParentOf(u"/A\\B"), u"/");
-    EXPECT_EQ(seedcraft::NameOf(u"/A/B"), u"B");
-    EXPECT_EQ(seedcraft::NameOf(u"/A\\B"), u"A\\B");
-    EXPECT_EQ(seedcraft::ChildOf(u"/", u"x"), u"/x");
-    EXPECT_EQ(seedcraft::ChildOf(u"/A", u"x"), u"/A/x");
 }
 
 TEST(ToolParts, ProgressLineStaysInsideItsBar) {

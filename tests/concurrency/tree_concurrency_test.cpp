@@ -66,3 +66,54 @@ TEST(TreeConcurrency, ListingResolvingAndLookingUpAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two listings of the root over template folders in opposite orders, and a
+// reader in between: every row it reads is one listing's, its template the
+// first of its sources and the other folder's file the one it hides.
+TEST(TreeConcurrency, AReaderSeesOneListingsTemplateWithItsOwnSources) {
+    test::TempDir dir;
+    dir.Write("A/Racing pair.txt", "");
+    dir.Write("B/Racing pair.txt", "");
+    const std::u16string a = test::ToU16(dir / "A");
+    const std::u16string b = test::ToU16(dir / "B");
+    Settings aFirst;
+    aFirst.TemplatesPath = a;
+    aFirst.MoreTemplates = {{u"B", b}};
+    Settings bFirst;
+    bFirst.TemplatesPath = b;
+    bFirst.MoreTemplates = {{u"A", a}};
+    const std::u16string key = test::VPath(u"/Racing pair.txt");
+
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0};
+    std::atomic<int> mixed{0};
+    std::thread reader([&] {
+        while (!done.load()) {
+            const std::optional<RecordedEntry> row = LookupRecordedEntry(key);
+            if (!row) continue;
+            ++reads;
+            const MergedSources& sources = row->sources;
+            const bool whole = sources.backing.size() == 1 && sources.backing.front().path == row->templatePath &&
+                               sources.shadowed.size() == 1 && sources.shadowed.front().path != row->templatePath;
+            if (!whole) ++mixed;
+        }
+    });
+    std::vector<std::thread> listings;
+    for (const Settings* settings : {&aFirst, &bFirst}) {
+        listings.emplace_back([settings] {
+            for (int round = 0; round < 300; ++round) {
+                std::vector<ListingRow> rows;
+                ListFolder(test::VPath(u"/"), *settings, rows);
+            }
+        });
+    }
+    for (std::thread& listing : listings) listing.join();
+    done = true;
+    reader.join();
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_EQ(mixed.load(), 0) << "of " << reads.load() << " reads";
+}
+
+}  // namespace

@@ -9,6 +9,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/tree/scripts"
 cp -r "$repo/src" "$repo/tools" "$work/tree/"
 cp "$repo/scripts/layering.rules" "$repo/scripts/check-layering.sh" "$work/tree/scripts/"
+cp "$repo/CMakeLists.txt" "$work/tree/"
 # Any existing file of a folder, so that renames elsewhere do not break the cases.
 some() { (cd "$work/tree" && find "$1" -maxdepth 1 -name "$2" | sort | head -1); }
 header_of() { local h; h=$(some "src/$1" '*.h'); echo "${h#src/}"; }
@@ -35,6 +36,8 @@ cases=(
   "$(some tools/seedcraft '*.cpp')|#include \"$(header_of creation)\"|tools/ may not include src/creation/"
   "$(some tools/seedcraft '*.cpp')|#include <unistd.h>|<unistd.h> is a system header"
   "$(some tools/seedcraft '*.cpp')|#include \"support/temp_dir.h\"|is neither beside it nor in src/"
+  "$(some tools/seedcraft '*.cpp')|#include \"tree/listing.h\"|src/tree/listing.cpp is not in the rules library"
+  "$(some tools/seedcraft '*.h')|#include \"tree/path_registry.h\"|src/tree/path_registry.cpp is not in the rules library"
   "scripts/layering.rules|src/platform: src/tree|the rules form a cycle"
 )
 for entry in "${cases[@]}"; do

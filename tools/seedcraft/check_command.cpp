@@ -12,11 +12,11 @@
 #include "config/ini_document.h"
 #include "console.h"
 #include "diagnosis.h"
+#include "entry_facts.h"
 #include "entry_path.h"
 #include "exit_status.h"
 #include "ini_lint.h"
 #include "platform/program.h"
-#include "entry_facts.h"
 #include "template_lint.h"
 #include "template_questions.h"
 
@@ -122,7 +122,7 @@ public:
         std::vector<std::pair<bool, std::vector<TemplateQuestion>>> copies;
         std::vector<const Row*> untraced;
         for (const Row& row : sorted) {
-            const std::u16string child = ChildOf(virtualFolder, row.name);
+            const std::u16string child = ChildVirtualPath(virtualFolder, row.name);
             const std::optional<EntryFacts> properties = DescribeEntry(plugin_, child, kDescribeQuestions);
             if (properties && properties->kind == EntryFacts::Kind::Link) {
                 linkShown_ = true;
@@ -154,7 +154,7 @@ public:
         }
         // The names as the plug-in makes them in this folder, with this moment's clock and environment.
         const NameRules rules{root_.replaceFilenameVariables, root_.hideStartingDigits, resolver_,
-                              snapshot_->localTime, IsRoot(virtualFolder) ? u"" : NameOf(virtualFolder)};
+                              snapshot_->localTime, IsVirtualRoot(virtualFolder) ? u"" : LastComponent(virtualFolder)};
         const std::u16string diskFolder = DiskPathOf(virtualFolder);
         for (std::size_t i = 0; i < listed.size(); ++i) {
             const ListedTemplate& entry = listed[i];
@@ -174,10 +174,10 @@ public:
         for (const Row& row : sorted) {
             if (!row.IsFolder()) continue;
             if (depth + 1 >= kMaxDepth) {
-                Problem({DiskPathOf(ChildOf(virtualFolder, row.name)), 0, "nested too deep; not checked"});
+                Problem({DiskPathOf(ChildVirtualPath(virtualFolder, row.name)), 0, "nested too deep; not checked"});
                 continue;
             }
-            Templates(ChildOf(virtualFolder, row.name), depth + 1);
+            Templates(ChildVirtualPath(virtualFolder, row.name), depth + 1);
         }
     }
 
@@ -222,7 +222,7 @@ private:
     }
 
     std::u16string DiskPathOf(const std::u16string& virtualFolder) {
-        if (IsRoot(virtualFolder)) return root_.templatesPath;
+        if (IsVirtualRoot(virtualFolder)) return root_.templatesPath;
         const std::optional<EntryFacts> facts = DescribeEntry(plugin_, virtualFolder);
         return facts && facts->templateSource ? *facts->templateSource : virtualFolder;
     }

@@ -5,10 +5,10 @@
 
 #include "console.h"
 #include "diagnosis.h"
+#include "entry_facts.h"
 #include "entry_path.h"
 #include "exit_status.h"
 #include "platform/program.h"
-#include "entry_facts.h"
 #include "template_questions.h"
 
 namespace seedcraft {

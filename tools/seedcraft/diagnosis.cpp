@@ -5,10 +5,11 @@
 
 #include "config/settings_loader.h"
 #include "console.h"
+#include "entry_facts.h"
 #include "entry_path.h"
 #include "exit_status.h"
+#include "platform/file_name_chars.h"
 #include "platform/program.h"
-#include "entry_facts.h"
 #include "template_lint.h"
 
 namespace seedcraft {
@@ -129,10 +130,10 @@ Diagnosis DiagnoseTargetFailure(const std::u16string& target, platform::FileErro
                                      std::to_string(length) + (platform::kWindows ? " characters" : " bytes") +
                                      ", where a file name holds at most " + std::to_string(kLongestFileName)};
     }
-    // Windows takes paths of MAX_PATH characters less the terminator.
-    if (platform::kWindows && target.size() > 259) {
+    if (platform::kWindows && target.size() > platform::kLongestWindowsPath) {
         return {kExitWriteError, "the path " + Quoted(target) + " is " + std::to_string(target.size()) +
-                                     " characters long; Windows takes at most 259"};
+                                     " characters long; Windows takes at most " +
+                                     std::to_string(platform::kLongestWindowsPath)};
     }
     if (cause == platform::FileError::NoSpace) {
         return {kExitWriteError, "no space left for " + Quoted(target) + ": the disk is full"};

@@ -4,11 +4,11 @@
 #include <system_error>
 
 #include "console.h"
+#include "entry_facts.h"
 #include "entry_path.h"
 #include "name_match.h"
 #include "platform/ascii_case.h"
 #include "platform/platform.h"
-#include "entry_facts.h"
 #include "template_lint.h"
 
 namespace seedcraft {
@@ -44,10 +44,10 @@ public:
         }
         if (shown != nullptr) {
             if (const Row* onDisk = NamedOnDisk(part, shown)) {
-                notes.push_back(Quoted(part) + " is the name shown for " + Quoted(ChildOf(folder_, shown->name)) +
+                notes.push_back(Quoted(part) + " is the name shown for " + Quoted(ChildVirtualPath(folder_, shown->name)) +
                                 " and the name on disk of the template shown as " +
-                                Quoted(ChildOf(folder_, onDisk->name)) + "; taking " +
-                                Quoted(ChildOf(folder_, shown->name)));
+                                Quoted(ChildVirtualPath(folder_, onDisk->name)) + "; taking " +
+                                Quoted(ChildVirtualPath(folder_, shown->name)));
             }
             return shown;
         }
@@ -84,12 +84,12 @@ private:
         std::error_code error;
         if (!std::filesystem::exists(platform::ToFsPath(*diskFolder_) / platform::ToFsPath(name), error)) return nullptr;
         if (besides != nullptr) {
-            const std::optional<std::u16string> own = TemplateOf(plugin_, ChildOf(folder_, besides->name));
+            const std::optional<std::u16string> own = TemplateOf(plugin_, ChildVirtualPath(folder_, besides->name));
             if (own && SameDiskName(*own, name)) return nullptr;
         }
         for (const Row& row : rows_) {
             if (&row == besides) continue;
-            const std::optional<std::u16string> path = TemplateOf(plugin_, ChildOf(folder_, row.name));
+            const std::optional<std::u16string> path = TemplateOf(plugin_, ChildVirtualPath(folder_, row.name));
             if (path && SameDiskName(*path, name)) return &row;
         }
         return nullptr;
@@ -138,7 +138,7 @@ Lookup LocateEntry(const PluginExports& plugin, std::u16string_view typed) {
             lookup.failedAt = entry.virtualPath;
             return lookup;
         }
-        entry.virtualPath = ChildOf(entry.virtualPath, row->name);
+        entry.virtualPath = ChildVirtualPath(entry.virtualPath, row->name);
         entry.row = *row;
         entry.isRoot = false;
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "config/settings_loader.h"
 #include "console.h"
 #include "exit_status.h"
 #include "platform/platform.h"
@@ -24,21 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The plug-in reads APPDATA into a MAX_PATH buffer.
-constexpr std::size_t kAppDataLimit = 260;
-
 std::u16string Join(std::u16string folder, std::u16string_view name) {
     folder += platform::kPathSeparator;
     folder += name;
     return folder;
-}
-
-// Where the plug-in looks first for its settings.
-std::optional<std::u16string> UserConfigFile() {
-    std::optional<std::u16string> root = platform::ReadEnvironmentVariable(u"APPDATA");
-    if (!root || root->empty() || root->size() >= kAppDataLimit) root = platform::FallbackUserConfigRoot();
-    if (!root) return std::nullopt;
-    return Join(Join(*root, u"QUORLAN"), u"Seedcraft.ini");
 }
 
 std::optional<std::string> ReadWhole(const fs::path& path) {
@@ -130,7 +120,8 @@ std::string HowToRegister(const std::u16string& pluginFile) {
 
 int RunInit(const PluginExports& plugin, const Invocation& invocation) {
     const bool dryRun = invocation.dryRun;
-    const std::optional<std::u16string> iniPath = UserConfigFile();
+    // Where the plug-in looks first for its settings.
+    const std::optional<std::u16string> iniPath = PerUserConfigFile();
     const std::optional<std::u16string> folder = UserTemplatesFolder();
     if (!iniPath || !folder) {
         Err(platform::kWindows ? "seedcraft: init needs APPDATA and USERPROFILE to find your folders\n"

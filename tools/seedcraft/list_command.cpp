@@ -5,10 +5,10 @@
 
 #include "commands.h"
 #include "console.h"
+#include "entry_facts.h"
 #include "entry_path.h"
 #include "exit_status.h"
 #include "platform/program.h"
-#include "entry_facts.h"
 #include "template_questions.h"
 
 namespace seedcraft {
@@ -45,8 +45,8 @@ std::vector<ListedRow> ReadSorted(const PluginExports& plugin, const std::u16str
                                   const std::vector<Row>& rows, bool describeAll) {
     std::vector<ListedRow> listed;
     for (const Row& row : rows) {
-        ListedRow item{row, ChildOf(folder, row.name), std::nullopt, std::nullopt};
-        if (describeAll || (IsRoot(folder) && !row.IsFolder())) {
+        ListedRow item{row, ChildVirtualPath(folder, row.name), std::nullopt, std::nullopt};
+        if (describeAll || (IsVirtualRoot(folder) && !row.IsFolder())) {
             item.facts = DescribeEntry(plugin, item.virtualPath, row.IsFolder() ? 0 : kDescribeQuestions);
             if (item.facts && item.facts->kind == EntryFacts::Kind::Link) item.linkTarget = item.facts->templatesPath;
         }

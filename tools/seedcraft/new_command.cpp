@@ -13,12 +13,12 @@
 #include "commands.h"
 #include "console.h"
 #include "diagnosis.h"
+#include "entry_facts.h"
 #include "entry_lookup.h"
 #include "entry_path.h"
 #include "exit_status.h"
 #include "new_name.h"
 #include "platform/program.h"
-#include "entry_facts.h"
 #include "progress_bar.h"
 #include "template_questions.h"
 

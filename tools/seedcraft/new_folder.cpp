@@ -12,9 +12,9 @@
 #include "commands.h"
 #include "console.h"
 #include "diagnosis.h"
+#include "entry_facts.h"
 #include "entry_path.h"
 #include "exit_status.h"
-#include "entry_facts.h"
 #include "listing.h"
 #include "new_name.h"
 #include "platform/program.h"
@@ -70,7 +70,7 @@ bool PlanBelow(const PluginExports& plugin, const Step& folder, AnswerPlan& answ
     }
     for (const Row& row : *rows) {
         Step step;
-        step.virtualPath = ChildOf(folder.virtualPath, row.name);
+        step.virtualPath = ChildVirtualPath(folder.virtualPath, row.name);
         const std::optional<EntryFacts> facts = DescribeEntry(plugin, step.virtualPath);
         const std::optional<std::u16string> name = NameForNew(facts ? &*facts : nullptr, step.virtualPath, row.name, answers);
         step.textQuestions = TextQuestionsOf(plugin, step.virtualPath);

@@ -16,14 +16,14 @@ std::optional<std::u16string> NameForNew(const EntryFacts* facts, const std::u16
     // The rest of the name is made as the listing made it: the same rules,
     // the same environment, the folder's name as it is shown.
     const SnapshotRef snapshot = CaptureSnapshot();
-    const std::u16string parent = ParentOf(virtualPath);
+    const std::u16string parent = ParentVirtualPath(virtualPath);
     const QuestionResolver answer = [&plan](const Question& question, std::u16string& value) {
         // After an ended input every further question would end the same way.
         return !plan.unanswered && AnswerInName(plan, question, value);
     };
     std::u16string name =
         MakeDisplayName(templateName, true, facts->hideStartingDigits, snapshot->localTime,
-                        IsRoot(parent) ? u"" : NameOf(parent), MakeVariableResolver(snapshot), answer);
+                        IsVirtualRoot(parent) ? u"" : LastComponent(parent), MakeVariableResolver(snapshot), answer);
     if (plan.unanswered) return std::nullopt;
     return name;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "finding.h"
+#include "platform/file_name_chars.h"
 #include "variables/snapshot.h"
 
 namespace seedcraft {
@@ -43,7 +44,7 @@ Findings LintContent(const std::u16string& path);
 
 // The longest file name the file system takes: 255 UTF-16 units on Windows,
 // 255 bytes of UTF-8 natively. The length of `name` in those units.
-inline constexpr std::size_t kLongestFileName = 255;
+inline constexpr std::size_t kLongestFileName = platform::kLongestFileName;
 std::size_t FileNameLength(const std::u16string& name);
 
 // The last component of an on-disk path.

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "config/ini_editor.h"
+#include "config/settings.h"
 #include "console.h"
 
 namespace seedcraft {
@@ -14,15 +16,6 @@ std::string_view Trim(std::string_view text) {
     const std::size_t first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-bool SameAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
 }
 
 // The file's lines, each with its own line end ("\n", "\r\n" or none at the end).
@@ -40,69 +33,6 @@ std::vector<std::string_view> Lines(std::string_view text) {
 std::string_view WithoutLineEnd(std::string_view line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     return line;
-}
-
-// The section a heading line opens, or nothing for any other line.
-std::optional<std::string_view> SectionOf(std::string_view line) {
-    line = Trim(line);
-    if (line.size() < 2 || line.front() != '[') return std::nullopt;
-    const std::size_t close = line.find(']');
-    if (close == std::string_view::npos) return std::nullopt;
-    return Trim(line.substr(1, close - 1));
-}
-
-bool IsKey(std::string_view line, std::string_view name) {
-    line = Trim(line);
-    if (line.empty() || line.front() == ';' || line.front() == '#') return false;
-    const std::size_t equals = line.find('=');
-    return equals != std::string_view::npos && SameAsciiCase(Trim(line.substr(0, equals)), name);
-}
-
-// The text with `name`=`value` in [`section`]: the first such key is
-// rewritten in place, else the key goes right after the section's heading,
-// else the section is added at the end. Every other line stays as it was.
-std::string WithKey(std::string_view ini, std::string_view section, std::string_view name, std::string_view value) {
-    const std::vector<std::string_view> lines = Lines(ini);
-    const std::string eol = ini.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
-    // The INI reader trims values and drops one pair of enclosing quotes.
-    const bool quote = !value.empty() && (Trim(value) != value || value.front() == '"');
-    const std::string key =
-        std::string(name) + "=" + (quote ? "\"" + std::string(value) + "\"" : std::string(value));
-
-    std::optional<std::size_t> heading;
-    std::optional<std::size_t> existing;
-    bool inSection = false;
-    for (std::size_t i = 0; i < lines.size() && !existing; ++i) {
-        std::string_view line = WithoutLineEnd(lines[i]);
-        if (i == 0 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
-        if (const std::optional<std::string_view> opened = SectionOf(line)) {
-            inSection = SameAsciiCase(*opened, section);
-            if (inSection && !heading) heading = i;
-        } else if (inSection && IsKey(line, name)) {
-            existing = i;
-        }
-    }
-
-    std::string out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (existing && i == *existing) {
-            const std::string_view line = lines[i];
-            out += key;
-            out += line.substr(WithoutLineEnd(line).size());
-            continue;
-        }
-        out += lines[i];
-        if (!existing && heading && i == *heading) {
-            if (WithoutLineEnd(lines[i]).size() == lines[i].size()) out += eol;
-            out += key + eol;
-        }
-    }
-    if (!existing && !heading) {
-        if (!out.empty() && out.back() != '\n') out += eol;
-        if (!out.empty()) out += eol;
-        out += "[" + std::string(section) + "]" + eol + key + eol;
-    }
-    return out;
 }
 
 std::u16string WithoutTrailingSlashes(std::u16string path) {
@@ -150,11 +80,11 @@ std::optional<std::u16string> TemplatesDirFromUserDirs(std::string_view text, st
 }
 
 std::string WithTemplatesPath(std::string_view ini, std::string_view path) {
-    return WithKey(ini, "Templates", "TemplatesPath", path);
+    return WithIniValue(ini, kTemplatesPathKey.section, kTemplatesPathKey.name, FromUtf8(path));
 }
 
 std::string WithMoreTemplatesFolder(std::string_view ini, std::string_view label, std::string_view path) {
-    return WithKey(ini, "MoreTemplates", label, path);
+    return WithIniValue(ini, kMoreTemplatesSection, FromUtf8(label), FromUtf8(path));
 }
 
 }  // namespace seedcraft

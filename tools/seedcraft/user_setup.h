@@ -16,9 +16,7 @@ namespace seedcraft {
 std::optional<std::u16string> TemplatesDirFromUserDirs(std::string_view text, std::u16string_view home);
 
 // The text of a Seedcraft.ini (UTF-8) with TemplatesPath in [Templates] set to
-// `path`: the first such key is rewritten in place, else the key goes right
-// after the section's heading, else the section is added at the end. Every
-// other line stays as it was, line ends included.
+// `path`, as the plug-in's reader will find it (WithIniValue).
 std::string WithTemplatesPath(std::string_view ini, std::string_view path);
 
 // The same for the line `label`=`path` in [MoreTemplates].

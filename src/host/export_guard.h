@@ -7,7 +7,7 @@
 
 #include "platform/last_error.h"
 
-namespace seedcraft::platform {
+namespace seedcraft {
 
 // Runs `work` and returns its result; any exception gives `failure` instead.
 template <typename Result, typename Work>
@@ -30,7 +30,7 @@ Result GuardExport(Result failure, std::uint32_t lastError, Work&& work) noexcep
     } catch (...) {
     }
     // Set once the exception is gone, so that freeing it cannot change the code.
-    SetLastErrorCode(lastError);
+    platform::SetLastErrorCode(lastError);
     return failure;
 }
 
@@ -43,4 +43,4 @@ void GuardExport(Work&& work) noexcept {
     }
 }
 
-}  // namespace seedcraft::platform
+}  // namespace seedcraft

@@ -9,10 +9,7 @@ namespace seedcraft {
 
 namespace {
 
-std::u16string NameOnDisk(const std::u16string& templatePath) {
-    const std::size_t separator = templatePath.find_last_of(platform::kPathSeparator);
-    return separator == std::u16string::npos ? templatePath : templatePath.substr(separator + 1);
-}
+std::u16string NameOnDisk(const std::u16string& templatePath) { return std::u16string(platform::FileNameOf(templatePath)); }
 
 ColumnValue Number(ColumnValue::Kind kind, std::int32_t number) {
     ColumnValue value;

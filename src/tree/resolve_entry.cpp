@@ -14,11 +14,6 @@ namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-std::u16string_view NameOnDisk(std::u16string_view templatePath) {
-    const std::size_t separator = templatePath.find_last_of(platform::kPathSeparator);
-    return separator == std::u16string_view::npos ? templatePath : templatePath.substr(separator + 1);
-}
-
 ContentsRule RuleFor(const EntryDescription& entry) {
     if (entry.kind == EntryKind::Link || entry.kind == EntryKind::Untraced) return ContentsRule::NoTemplate;
     if (entry.folder) return ContentsRule::Folder;
@@ -46,7 +41,7 @@ std::optional<std::u16string> TextOf(const std::u16string& templatePath) {
 }
 
 void ReadQuestions(EntryDescription& entry) {
-    entry.nameQuestions = FindQuestions(NameOnDisk(entry.templatePath));
+    entry.nameQuestions = FindQuestions(platform::FileNameOf(entry.templatePath));
     if (!entry.expandContents) return;
     if (const std::optional<std::u16string> text = TextOf(entry.templatePath)) entry.textQuestions = FindQuestions(*text);
 }

@@ -315,14 +315,12 @@ bool FlushFolderOf(std::u16string_view path) {
     const std::string native = Native(path);
     const std::size_t slash = native.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
+    const posix::ScopedDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd) return false;
     int result = 0;
-    while ((result = ::fsync(fd)) != 0 && errno == EINTR) {
+    while ((result = ::fsync(fd.get())) != 0 && errno == EINTR) {
     }
-    const bool flushed = result == 0 || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
-    ::close(fd);
-    return flushed;
+    return result == 0 || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
 }
 
 FileError File::CloseAndPlaceAt(std::u16string_view currentPath, std::u16string_view target) {

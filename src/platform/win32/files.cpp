@@ -299,13 +299,11 @@ bool FlushFolderOf(std::u16string_view path) {
     // A drive's root keeps its separator: "C:" alone is the drive's current folder.
     folder.resize(separator == 0 || folder[separator - 1] == L':' ? separator + 1 : separator);
     // Only a handle with write access may be flushed, a folder's as a file's.
-    const HANDLE h = CreateFileW(folder.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    const bool flushed = FlushFileBuffers(h) != 0;
-    CloseHandle(h);
-    return flushed;
+    const win32::ScopedHandle h = win32::OwnHandle(CreateFileW(folder.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!h) return false;
+    return FlushFileBuffers(h.get()) != 0;
 }
 
 FileError File::CloseAndPlaceAt(std::u16string_view currentPath, std::u16string_view target) {

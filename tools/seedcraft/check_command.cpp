@@ -150,7 +150,7 @@ public:
         }
         // The names as the plug-in makes them in this folder, with this moment's clock and environment.
         const NameRules rules{root_.replaceFilenameVariables, root_.hideStartingDigits, resolver_,
-                              snapshot_->localTime, IsRoot(virtualFolder) ? u"" : NameOf(virtualFolder)};
+                              MomentOf(*snapshot_), IsRoot(virtualFolder) ? u"" : NameOf(virtualFolder)};
         const std::u16string diskFolder = DiskPathOf(virtualFolder);
         for (const ListedTemplate& entry : listed) {
             ++templates_;

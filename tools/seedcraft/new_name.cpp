@@ -27,7 +27,7 @@ std::optional<std::u16string> NameForNew(const PluginExports& plugin, const std:
         return !plan.unanswered && AnswerInName(plan, question, value);
     };
     std::u16string name =
-        MakeDisplayName(templateName, true, properties->hideStartingDigits, snapshot->localTime,
+        MakeDisplayName(templateName, true, properties->hideStartingDigits, MomentOf(*snapshot),
                         IsRoot(parent) ? u"" : NameOf(parent), MakeVariableResolver(snapshot), answer);
     if (plan.unanswered) return std::nullopt;
     return name;

@@ -97,8 +97,10 @@ public:
                 const std::size_t length = field != nullptr ? field->text.size() : 0;
                 // A run of one letter is one field: "YYY" is no year.
                 if (field == nullptr || (i + length < end && inner_[i + length] == field->text.back())) {
-                    std::size_t run = i + 1;
-                    while (run < end && inner_[run] == c) ++run;
+                    // Quoted up to the end of the run that makes it none.
+                    const char16_t repeated = field == nullptr ? c : field->text.back();
+                    std::size_t run = std::max<std::size_t>(length, 1) + i;
+                    while (run < end && inner_[run] == repeated) ++run;
                     return Fail("'" + Utf8(inner_.substr(i, run - i)) + "' is not a field" + Hint(c));
                 }
                 Add(form, {field, i, i + length});

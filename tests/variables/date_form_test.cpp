@@ -273,6 +273,7 @@ TEST(DiagnoseDateForm, SaysWhyAnAttemptIsNoForm) {
     const Diagnosis cases[] = {
         {u"[yyyy-MM-DD]", 12, "'yyyy' is not a field; the year is YYYY"},
         {u"[YYY]", 5, "'YYY' is not a field"},
+        {u"[hh:mm AMM]", 11, "'AMM' is not a field"},
         {u"[DD.MM.YYYY HH:mm]", 18, "'HH' is not a field; the hour is hh, or II on a 12-hour clock"},
         {u"[Due YYYY]", 10, "'u' is not a field; letters meant as text go in quotes ('like this')"},
         {u"[YYYY-MM-DD +7x]", 16, "'+7x' needs a unit right after its number: y, M, w, d, h or m"},

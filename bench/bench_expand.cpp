@@ -34,7 +34,7 @@ void Expand(benchmark::State& state, std::u16string_view unit, bool fileNameSafe
     const std::u16string text = bench::Repeat(unit, static_cast<std::size_t>(state.range(0)) / sizeof(char16_t));
     const VariableResolver resolver = Resolver();
     for (auto _ : state) {
-        std::u16string out = ExpandVariables(text, kTime, u"Invoices", resolver, fileNameSafe);
+        std::u16string out = ExpandVariables(text, Moment{kTime}, u"Invoices", resolver, fileNameSafe);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
@@ -70,7 +70,7 @@ void StreamLetter(benchmark::State& state) {
     for (auto _ : state) {
         std::size_t written = 0;
         StreamingExpander expander(
-            kTime, u"Invoices", MakeVariableResolver(snapshot), LongestVariableNameBytes(*snapshot->environment),
+            Moment{kTime}, u"Invoices", MakeVariableResolver(snapshot), LongestVariableNameBytes(*snapshot->environment),
             [](std::uint64_t) { return false; },
             [&written](std::string_view bytes) {
                 written += bytes.size();

@@ -786,7 +786,7 @@ void ExpandAndSettings(const Scratch& scratch, int rounds) {
         std::size_t size = 0;
         const double total = Milliseconds([&] {
             for (int i = 0; i < kExpansions; ++i) {
-                size += ExpandVariables(text, snapshot->localTime, u"Invoices", resolver, false).size();
+                size += ExpandVariables(text, MomentOf(*snapshot), u"Invoices", resolver, false).size();
             }
         });
         if (size == 0) Fail("expansion");

@@ -65,7 +65,7 @@ struct Template {
 
 std::vector<std::u16string> NamesOf(const std::vector<Template>& templates, bool hide, bool replace,
                                     std::u16string_view parent) {
-    const platform::LocalTime time{2024, 3, 2, 5, 14, 7, 9, 42};
+    const Moment time{{2024, 3, 2, 5, 14, 7, 9, 42}, 133541176290420000ull};
     UsedNameSet used;
     std::vector<std::u16string> names;
     for (const Template& t : templates) {
@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::u16string> names = NamesOf(templates, hide, replace, parent);
     Require(names == NamesOf(templates, hide, replace, parent));
 
-    const platform::LocalTime time{2024, 3, 2, 5, 14, 7, 9, 42};
+    const Moment time{{2024, 3, 2, 5, 14, 7, 9, 42}, 133541176290420000ull};
     std::set<std::u16string> taken, takenShort;
     for (std::size_t i = 0; i < templates.size(); ++i) {
         const Template& t = templates[i];

@@ -26,6 +26,7 @@ const SnapshotRef& Environment() {
     static const SnapshotRef snapshot = [] {
         auto made = std::make_shared<Snapshot>();
         made->localTime = {2024, 3, 2, 5, 14, 7, 9, 42};
+        made->utcNow = 133541176290420000ull;
         std::u16string block(
             u"USERNAME=ann\0A=a/b:c\0EMPTY=\0LOOP=%LOOP%\0TOKENS=$YYYY$PARENT_FOLDER_NAME\0"
             u"HI=\xD83D\0LO=\xDE00\0\u00c9T\u00c9=\u20AC\0"sv);
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string streamed;
     const std::size_t longest = LongestVariableNameBytes(*Environment()->environment);
     StreamingExpander expander(
-        Environment()->localTime, parent, MakeVariableResolver(Environment()), longest,
+        MomentOf(*Environment()), parent, MakeVariableResolver(Environment()), longest,
         [text](std::uint64_t offset) { return offset < text.size() && text.find('%', offset) != text.npos; },
         [&streamed](std::string_view bytes) {
             streamed.append(bytes);

@@ -74,7 +74,7 @@ public:
           answers_(answers),
           lookahead_(source, std::min(room, kLookaheadBlock)),
           expander_(
-              snapshot->localTime, parentFolderName, MakeVariableResolver(snapshot),
+              MomentOf(*snapshot), parentFolderName, MakeVariableResolver(snapshot),
               LongestVariableNameBytes(*snapshot->environment),
               [this](std::uint64_t offset) { return lookahead_.From(offset); }, std::move(write), room,
               answers != nullptr ? answers->Resolver() : QuestionResolver()) {}

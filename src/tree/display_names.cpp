@@ -63,14 +63,14 @@ void AppendDecimal(std::u16string& out, unsigned long long value) {
 }  // namespace
 
 std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFilenameVariables, bool hideStartingDigits,
-                               const platform::LocalTime& localTime, std::u16string_view parentFolderName,
+                               const Moment& moment, std::u16string_view parentFolderName,
                                const VariableResolver& resolver) {
-    return MakeDisplayName(templateName, replaceFilenameVariables, hideStartingDigits, localTime, parentFolderName,
+    return MakeDisplayName(templateName, replaceFilenameVariables, hideStartingDigits, moment, parentFolderName,
                            resolver, AnswerWithDefaultsOrLabels);
 }
 
 std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFilenameVariables, bool hideStartingDigits,
-                               const platform::LocalTime& localTime, std::u16string_view parentFolderName,
+                               const Moment& moment, std::u16string_view parentFolderName,
                                const VariableResolver& resolver, const QuestionResolver& questions) {
     std::u16string_view name = templateName;
     // Digits are hidden before expansion, so a name starting with "$YYYY" keeps its year.
@@ -79,7 +79,7 @@ std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFil
     // shows what the copy dialog should offer: its default, or its label; the
     // user edits the name there as usual.
     if (replaceFilenameVariables && HoldsVariableSign(name)) {
-        std::u16string expanded = ExpandVariables(name, localTime, parentFolderName, resolver, true, questions);
+        std::u16string expanded = ExpandVariables(name, moment, parentFolderName, resolver, true, questions);
         const std::u16string_view tidy = TidyEnds(expanded);
         if (tidy.empty()) return std::u16string(templateName);
         if (tidy.size() == expanded.size()) return expanded;

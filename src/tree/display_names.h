@@ -73,12 +73,12 @@ struct UsedNameSet {
 };
 
 std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFilenameVariables, bool hideStartingDigits,
-                               const platform::LocalTime& localTime, std::u16string_view parentFolderName,
+                               const Moment& moment, std::u16string_view parentFolderName,
                                const VariableResolver& resolver);
 // The same name with its questions answered by `questions` instead, as a host
 // that asks them before it names the file would have it.
 std::u16string MakeDisplayName(std::u16string_view templateName, bool replaceFilenameVariables, bool hideStartingDigits,
-                               const platform::LocalTime& localTime, std::u16string_view parentFolderName,
+                               const Moment& moment, std::u16string_view parentFolderName,
                                const VariableResolver& resolver, const QuestionResolver& questions);
 
 std::u16string MakeUniqueName(std::u16string displayName, bool isFolder, UsedNameSet& usedNames);

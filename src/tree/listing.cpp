@@ -52,7 +52,7 @@ void AddLinkEntry(ListingContext& context, std::vector<ListingRow>& rows) {
     const Settings& settings = context.settings;
     const std::u16string shown =
         MakeDisplayName(settings.ShowLinkToTemplatesDir, settings.ReplaceFilenameVariables,
-                        settings.HideStartingDigits, context.snapshot->localTime, u"", context.resolver);
+                        settings.HideStartingDigits, MomentOf(*context.snapshot), u"", context.resolver);
     if (!IsUsableLinkName(shown)) return;
     const std::u16string unique = MakeUniqueName(shown, false, context.usedNames);
 
@@ -81,7 +81,7 @@ std::u16string UniqueNameOf(ListingContext& context, const platform::DirEntry& e
     const Settings& settings = context.settings;
     std::u16string shown =
         MakeDisplayName(entry.name, settings.ReplaceFilenameVariables, settings.HideStartingDigits,
-                        context.snapshot->localTime, context.parentName, context.resolver);
+                        MomentOf(*context.snapshot), context.parentName, context.resolver);
     const bool isFolder = (entry.attributes & platform::kAttributeDirectory) != 0;
     return MakeUniqueName(std::move(shown), isFolder, usedNames);
 }

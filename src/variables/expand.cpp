@@ -1,6 +1,7 @@
 #include "variables/expand.h"
 
 #include "platform/file_name_chars.h"
+#include "variables/date_form.h"
 #include "variables/tokens.h"
 
 namespace seedcraft {
@@ -30,7 +31,7 @@ std::u16string SanitizeForFileName(std::u16string_view text) {
     return result;
 }
 
-std::u16string ExpandVariables(std::u16string_view text, const platform::LocalTime& localTime,
+std::u16string ExpandVariables(std::u16string_view text, const Moment& moment,
                                std::u16string_view parentFolderName, const VariableResolver& resolver,
                                bool fileNameSafe, const QuestionResolver& questions) {
     std::u16string out;
@@ -49,27 +50,35 @@ std::u16string ExpandVariables(std::u16string_view text, const platform::LocalTi
 
         if (text[i] == u'$') {
             const std::u16string_view rest = text.substr(i + 1);
-            if (StartsWithAscii(rest, kParentFolderName)) {
-                if (parentFolderName.empty()) {
-                    out.append(text.substr(i, 1 + kParentFolderName.size()));
-                } else {
-                    AppendValue(out, parentFolderName, fileNameSafe);
-                }
-                i += 1 + kParentFolderName.size();
-            } else if (const DollarToken* token = FindDollarToken(rest)) {
-                if (token->value != nullptr) {
-                    // Digits never need sanitising.
-                    char digits[kTokenDigits];
-                    const std::size_t count = FormatTokenNumber(*token, localTime, digits);
-                    out.append(digits, digits + count);
-                } else {
-                    AppendValue(out, platform::FormatDateName(localTime, token->name), fileNameSafe);
-                }
-                i += 1 + token->text.size();
-            } else {
-                out.push_back(u'$');
-                ++i;
+            const DollarWord word = ReadDollarWord(rest);
+            std::size_t taken = word.length;
+            switch (word.kind) {
+                case DollarWordKind::ParentFolderName:
+                    if (parentFolderName.empty()) {
+                        out.append(text.substr(i, 1 + taken));
+                    } else {
+                        AppendValue(out, parentFolderName, fileNameSafe);
+                    }
+                    break;
+                case DollarWordKind::Token:
+                    if (word.token->shows == TokenShows::Number) {
+                        // Digits never need sanitising.
+                        char digits[kTokenDigits];
+                        const std::size_t count = FormatTokenNumber(*word.token, moment.localTime, digits);
+                        out.append(digits, digits + count);
+                    } else {
+                        AppendValue(out, platform::FormatDateName(moment.localTime, word.token->name), fileNameSafe);
+                    }
+                    break;
+                case DollarWordKind::DateFormOpener:
+                    taken = AppendDateForm(out, rest, moment, fileNameSafe);
+                    if (taken == 0) out.push_back(u'$');
+                    break;
+                case DollarWordKind::None:
+                    out.push_back(u'$');
+                    break;
             }
+            i += 1 + taken;
             continue;
         }
 

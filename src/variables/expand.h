@@ -9,7 +9,9 @@
 
 namespace seedcraft {
 
-std::u16string ExpandVariables(std::u16string_view text, const platform::LocalTime& localTime,
+// Dates and times come from `moment`: the tokens from its local time, a date
+// form from its local or its UTC time.
+std::u16string ExpandVariables(std::u16string_view text, const Moment& moment,
                                std::u16string_view parentFolderName, const VariableResolver& resolver,
                                bool fileNameSafe, const QuestionResolver& questions = {});
 

@@ -6,6 +6,7 @@
 
 #include "platform/surrogates.h"
 #include "platform/common/byte_scan.h"
+#include "variables/date_form.h"
 #include "variables/tokens.h"
 
 namespace seedcraft {
@@ -50,19 +51,20 @@ std::size_t LongestVariableNameBytes(const EnvironmentMap& environment) {
     return longest;
 }
 
-StreamingExpander::StreamingExpander(const platform::LocalTime& localTime, std::u16string_view parentFolderName,
+StreamingExpander::StreamingExpander(const Moment& moment, std::u16string_view parentFolderName,
                                      VariableResolver resolver, std::size_t longestName, PercentAhead percentAhead,
                                      Sink sink, std::size_t outputBuffer, QuestionResolver questions)
-    : localTime_(localTime),
+    : moment_(moment),
       parentFolderName_(Prepare(std::u16string(parentFolderName))),
       hasParentFolderName_(!parentFolderName.empty()),
       resolver_(std::move(resolver)),
       questions_(std::move(questions)),
       longestName_(longestName),
       // Held bytes start with the "$" or "%" to decide on; behind them the
-      // longest word after a "$", or the longest name and one byte more
-      // (which closes it or makes it too long), or a question's, always decide.
-      lookahead_(std::max({kLongestDollarWord, longestName + 1, kQuestionLookahead})),
+      // longest word or date form after a "$", or the longest name and one
+      // byte more (which closes it or makes it too long), or a question's,
+      // always decide.
+      lookahead_(std::max({kLongestDollarWord, kLongestDateFormBytes, longestName + 1, kQuestionLookahead})),
       percentAhead_(std::move(percentAhead)),
       sink_(std::move(sink)),
       tokens_(kDollarTokenCount),
@@ -144,20 +146,33 @@ std::size_t StreamingExpander::Scan(const char* data, std::size_t size, std::uin
         if (data[i] == '$') {
             const std::string_view rest(data + i + 1, size - i - 1);
             if (!final && rest.size() < kLongestDollarWord) return i;
-            if (!rest.empty() && rest[0] == kParentFolderName[0] && StartsWithAscii(rest, kParentFolderName)) {
-                if (hasParentFolderName_) {
-                    Emit(parentFolderName_);
-                } else {
-                    EmitBytes(data + i, 1 + kParentFolderName.size());
+            const DollarWord word = ReadDollarWord(rest);
+            std::size_t taken = word.length;
+            switch (word.kind) {
+                case DollarWordKind::ParentFolderName:
+                    if (hasParentFolderName_) {
+                        Emit(parentFolderName_);
+                    } else {
+                        EmitBytes(data + i, 1 + taken);
+                    }
+                    break;
+                case DollarWordKind::Token:
+                    Emit(TokenValue(static_cast<std::size_t>(word.token - kDollarTokens)));
+                    break;
+                case DollarWordKind::DateFormOpener: {
+                    // A form ends at its first "]", within a bound.
+                    const std::string_view bounded = rest.substr(0, kLongestDateFormBytes);
+                    const std::size_t close = bounded.find(']');
+                    if (close == std::string_view::npos && !final && bounded.size() < kLongestDateFormBytes) return i;
+                    taken = close == std::string_view::npos ? 0 : DateForm(rest.substr(0, close + 1));
+                    if (taken == 0) EmitBytes(data + i, 1);
+                    break;
                 }
-                i += 1 + kParentFolderName.size();
-            } else if (const DollarToken* token = FindDollarToken(rest)) {
-                Emit(TokenValue(static_cast<std::size_t>(token - kDollarTokens)));
-                i += 1 + token->text.size();
-            } else {
-                EmitBytes(data + i, 1);
-                ++i;
+                case DollarWordKind::None:
+                    EmitBytes(data + i, 1);
+                    break;
             }
+            i += 1 + taken;
             continue;
         }
 
@@ -230,16 +245,26 @@ bool StreamingExpander::AnswerQuestion(std::string_view inner) {
     return true;
 }
 
+// The whole-text engine's reading of the date form `form` ("[" to the first
+// "]"): its bytes, or 0 when it is none.
+std::size_t StreamingExpander::DateForm(std::string_view form) {
+    const std::u16string text = platform::Utf8ToWideLenient(form);
+    formOutput_.clear();
+    if (AppendDateForm(formOutput_, text, moment_, false) != text.size()) return 0;
+    EmitValue(formOutput_);
+    return form.size();
+}
+
 // The one moment the text shows, formatted once.
 const StreamingExpander::Insertion& StreamingExpander::TokenValue(std::size_t index) {
     std::optional<Insertion>& value = tokens_[index];
     if (!value) {
         const DollarToken& token = kDollarTokens[index];
-        if (token.value != nullptr) {
+        if (token.shows == TokenShows::Number) {
             char digits[kTokenDigits];
-            value = Insertion{true, std::string(digits, FormatTokenNumber(token, localTime_, digits)), {}};
+            value = Insertion{true, std::string(digits, FormatTokenNumber(token, moment_.localTime, digits)), {}};
         } else {
-            value = Prepare(platform::FormatDateName(localTime_, token.name));
+            value = Prepare(platform::FormatDateName(moment_.localTime, token.name));
         }
     }
     return *value;

@@ -45,7 +45,7 @@ public:
     // they go to the sink (at least kSmallestOutputBuffer), which a small
     // text needs no more of than its own size. `questions` is asked at every
     // question the text holds, as the whole-text engine asks it.
-    StreamingExpander(const platform::LocalTime& localTime, std::u16string_view parentFolderName,
+    StreamingExpander(const Moment& moment, std::u16string_view parentFolderName,
                       VariableResolver resolver, std::size_t longestName, PercentAhead percentAhead, Sink sink,
                       std::size_t outputBuffer = kOutputBuffer, QuestionResolver questions = {});
     StreamingExpander(const StreamingExpander&) = delete;
@@ -85,6 +85,7 @@ private:
     // question: true with the answer emitted or the question written out.
     bool AnswerQuestion(std::string_view inner);
     const Insertion& TokenValue(std::size_t index);
+    std::size_t DateForm(std::string_view form);
 
     // Most pieces are a word between two variables or a value: short, with
     // room in the buffer and no surrogate held. Those are copied here.
@@ -119,7 +120,7 @@ private:
     char* Room(std::size_t size);
     void Flush();
 
-    platform::LocalTime localTime_;
+    Moment moment_;
     Insertion parentFolderName_;
     bool hasParentFolderName_;
     VariableResolver resolver_;
@@ -142,6 +143,8 @@ private:
     // The values of the "$" tokens, by their place in the table, made when
     // first needed.
     std::vector<std::optional<Insertion>> tokens_;
+    // What a date form shows; its memory kept from one form to the next.
+    std::u16string formOutput_;
     // The names met most recently; a text uses few, and uses them often.
     std::vector<KnownName> names_;
     std::size_t nextName_ = 0;

@@ -42,7 +42,7 @@ std::vector<Question> FindQuestions(std::u16string_view text) {
         if (!known) found.push_back(question);
         return false;
     };
-    ExpandVariables(text, platform::LocalTime{}, u"", VariableResolver(), false, record);
+    ExpandVariables(text, Moment{}, u"", VariableResolver(), false, record);
     return found;
 }
 

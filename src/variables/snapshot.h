@@ -24,6 +24,15 @@ struct Snapshot {
 
 using SnapshotRef = std::shared_ptr<const Snapshot>;
 
+// The clock readings that a text's dates and times come from: the local
+// wall-clock time, and the same moment in UTC for a date form that asks for it.
+struct Moment {
+    platform::LocalTime localTime;
+    std::uint64_t utcNow = 0;
+};
+
+inline Moment MomentOf(const Snapshot& snapshot) { return {snapshot.localTime, snapshot.utcNow}; }
+
 SnapshotRef CaptureSnapshot();
 
 // The environment map of a Windows-style block ("name=value\0...\0\0").

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -12,17 +13,25 @@
 namespace seedcraft {
 
 // "$PARENT_FOLDER_NAME": the longest spelling after a "$", so this many units
-// after a "$" always decide what it starts.
+// after a "$" always decide what it starts, unless that is a date form's "["
+// (date_form.h bounds those).
 inline constexpr std::string_view kParentFolderName = "PARENT_FOLDER_NAME";
 inline constexpr std::size_t kLongestDollarWord = kParentFolderName.size();
 
-// A token after "$" gives either a number, zero-padded to `width` and never
-// cut, or a localised name.
+// A token after "$", or a field of a date form's picture, gives a number,
+// zero-padded to `width` and never cut; a localised name; or one of two marks.
+enum class TokenShows : unsigned char { Number, Name, Mark };
+
 struct DollarToken {
     std::string_view text;
-    unsigned (*value)(const platform::LocalTime&);  // null for a name
+    TokenShows shows;
+    // The number; for a mark, 0 for the first and 1 for the second.
+    unsigned (*value)(const platform::LocalTime&);
     unsigned width;
     platform::DateName name;
+    // What it stands for, as the lint tells an author.
+    std::string_view meaning;
+    std::string_view marks[2] = {};
 };
 
 // Tried in this order; the first one the text begins with wins, so longer
@@ -34,6 +43,17 @@ extern const DollarToken kDollarTokens[kDollarTokenCount];
 // with; null when none does. Letters are compared case-sensitively.
 const DollarToken* FindDollarToken(std::u16string_view rest);
 const DollarToken* FindDollarToken(std::string_view rest);
+
+// The fields a date form's picture has beyond the tokens: ISO weeks, the
+// weekday's number, the day of the year, the quarter, the 12-hour clock.
+inline constexpr std::size_t kDateFieldCount = 14;
+extern const DollarToken kDateFields[kDateFieldCount];
+
+// The token or further field that `rest` begins with; null when none does.
+const DollarToken* FindDateField(std::u16string_view rest);
+
+// "$D (the day of the month)".
+std::string DescribeToken(const DollarToken& token);
 
 // Whether `rest` begins with the ASCII text `word`.
 template <typename Char>
@@ -47,6 +67,27 @@ bool StartsWithAscii(std::basic_string_view<Char> rest, std::string_view word) {
 
 // Room for the digits of any token's number.
 inline constexpr std::size_t kTokenDigits = 16;
+
+// What the text after a "$" begins: the parent folder's name, a token, the
+// "[" that may open a date form, or nothing (the "$" is a plain "$").
+// `length` counts the units after the "$"; 0 for all but a name or a token.
+enum class DollarWordKind : unsigned char { None, ParentFolderName, Token, DateFormOpener };
+struct DollarWord {
+    DollarWordKind kind = DollarWordKind::None;
+    std::size_t length = 0;
+    const DollarToken* token = nullptr;
+};
+
+template <typename Char>
+DollarWord ReadDollarWord(std::basic_string_view<Char> rest) {
+    if (rest.empty()) return {};
+    if (rest[0] == static_cast<Char>(kParentFolderName[0]) && StartsWithAscii(rest, kParentFolderName)) {
+        return {DollarWordKind::ParentFolderName, kParentFolderName.size(), nullptr};
+    }
+    if (const DollarToken* token = FindDollarToken(rest)) return {DollarWordKind::Token, token->text.size(), token};
+    if (rest[0] == static_cast<Char>('[')) return {DollarWordKind::DateFormOpener, 0, nullptr};
+    return {};
+}
 
 // The number of a numeric token as ASCII digits ("%0*u"): at least `width`
 // digits, all digits of the value kept. Returns how many were written.

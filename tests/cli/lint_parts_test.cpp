@@ -6,7 +6,7 @@
 #include "ini_lint.h"
 #include "support/temp_dir.h"
 #include "template_lint.h"
-#include "token_scan.h"
+#include "variables/token_scan.h"
 
 using namespace seedcraft;
 
@@ -81,12 +81,13 @@ struct Eaten {
     std::size_t offset;
     int line;
     std::string written;
+    std::string why = {};  // a date form's
 };
 
 std::vector<Eaten> Scan(std::string_view text, std::size_t piece) {
     std::vector<Eaten> words;
     seedcraft::TokenScanner<char> scanner;
-    scanner.onEatenWord = [&](const seedcraft::EatenWord& w) { words.push_back({w.offset, w.line, w.written}); };
+    scanner.onSurprise = [&](const seedcraft::DollarSurprise& s) { words.push_back({s.offset, s.line, s.written, s.why}); };
     for (std::size_t i = 0; i < text.size(); i += piece) scanner.Feed(text.substr(i, piece));
     scanner.Finish();
     return words;
@@ -110,6 +111,16 @@ TEST(TokenScan, TokensThatRunIntoWords) {
         // An unclosed "%" is plain text, and so is what follows it.
         {"100% $Date", {{5, 1, "$Date"}}},
         {"a\r\n$Date\rb\n\n$mail", {{3, 2, "$Date"}, {12, 5, "$mail"}}},
+        // Date forms: one that is none stays as written; a form eats no word.
+        {"$[YYYY-MM-DD +7d]ate $[DD]ate", {}},
+        {"Due $[YYYY-MM-DD +7x] and $[yyyy]\n$[Date]", {{4, 1, "$[YYYY-MM-DD +7x]", "'+7x' needs a unit"},
+                                                      {26, 1, "$[yyyy]", "'yyyy' is not a field"},
+                                                      {34, 2, "$[Date]", "'a' is not a field"}}},
+        {"$[YYYY-MM-DD\n$Date", {{0, 1, "$[YYYY-MM-DD", "before the line's end"}, {13, 2, "$Date"}}},
+        {"$[\xE2\x82\xAC YYYY\xE2\x82\xAC] $['\xE2\x82\xAC'] $[1+2] ${HOME} $[i+1]",
+         {{15, 1, "$['\xE2\x82\xAC']", "it has no field"}, {39, 1, "$[i+1]", "'i' is not a field"}}},
+        // Not expanded inside a %...% pair.
+        {"%PATH$[yyyy]% 100% $[yyyy]", {{19, 1, "$[yyyy]", "'yyyy'"}}},
     };
     for (const Case& c : cases) {
         for (std::size_t piece : {c.text.size() + 1, std::size_t{1}, std::size_t{3}}) {
@@ -119,6 +130,7 @@ TEST(TokenScan, TokensThatRunIntoWords) {
                 EXPECT_EQ(got[i].offset, c.expected[i].offset) << c.text;
                 EXPECT_EQ(got[i].line, c.expected[i].line) << c.text;
                 EXPECT_EQ(got[i].written, c.expected[i].written) << c.text;
+                EXPECT_NE(got[i].why.find(c.expected[i].why), std::string::npos) << c.text << ": " << got[i].why;
             }
         }
     }
@@ -164,6 +176,11 @@ TEST(NameLint, NamesShownOtherwiseThanMeant) {
         {u"/t/%LONG%.txt", longShown, {}, {"is 300 "}},
         {u"/t/.gitignore", u".gitignore", {true, false}, {}},
         {u"/t/$Date.txt", u"$Date.txt", {false, true}, {}},
+        {u"/t/Due $[YYYY-MM-DD +7d].txt", u"Due 2024-03-12.txt", {}, {}},
+        {u"/t/Due $[YYYY-MM-DD +7x].txt", u"Due $[YYYY-MM-DD +7x].txt", {},
+         {"'$[YYYY-MM-DD +7x]' is not a date form ('+7x' needs a unit right after its number: y, M, w, d, h or m) and "
+          "stays as written, so the name shows as 'Due $[YYYY-MM-DD +7x].txt'"}},
+        {u"/t/$[1+2] $[DD]ate.txt", u"$[1+2] 05ate.txt", {}, {}},
     };
     for (const Case& c : cases) {
         const Findings got = seedcraft::LintName({c.path, c.shown, false}, c.rules);
@@ -201,7 +218,7 @@ TEST(NameLint, AsThePluginMakesTheNames) {
         value.clear();
         return true;
     };
-    rules.localTime.second = 9;
+    rules.moment.localTime.second = 9;
     const std::vector<seedcraft::ListedTemplate> folder = {
         {u"/t/01 a.md", u"a.md", false},
         {u"/t/02 A.md", u"A (2).md", false},
@@ -236,6 +253,8 @@ TEST(ContentLint, TextThatWillNotExpandAsHoped) {
         // Across the reading chunk: a word at its end and a character cut in two.
         {"boundary.md", std::string(chunk - 2, 'a') + "\n$Date " + std::string(chunk - 6, 'b') + "\xC3\xA9\n$mail", {{2, "'$Date'"}, {3, "'$mail'"}}},
         {"end.md", "ok\n\xE2\x82", {{2, "not UTF-8"}}},
+        {"forms.md", "echo $[1+2]\r\nDue $[YYYY-MM-DD +7d]\r\nDue $[YYYY-MM-DD +7x]\n",
+         {{3, "'$[YYYY-MM-DD +7x]' is not a date form ('+7x' needs a unit"}}},
     };
     for (const Case& c : cases) {
         const std::filesystem::path path = dir.Write(c.name, c.bytes);

@@ -479,6 +479,39 @@ TEST_F(ToolTest, NewPreviewsOrPrintsWithoutCreating) {
     EXPECT_TRUE(WorkFiles().empty()) << "a preview or a print creates nothing";
 }
 
+// A due date a week ahead, in the new file's name and in its text, and the
+// hour in UTC beside the local one, where local time is 14 hours ahead.
+TEST_F(ToolTest, DateFormsInNamesAndTexts) {
+    install.WriteIni("[FileContents]\nReplaceContentVariables=txt\n");
+    install.AddTemplate("Due $[YYYY-MM-DD +7d].txt", "Due $[YYYY-MM-DD +7d]; $[hh UTC]|$[hh]\n");
+    const auto utc = [](std::time_t at, const char* format) {
+        std::tm t{};
+        gmtime_r(&at, &t);
+        char text[32];
+        return std::string(text, std::strftime(text, sizeof text, format, &t));
+    };
+    constexpr std::time_t kDay = 86400, kAhead = 14 * 3600;
+    cli::RunOptions ahead;
+    ahead.environment = {"TZ=<+14>-14"};
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::time_t now = std::time(nullptr);
+        const ToolResult print = install.Run({"new", "Due $[YYYY-MM-DD +7d].txt", "-"}, {}, ahead);
+        const ToolResult made = install.Run({"new", "Due*", "--overwrite"});
+        // Retried when the hour turned during the runs.
+        if (utc(std::time(nullptr), "%F %H") != utc(now, "%F %H")) continue;
+        EXPECT_EQ(print.status, 0) << Describe(print);
+        EXPECT_EQ(print.out, "Due " + utc(now + kAhead + 7 * kDay, "%F") + "; " + utc(now, "%H") + "|" +
+                                 utc(now + kAhead, "%H") + "\n");
+        EXPECT_EQ(made.status, 0) << Describe(made);
+        const std::string name = "Due " + utc(now + 7 * kDay, "%F") + ".txt";
+        EXPECT_EQ(WorkFiles(), std::vector<std::string>{name});
+        EXPECT_EQ(test::ReadFileBytes(install.work() / name),
+                  "Due " + utc(now + 7 * kDay, "%F") + "; " + utc(now, "%H") + "|" + utc(now, "%H") + "\n");
+        return;
+    }
+    ADD_FAILURE() << "the hour kept turning";
+}
+
 // A preview keeps the text it streamed to show it; a text longer than the
 // preview keeps is streamed again, and shown whole all the same.
 TEST_F(ToolTest, PreviewOfALongTextShowsItWhole) {
@@ -881,6 +914,8 @@ TEST_F(ToolTest, CheckReportsEachTrapOnce) {
     install.AddTemplate("%SEEDCRAFT_CLI_LONG%.txt", "");
     install.AddTemplate("Latin.md", "line one\ncaf\xE9\n");
     install.AddTemplate("Paid.md", "# Invoice\nPaid on $Date.\n");
+    install.AddTemplate("Due $[YYYY-MM-DD +7x].txt", "");
+    install.AddTemplate("Plan.md", "# Plan $[YYYY-MM-DD +7d]\nfor $[yyyy-MM] $[1+2]\n");
     const std::vector<std::string> findings = {
         ini + ":2: unknown key 'TemplatePath' in [Templates]; it is ignored; did you mean 'TemplatesPath'?\n",
         ini + ":3: 'maybe' is not on or off; 'SetTimestampsToCurrentTime' counts it as off",
@@ -891,6 +926,9 @@ TEST_F(ToolTest, CheckReportsEachTrapOnce) {
         t + "%SEEDCRAFT_CLI_LONG%.txt: the name shown, '",
         t + "Latin.md:2: not UTF-8 from this line on, so the text is copied unchanged",
         t + "Paid.md:2: '$Date' is read as $D",
+        t + "Due $[YYYY-MM-DD +7x].txt: '$[YYYY-MM-DD +7x]' is not a date form ('+7x' needs a unit right after its "
+            "number: y, M, w, d, h or m) and stays as written, so the name shows as 'Due $[YYYY-MM-DD +7x].txt'\n",
+        t + "Plan.md:2: '$[yyyy-MM]' is not a date form ('yyyy' is not a field; the year is YYYY) and stays as written\n",
     };
     const ToolResult r = install.Run({"check"});
     EXPECT_EQ(r.status, 1) << Describe(r);

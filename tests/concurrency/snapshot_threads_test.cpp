@@ -31,9 +31,9 @@ TEST(SnapshotThreads, CaptureResolveAndReleaseConcurrently) {
                 VariableResolver mine = MakeVariableResolver(snapshot);
                 VariableResolver borrowed = first;
                 const std::u16string a =
-                    ExpandVariables(u"%seedcraft_threads_test%", snapshot->localTime, u"", mine, true);
+                    ExpandVariables(u"%seedcraft_threads_test%", MomentOf(*snapshot), u"", mine, true);
                 const std::u16string b =
-                    ExpandVariables(u"%SEEDCRAFT_THREADS_TEST%", snapshot->localTime, u"", borrowed, false);
+                    ExpandVariables(u"%SEEDCRAFT_THREADS_TEST%", MomentOf(*snapshot), u"", borrowed, false);
                 if (a != u"shared" || b != u"shared") ++failures[t];
             }
         });

@@ -1,6 +1,6 @@
 // A snapshot made to order instead of captured: a fixed moment and the
 // environment a test names. Unset parts stay fixed too: a Tuesday in March
-// 2024, no "now", an empty environment.
+// 2024, an hour ahead of UTC, an empty environment.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,9 @@ namespace seedcraft::test {
 
 // 2024-03-05 14:07:09.042, a Tuesday.
 inline constexpr platform::LocalTime kTuesday{2024, 3, 2, 5, 14, 7, 9, 42};
+// The same moment where local time is an hour ahead of UTC: 13:07:09.042 UTC.
+inline constexpr std::uint64_t kTuesdayUtc = 133541176290420000ull;
+inline constexpr Moment kTuesdayMoment{kTuesday, kTuesdayUtc};
 
 class SnapshotBuilder {
 public:
@@ -39,7 +42,7 @@ public:
     }
 
 private:
-    Snapshot snapshot_{kTuesday, 0, nullptr};
+    Snapshot snapshot_{kTuesday, kTuesdayUtc, nullptr};
 };
 
 }  // namespace seedcraft::test

@@ -23,7 +23,7 @@ inline std::optional<std::string> ExpandWholeText(std::string_view bytes, const 
     const std::optional<std::u16string> text = platform::Utf8ToWideStrict(bytes);
     if (!text) return std::nullopt;
     const std::u16string expanded =
-        ExpandVariables(*text, snapshot->localTime, parentFolderName, MakeVariableResolver(snapshot), false, questions);
+        ExpandVariables(*text, MomentOf(*snapshot), parentFolderName, MakeVariableResolver(snapshot), false, questions);
     return std::string(mark ? kMark : std::string_view()) + platform::WideToUtf8(expanded);
 }
 

@@ -100,7 +100,7 @@ TEST(MakeDisplayName, HidesTrimsExpandsAndFallsBack) {
     for (const NameCase& c : cases) {
         const std::u16string& expected =
             platform::kWindows || c.expectedNatively.empty() ? c.expected : c.expectedNatively;
-        EXPECT_EQ(MakeDisplayName(c.templateName, c.replaceVariables, c.hideDigits, ExampleTime(), c.parent, resolver),
+        EXPECT_EQ(MakeDisplayName(c.templateName, c.replaceVariables, c.hideDigits, Moment{ExampleTime()}, c.parent, resolver),
                   expected)
             << Narrow(c.templateName) << " hide=" << c.hideDigits << " replace=" << c.replaceVariables;
     }

@@ -48,7 +48,7 @@ Streamed ExpandInPieces(std::string_view bytes, const std::vector<std::size_t>& 
                         const QuestionResolver& questions = {}) {
     Streamed result;
     StreamingExpander expander(
-        snapshot->localTime, parent, MakeVariableResolver(snapshot), LongestVariableNameBytes(*snapshot->environment),
+        MomentOf(*snapshot), parent, MakeVariableResolver(snapshot), LongestVariableNameBytes(*snapshot->environment),
         [bytes](std::uint64_t offset) { return offset < bytes.size() && bytes.find('%', offset) != bytes.npos; },
         [&result](std::string_view piece) {
             result.output.append(piece);
@@ -129,6 +129,9 @@ TEST_F(ExpandStream, SameBytesAsTheWholeText) {
         "%" + tooLong + " $YYYY",
         "50% " + tooLong + " 100% " + tooLong + " %USERNAME% " + tooLong + " %",
         "%" + tooLong + "\xE2\x82\xAC%%USERNAME%",
+        "Due $[YYYY-MM-DD +7d] at $[II:mm AM UTC] $[MMMM DDDD -1M] $[GGGG-'W'WW-E]",
+        "$[YYYY\xE5\xB9\xB4M\xE6\x9C\x88] $[1+2] $[%USERNAME%] $[$YYYY] $[YYYY +7x] $[YYYY\r\n] $[",
+        "%HI%$[YYYY]%LO% %HI%$[YYYY +1y]x $[" + std::string(61, 'Y') + "] $[YYYY" + std::string(58, ' ') + "]",
     };
     for (const std::string& text : cases) ExpectSameAsWhole(text);
     // More names than the engine keeps in mind, some of them over and over.
@@ -137,6 +140,36 @@ TEST_F(ExpandStream, SameBytesAsTheWholeText) {
     ExpectSameAsWhole(many + many);
     ExpectSameAsWhole("$PARENT_FOLDER_NAME at the root, $PARENT_FOLDER_NA", u"");
     ExpectSameAsWhole("$PARENT_FOLDER_NAME$YYYY", u"\xDE00odd\xD83D");
+}
+
+// A date form is decided wherever a piece ends: before its "$", inside it,
+// between its "]" and what follows.
+TEST_F(ExpandStream, DateFormsCutAnywhere) {
+    const std::string euro = "\xE2\x82\xAC";
+    const auto Repeat = [](const std::string& piece, std::size_t times) {
+        std::string repeated;
+        for (std::size_t i = 0; i < times; ++i) repeated += piece;
+        return repeated;
+    };
+    const std::string euros = Repeat(euro, 3);
+    const std::string texts[] = {
+        "a$[YYYY-MM-DD +7d]b",
+        "$[DD.MM.YYYY hh:mm UTC -1M]$[E]",
+        "x $['" + euros + "' YYYY " + euros + "] y",
+        // The longest form, 64 units of which most take three bytes, and one unit more.
+        "$[YYYY '" + Repeat(euro, 55) + "']",
+        "$[YYYY '" + Repeat(euro, 56) + "']",
+        "$[YYYY +7x] $[YYYY %USERNAME%] $[YYYY",
+    };
+    for (const std::string& text : texts) {
+        const std::optional<std::string> whole = test::ExpandWholeText(text, snapshot, u"Invoices");
+        ASSERT_TRUE(whole) << text;
+        for (std::size_t cut = 1; cut < text.size(); ++cut) {
+            const std::string got = ExpandInPieces(text, {cut, text.size()}, snapshot, u"Invoices").output;
+            EXPECT_EQ(got, *whole) << "cut at " << cut << " of \"" << text << "\"";
+        }
+        ExpectSameAsWhole(text);
+    }
 }
 
 // Questions read the same in pieces, answered and not; the longest one
@@ -185,7 +218,8 @@ TEST_F(ExpandStream, RandomTextsInRandomPieces) {
         "$", "%", "%%", "YYYY", "YY", "MMMM", "D", "hh", "fff", "PARENT_FOLDER_NAME", "PARENT_", "USERNAME",
         "username", "a", "HI", "LO", "Empty", "BIG", longName, longName.substr(0, 150), std::string(350, 'x'),
         "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\r\n", " ", kMark, "\xC3\x89T\xC3\x89", "?",
-        "=", "%?Client", "%?A=b", std::string(1600, 'q')};
+        "=", "%?Client", "%?A=b", std::string(1600, 'q'), "$[", "]", "YYYY-MM-DD", " +7d", "-1M", " UTC", "'",
+        "II:mm AM", "\n"};
     std::mt19937 random(20240305);
     for (int round = 0; round < 3000; ++round) {
         std::string text;
@@ -243,7 +277,7 @@ TEST_F(ExpandStream, ASmallOutputBufferGivesTheSameBytes) {
 TEST_F(ExpandStream, AFailedWriteStopsIt) {
     int writes = 0;
     StreamingExpander expander(
-        snapshot->localTime, u"", MakeVariableResolver(snapshot), 8, [](std::uint64_t) { return false; },
+        MomentOf(*snapshot), u"", MakeVariableResolver(snapshot), 8, [](std::uint64_t) { return false; },
         [&writes](std::string_view) { return ++writes < 2; });
     const std::string piece(200000, 'x');
     EXPECT_TRUE(expander.Feed(piece));

@@ -27,7 +27,7 @@ class Expand : public ::testing::Test {
 protected:
     std::u16string Run(std::u16string_view text, bool fileNameSafe = true,
                        std::u16string_view parent = u"Invoices") const {
-        return ExpandVariables(text, test::kTuesday, parent, resolver_, fileNameSafe);
+        return ExpandVariables(text, test::kTuesdayMoment, parent, resolver_, fileNameSafe);
     }
 
     void ExpectAll(const std::vector<Case>& cases, bool fileNameSafe = true,
@@ -81,7 +81,7 @@ TEST_F(Expand, NumbersArePaddedToTheirWidthButNeverCut) {
         {{2024, 7, 0, 9, 3, 4, 5, 999}, u"$fff $ff $f", u"999 99 9"},
     };
     for (const TimeCase& c : cases) {
-        EXPECT_EQ(Utf8(ExpandVariables(c.input, c.time, u"", {}, false)), Utf8(c.expected))
+        EXPECT_EQ(Utf8(ExpandVariables(c.input, {c.time}, u"", {}, false)), Utf8(c.expected))
             << "input: " << Utf8(c.input) << ", year " << c.time.year;
     }
 }
@@ -162,7 +162,7 @@ TEST_F(Expand, PercentReferences) {
 
 TEST_F(Expand, EmptyResolverKnowsNoName) {
     for (const bool fileNameSafe : {true, false}) {
-        EXPECT_EQ(Utf8(ExpandVariables(u"%USERNAME% %A%B% $YYYY", test::kTuesday, u"", {}, fileNameSafe)),
+        EXPECT_EQ(Utf8(ExpandVariables(u"%USERNAME% %A%B% $YYYY", test::kTuesdayMoment, u"", {}, fileNameSafe)),
                   "%USERNAME% %A%B% 2024");
     }
 }
@@ -189,7 +189,7 @@ TEST_F(Expand, ResolverIsAskedOncePerReferenceWithTheNameAsWritten) {
         value.assign(1, u'v');
         return true;
     };
-    EXPECT_EQ(Utf8(ExpandVariables(u"%A%%A%% x %%100%", test::kTuesday, u"", recording, false)), "vvvv");
+    EXPECT_EQ(Utf8(ExpandVariables(u"%A%%A%% x %%100%", test::kTuesdayMoment, u"", recording, false)), "vvvv");
     EXPECT_EQ(asked, (std::vector<std::u16string>{u"A", u"A", u" x ", u"100"}));
 }
 

@@ -18,7 +18,7 @@ std::string Utf8(std::u16string_view text) { return platform::WideToUtf8(text); 
 const VariableResolver kResolver = MakeVariableResolver(test::SnapshotBuilder().EnvironmentBlock(test::kBlock).Build());
 
 std::u16string Expand(std::u16string_view text, const QuestionResolver& questions = {}, bool fileNameSafe = false) {
-    return ExpandVariables(text, test::kTuesday, u"Invoices", kResolver, fileNameSafe, questions);
+    return ExpandVariables(text, test::kTuesdayMoment, u"Invoices", kResolver, fileNameSafe, questions);
 }
 
 TEST(Questions, FormsWithNobodyToAsk) {

@@ -154,7 +154,7 @@ public:
         }
         // The names as the plug-in makes them in this folder, with this moment's clock and environment.
         const NameRules rules{root_.replaceFilenameVariables, root_.hideStartingDigits, resolver_,
-                              snapshot_->localTime, IsVirtualRoot(virtualFolder) ? u"" : LastComponent(virtualFolder)};
+                              MomentOf(*snapshot_), IsVirtualRoot(virtualFolder) ? u"" : LastComponent(virtualFolder)};
         const std::u16string diskFolder = DiskPathOf(virtualFolder);
         for (std::size_t i = 0; i < listed.size(); ++i) {
             const ListedTemplate& entry = listed[i];

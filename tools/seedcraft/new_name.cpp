@@ -22,7 +22,7 @@ std::optional<std::u16string> NameForNew(const EntryFacts* facts, const std::u16
         return !plan.unanswered && AnswerInName(plan, question, value);
     };
     std::u16string name =
-        MakeDisplayName(templateName, true, facts->hideStartingDigits, snapshot->localTime,
+        MakeDisplayName(templateName, true, facts->hideStartingDigits, MomentOf(*snapshot),
                         IsVirtualRoot(parent) ? u"" : LastComponent(parent), MakeVariableResolver(snapshot), answer);
     if (plan.unanswered) return std::nullopt;
     return name;

@@ -9,23 +9,33 @@
 #include "platform/ascii_case.h"
 #include "platform/common/utf8.h"
 #include "platform/program.h"
-#include "token_scan.h"
 #include "tree/display_names.h"
+#include "variables/token_scan.h"
 
 namespace seedcraft {
 namespace {
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
+// "'$Date' is read as $D (the day of the month) followed by 'ate'".
+std::string Describe(const DollarSurprise& surprise) {
+    const std::string written = Quoted(FromUtf8(surprise.written));
+    if (surprise.kind == DollarSurprise::Kind::MalformedDateForm) {
+        return written + " is not a date form (" + surprise.why + ") and stays as written";
+    }
+    return written + " is read as " + DescribeToken(*surprise.token) + " followed by '" +
+           surprise.written.substr(1 + surprise.token->text.size()) + "'";
+}
+
 std::u16string DisplayNameOf(const ListedTemplate& entry, const NameRules& rules) {
-    return MakeDisplayName(BaseName(entry.path), rules.replaceVariables, rules.hideDigits, rules.localTime,
+    return MakeDisplayName(BaseName(entry.path), rules.replaceVariables, rules.hideDigits, rules.moment,
                            rules.parentFolderName, rules.resolver);
 }
 
 // How much of the front of `name` HideStartingDigits hides: what is shown
 // from a name starts with a unit such a prefix cannot hold.
 std::size_t HiddenPrefixLength(const std::u16string& name) {
-    const std::u16string shown = MakeDisplayName(name, false, true, platform::LocalTime{}, u"", {});
+    const std::u16string shown = MakeDisplayName(name, false, true, Moment{}, u"", {});
     const std::size_t at = name.find(shown);
     return at == std::u16string::npos ? 0 : at;
 }
@@ -63,9 +73,8 @@ Findings LintName(const ListedTemplate& entry, const NameRules& rules) {
         }
     }
     if (rules.replaceVariables) {
-        for (const EatenWord& word : FindEatenWords(name)) {
-            report(Quoted(FromUtf8(word.written)) + " is read as " + DescribeToken(word.token) + " followed by '" +
-                   word.written.substr(1 + word.token.size()) + "', so the name " + shows);
+        for (const DollarSurprise& surprise : FindSurprises(name)) {
+            report(Describe(surprise) + ", so the name " + shows);
         }
         for (const Reference& reference : FindReferences(name)) {
             const std::u16string text = name.substr(reference.begin, reference.end - reference.begin);
@@ -126,9 +135,9 @@ Findings LintContent(const std::u16string& path) {
     if (!in) return {};
     const std::string copied = " is copied unchanged: its variables are not expanded; save it as UTF-8";
 
-    std::vector<EatenWord> words;
+    std::vector<DollarSurprise> surprises;
     TokenScanner<char> scanner;
-    scanner.onEatenWord = [&](const EatenWord& word) { words.push_back(word); };
+    scanner.onSurprise = [&](const DollarSurprise& surprise) { surprises.push_back(surprise); };
 
     std::string carry;
     std::vector<char> chunk(1 << 20);
@@ -173,11 +182,7 @@ Findings LintContent(const std::u16string& path) {
     }
     scanner.Finish();
     Findings findings;
-    for (const EatenWord& word : words) {
-        findings.push_back({path, word.line,
-                            "'" + word.written + "' is read as " + DescribeToken(word.token) + " followed by '" +
-                                word.written.substr(1 + word.token.size()) + "'"});
-    }
+    for (const DollarSurprise& surprise : surprises) findings.push_back({path, surprise.line, Describe(surprise)});
     return findings;
 }
 

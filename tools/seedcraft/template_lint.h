@@ -24,7 +24,7 @@ struct NameRules {
     bool replaceVariables = true;  // ReplaceFilenameVariables
     bool hideDigits = true;        // HideStartingDigits
     VariableResolver resolver;     // the environment; empty knows no variable
-    platform::LocalTime localTime{};
+    Moment moment{};
     std::u16string parentFolderName;  // the folder's display name; empty at the root
 };
 

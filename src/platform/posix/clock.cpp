@@ -11,6 +11,7 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/common/calendar.h"
 #include "platform/posix/file_facts.h"
 #include "platform/text.h"
 
@@ -51,20 +52,6 @@ Locale TimeLocale() {
         locale = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(nullptr));
     }
     return Locale(locale);
-}
-
-bool IsLeapYear(unsigned year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-unsigned DaysInMonth(unsigned year, unsigned month) {
-    static constexpr unsigned kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-// 0 = Sunday, for a Gregorian date.
-unsigned DayOfWeek(unsigned year, unsigned month, unsigned day) {
-    static constexpr unsigned kOffsets[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-    if (month < 3) year -= 1;
-    return (year + year / 4 - year / 100 + year / 400 + kOffsets[month - 1] + day) % 7;
 }
 
 // The locale's bytes in its own codeset, as UTF-16.
@@ -170,13 +157,13 @@ std::u16string FormatDateName(const LocalTime& time, DateName which) {
     // The Windows formatter refuses dates outside its range and works out the
     // day of the week itself; do the same.
     if (time.year < 1601 || time.year > 30827 || time.month < 1 || time.month > 12 || time.day < 1 ||
-        time.day > DaysInMonth(time.year, time.month)) {
+        time.day > calendar::DaysInMonth(time.year, time.month)) {
         return {};
     }
     const Locale locale = TimeLocale();
     if (!locale) return {};
     const unsigned month = time.month - 1u;
-    const unsigned weekday = DayOfWeek(time.year, time.month, time.day);
+    const unsigned weekday = calendar::DayOfWeek(calendar::DaysFromCivil(time.year, time.month, time.day));
     nl_item item = MON_1;
     switch (which) {
         case DateName::FullMonth: item = static_cast<nl_item>(MON_1 + month); break;

@@ -66,6 +66,7 @@ inline constexpr std::uint32_t kReplaceFilenameVariables = 0x8;
 inline constexpr std::uint32_t kHideStartingDigits = 0x10;
 inline constexpr std::uint32_t kSetTimestampsToCurrentTime = 0x20;
 inline constexpr std::uint32_t kUseTimestampsToIndicateOrdering = 0x40;
+inline constexpr std::uint32_t kReplaceUtf16ContentVariables = 0x80;
 
 struct EntryRecord {
     std::uint32_t size;  // of the record as the plug-in laid it out

@@ -21,7 +21,13 @@ using StreamWriteProc = int(SC_CALL*)(void* context, const char* bytes, int coun
 // What the bytes were, filled in when the stream ends with FS_FILE_OK.
 struct StreamFacts {
     std::int32_t expanded;  // 1: the text with its variables expanded; 0: the template byte for byte
-    std::int32_t text;      // 1: well-formed UTF-8 without a NUL byte
+    std::int32_t text;      // kStreamNotText, or the encoding of text without a NUL character
 };
+
+// `text`: a reader that knows only "nonzero is text" still reads it rightly.
+inline constexpr std::int32_t kStreamNotText = 0;
+inline constexpr std::int32_t kStreamUtf8 = 1;                // well-formed UTF-8
+inline constexpr std::int32_t kStreamUtf16LittleEndian = 2;   // FF FE, then well-formed UTF-16
+inline constexpr std::int32_t kStreamUtf16BigEndian = 3;      // FE FF, then well-formed UTF-16
 
 }  // namespace seedcraft::abi

@@ -103,6 +103,9 @@ std::u16string BuildPropertiesText(const EntryDescription& entry, const std::vec
     text += OnOff(settings.SetTimestampsToCurrentTime);
     text += u"\n  UseTimestampsToIndicateOrdering = ";
     text += OnOff(settings.UseTimestampsToIndicateOrdering);
+    // Told only when on, as MoreTemplates is: the box of a setup that does
+    // not use it stays line for line what it always was.
+    if (settings.ReplaceUtf16ContentVariables) text += u"\n  ReplaceUtf16ContentVariables = on";
     if (merged) AppendMoreTemplates(text, settings, folderProblems);
     return text;
 }

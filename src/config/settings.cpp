@@ -93,6 +93,7 @@ Settings LoadSettingsFor(const std::u16string& pluginFolder) {
     ini.GetString(kShowLinkKey.section, kShowLinkKey.name, settings.ShowLinkToTemplatesDir);
     settings.SetTimestampsToCurrentTime = flag(kCurrentTimeKey, false);
     settings.UseTimestampsToIndicateOrdering = flag(kOrderingKey, false);
+    settings.ReplaceUtf16ContentVariables = flag(kUtf16ContentKey, false);
     for (IniEntry& entry : ini.Entries(kMoreTemplatesSection)) {
         // A line without a folder names nothing to show.
         if (entry.value.empty()) continue;

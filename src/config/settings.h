@@ -28,6 +28,9 @@ struct Settings {
     std::u16string ShowLinkToTemplatesDir;
     bool SetTimestampsToCurrentTime = false;
     bool UseTimestampsToIndicateOrdering = false;
+    // Templates of those types saved as UTF-16 with a byte-order mark are
+    // expanded in their own encoding instead of copied unchanged.
+    bool ReplaceUtf16ContentVariables = false;
     // Folders whose templates join TemplatesPath's in one view, in priority
     // order after it; empty for everyone who has no [MoreTemplates] section.
     std::vector<TemplateFolder> MoreTemplates;
@@ -49,9 +52,10 @@ inline constexpr SettingKey kOrderingKey{u"Templates", u"UseTimestampsToIndicate
 inline constexpr SettingKey kFilenameVariablesKey{u"FileNames", u"ReplaceFilenameVariables", SettingKind::Bool};
 inline constexpr SettingKey kHideDigitsKey{u"FileNames", u"HideStartingDigits", SettingKind::Bool};
 inline constexpr SettingKey kContentVariablesKey{u"FileContents", u"ReplaceContentVariables", SettingKind::Extensions};
+inline constexpr SettingKey kUtf16ContentKey{u"FileContents", u"ReplaceUtf16ContentVariables", SettingKind::Bool};
 inline constexpr SettingKey kSettingKeys[] = {
     kTemplatesPathKey,     kShowLinkKey,   kCurrentTimeKey,      kOrderingKey,
-    kFilenameVariablesKey, kHideDigitsKey, kContentVariablesKey,
+    kFilenameVariablesKey, kHideDigitsKey, kContentVariablesKey, kUtf16ContentKey,
 };
 // Its keys are labels of the user's choosing, each naming one further
 // template folder.

@@ -11,7 +11,9 @@
 #include "creation/copy_loop.h"
 #include "creation/read_ahead.h"
 #include "creation/staged_target.h"
+#include "creation/utf16_checker.h"
 #include "creation/utf8_checker.h"
+#include "platform/common/utf16.h"
 #include "variables/expand_stream.h"
 
 namespace seedcraft {
@@ -24,28 +26,31 @@ constexpr std::size_t kLookaheadBlock = 65536;
 
 // Answers the expander's rare question whether a "%" lies ahead by reading on
 // in the open template, from where the question points, without moving the
-// position the chunks are read from.
+// position the chunks are read from. Offsets count the text's units.
 class PercentLookahead {
 public:
-    // `block`: how much is read at a time.
-    PercentLookahead(platform::File& source, std::size_t block) : source_(source), block_(block) {}
+    // `block`: how much is read at a time. `utf16`: the text is UTF-16, in
+    // `bigEndian` order.
+    PercentLookahead(platform::File& source, std::size_t block, bool utf16 = false, bool bigEndian = false)
+        : source_(source), block_(block & ~std::size_t{1}), utf16_(utf16), bigEndian_(bigEndian) {}
 
     bool From(std::uint64_t offset) {
         if (percentAt_ && *percentAt_ >= offset) return true;
         if (noneFrom_ && *noneFrom_ <= offset) return false;
         if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(block_);
-        for (std::uint64_t at = offset;;) {
+        const std::uint64_t width = utf16_ ? 2 : 1;
+        for (std::uint64_t at = offset * width;;) {
             std::size_t got = 0;
             if (!source_.ReadAt(at, buffer_.get(), block_, got)) {
                 failed_ = true;
                 return false;
             }
-            if (got == 0) break;
-            if (const void* found = std::memchr(buffer_.get(), '%', got)) {
-                percentAt_ = at + static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.get());
+            if (got < width) break;
+            if (const std::optional<std::size_t> found = FindIn(got)) {
+                percentAt_ = (at + *found) / width;
                 return true;
             }
-            at += got;
+            at += got / width * width;
         }
         noneFrom_ = offset;
         return false;
@@ -55,8 +60,24 @@ public:
     bool failed() const { return failed_; }
 
 private:
+    std::optional<std::size_t> FindIn(std::size_t got) const {
+        const char* bytes = buffer_.get();
+        if (!utf16_) {
+            const void* found = std::memchr(bytes, '%', got);
+            if (found == nullptr) return std::nullopt;
+            return static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
+        }
+        const char high = bigEndian_ ? '\0' : '%', low = bigEndian_ ? '%' : '\0';
+        for (std::size_t i = 0; i + 1 < got; i += 2) {
+            if (bytes[i] == high && bytes[i + 1] == low) return i;
+        }
+        return std::nullopt;
+    }
+
     platform::File& source_;
     std::size_t block_;
+    bool utf16_;
+    bool bigEndian_;
     std::unique_ptr<char[]> buffer_;
     std::optional<std::uint64_t> percentAt_;
     std::optional<std::uint64_t> noneFrom_;
@@ -134,19 +155,116 @@ private:
     std::optional<ReadAhead> readAhead_;
 };
 
+// The same for a UTF-16 text: its bytes read into units, put in the
+// machine's order, checked and expanded, and the expansion written back in
+// the text's own order. It reads through buffers of its own.
+class Utf16Expansion {
+public:
+    Utf16Expansion(platform::File& source, std::size_t room, bool bigEndian, const std::u16string& parentFolderName,
+                   const SnapshotRef& snapshot, CopyAnswers* answers, const ByteSink& write)
+        : source_(source),
+          answers_(answers),
+          swap_(platform::utf16::NeedsSwap(bigEndian)),
+          write_(write),
+          unitRoom_(room / 2),
+          units_(std::make_unique_for_overwrite<char16_t[]>(unitRoom_)),
+          lookahead_(source, std::min(room, kLookaheadBlock), true, bigEndian),
+          expander_(
+              MomentOf(*snapshot), parentFolderName, MakeVariableResolver(snapshot),
+              LongestVariableNameUnits(*snapshot->environment),
+              [this](std::uint64_t offset) { return lookahead_.From(offset); },
+              [this](std::u16string_view units) { return WriteUnits(units); }, unitRoom_,
+              answers != nullptr ? answers->Resolver() : QuestionResolver()) {}
+
+    CopyResult Pass(std::size_t& got) {
+        char* bytes = reinterpret_cast<char*>(units_.get());
+        // A unit cut by the last read starts this one.
+        const std::size_t start = oddByteHeld_ ? 1 : 0;
+        if (oddByteHeld_) bytes[0] = oddByte_;
+        if (!source_.Read(bytes + start, unitRoom_ * 2 - start, got)) return FailedCall(CopyOutcome::ReadFailed);
+        if (got == 0) return CopyOutcome::Done;
+        const std::size_t total = start + got;
+        oddByteHeld_ = total % 2 != 0;
+        if (oddByteHeld_) oddByte_ = bytes[total - 1];
+        const std::size_t count = total / 2;
+        if (swap_) platform::utf16::SwapBytes(units_.get(), count);
+        const std::u16string_view chunk(units_.get(), count);
+        if (!checker_.Feed(chunk)) return CopyOutcome::NotUtf8;
+        if (!expander_.Feed(chunk)) return FailedCall(CopyOutcome::WriteFailed);
+        if (Cancelled()) return CopyOutcome::Aborted;
+        if (lookahead_.failed()) return FailedCall(CopyOutcome::ReadFailed);
+        return CopyOutcome::Done;
+    }
+
+    CopyResult Finish() {
+        // An odd byte at the end is half a unit: no UTF-16 text ends so.
+        if (oddByteHeld_ || !checker_.Finish()) return CopyOutcome::NotUtf8;
+        if (!expander_.Finish()) return FailedCall(CopyOutcome::WriteFailed);
+        if (Cancelled()) return CopyOutcome::Aborted;
+        return CopyOutcome::Done;
+    }
+
+private:
+    static constexpr std::size_t kSwapRoom = 32768;
+
+    bool Cancelled() const { return answers_ != nullptr && answers_->cancelled(); }
+
+    bool WriteUnits(std::u16string_view units) {
+        if (!swap_) return write_(std::string_view(reinterpret_cast<const char*>(units.data()), units.size() * 2));
+        if (!swapped_) swapped_ = std::make_unique_for_overwrite<char16_t[]>(kSwapRoom);
+        while (!units.empty()) {
+            const std::size_t take = std::min(units.size(), kSwapRoom);
+            std::memcpy(swapped_.get(), units.data(), take * 2);
+            platform::utf16::SwapBytes(swapped_.get(), take);
+            if (!write_(std::string_view(reinterpret_cast<const char*>(swapped_.get()), take * 2))) return false;
+            units.remove_prefix(take);
+        }
+        return true;
+    }
+
+    platform::File& source_;
+    CopyAnswers* answers_;
+    bool swap_;
+    const ByteSink& write_;
+    std::size_t unitRoom_;
+    std::unique_ptr<char16_t[]> units_;
+    std::unique_ptr<char16_t[]> swapped_;
+    bool oddByteHeld_ = false;
+    char oddByte_ = 0;
+    Utf16Checker checker_;
+    PercentLookahead lookahead_;
+    Utf16StreamingExpander expander_;
+};
+
 }  // namespace
+
+TextEncoding EncodingOf(platform::File& source, bool utf16) {
+    if (!utf16) return TextEncoding::Utf8;
+    char start[kEncodingProbe];
+    std::size_t got = 0;
+    if (!source.ReadAt(0, start, sizeof start, got)) return TextEncoding::Utf8;
+    return DetectTextEncoding(std::string_view(start, got), true);
+}
 
 // One pass: the template is checked as UTF-8 while it is expanded into the
 // temporary file, which goes when an ill-formed sequence turns up, so the
 // template is read once, and progress follows the bytes read.
 CopyResult CopyWithContentVariables(platform::File& source, const CopyJob& job, CopyProgress& progress) {
     const std::uint64_t size = source.Size().value_or(0);
+    const TextEncoding encoding = EncodingOf(source, job.expandUtf16);
     StagedTarget target(job.targetPath, &source);
     if (!target.IsOpen()) return {CopyOutcome::WriteFailed, target.failure()};
     // Buffers the size of a small template, not of a chunk.
     const std::size_t room = CopyBufferFor(size);
-    TextExpansion expansion(source, room, job.parentFolderName, job.snapshot, job.answers,
-                            [&target](std::string_view bytes) { return target.file().Write(bytes.data(), bytes.size()); });
+    const ByteSink write = [&target](std::string_view bytes) { return target.file().Write(bytes.data(), bytes.size()); };
+    if (IsUtf16(encoding)) {
+        Utf16Expansion expansion(source, room, encoding == TextEncoding::Utf16BigEndian, job.parentFolderName,
+                                 job.snapshot, job.answers, write);
+        const ChunkTransform expand{[&expansion](char*, std::size_t, std::size_t& got) { return expansion.Pass(got); },
+                                    [&expansion] { return expansion.Finish(); }};
+        return CopyInChunks(source, size, target, 0, expand, job.times, job.overwrite, progress);
+    }
+    TextExpansion expansion(source, room, job.parentFolderName, job.snapshot, job.answers, write);
     const bool readAhead = expansion.ReadAheadFrom(size, room);
     const ChunkTransform expand{
         [&expansion](char* buffer, std::size_t bufferSize, std::size_t& got) {
@@ -156,10 +274,20 @@ CopyResult CopyWithContentVariables(platform::File& source, const CopyJob& job, 
     return CopyInChunks(source, size, target, readAhead ? 0 : room, expand, job.times, job.overwrite, progress);
 }
 
-CopyResult ExpandTemplateText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,
-                               const SnapshotRef& snapshot, const std::function<bool(std::string_view)>& write,
-                               CopyAnswers* answers) {
+CopyResult ExpandTemplateText(platform::File& source, std::uint64_t size, TextEncoding encoding,
+                               const std::u16string& parentFolderName, const SnapshotRef& snapshot,
+                               const ByteSink& write, CopyAnswers* answers) {
     const std::size_t room = CopyBufferFor(size);
+    if (IsUtf16(encoding)) {
+        Utf16Expansion expansion(source, room, encoding == TextEncoding::Utf16BigEndian, parentFolderName, snapshot,
+                                 answers, write);
+        for (;;) {
+            std::size_t got = 0;
+            const CopyResult passed = expansion.Pass(got);
+            if (!passed.done()) return passed;
+            if (got == 0) return expansion.Finish();
+        }
+    }
     TextExpansion expansion(source, room, parentFolderName, snapshot, answers, write);
     const bool readAhead = expansion.ReadAheadFrom(size, room);
     const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(readAhead ? 0 : room);

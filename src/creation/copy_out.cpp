@@ -23,6 +23,7 @@ CopyResult CopyOut(const CopyOutRequest& request, platform::ModuleHandle module,
     job.templatePath = entry.templatePath;
     job.times = ChooseFileTimes(entry.settings.SetTimestampsToCurrentTime, entry.templatePath, *job.snapshot);
     job.expandContents = entry.expandContents;
+    job.expandUtf16 = entry.settings.ReplaceUtf16ContentVariables;
     job.parentFolderName = entry.parentFolderName;
     const bool preview = request.ask && request.mayBePreview && platform::IsBelowTemporaryFolder(request.targetPath);
     CopyAnswers answers(preview ? AskUser() : request.ask, request.targetPath);

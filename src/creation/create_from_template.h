@@ -18,6 +18,8 @@ struct CopyJob {
     bool overwrite = false;
     // The entry's extension is listed for variables in its contents.
     bool expandContents = false;
+    // Such a template saved as UTF-16 with its mark is expanded too.
+    bool expandUtf16 = false;
     std::u16string parentFolderName;
     platform::FileTimes times;
     SnapshotRef snapshot;

@@ -7,6 +7,7 @@
 #include "creation/chunk_size.h"
 #include "creation/content_variables.h"
 #include "creation/create_from_template.h"
+#include "creation/utf16_checker.h"
 #include "creation/utf8_checker.h"
 #include "tree/entry.h"
 #include "tree/virtual_path.h"
@@ -16,14 +17,19 @@ namespace seedcraft {
 namespace {
 
 // The writer, watched: its first refusal with the reason it left, and whether
-// what passed is text.
+// what passed is text in `encoding`.
 class WatchedWriter {
 public:
-    explicit WatchedWriter(const std::function<CopyOutcome(std::string_view)>& write) : write_(write) {}
+    WatchedWriter(const std::function<CopyOutcome(std::string_view)>& write, TextEncoding encoding)
+        : write_(write), utf16_(IsUtf16(encoding)), utf16Checker_(encoding == TextEncoding::Utf16BigEndian) {}
 
     bool Write(std::string_view bytes) {
-        if (std::memchr(bytes.data(), '\0', bytes.size()) != nullptr) sawNul_ = true;
-        checker_.Feed(bytes);
+        if (utf16_) {
+            utf16Checker_.FeedBytes(bytes);
+        } else {
+            if (std::memchr(bytes.data(), '\0', bytes.size()) != nullptr) sawNul_ = true;
+            checker_.Feed(bytes);
+        }
         const CopyOutcome answer = write_(bytes);
         if (answer == CopyOutcome::Done) return true;
         // The reason of a failed write is the thread's last error while the writer returns.
@@ -36,28 +42,38 @@ public:
         if (result.outcome != CopyOutcome::WriteFailed || refusal_.done()) return result;
         return refusal_;
     }
-    bool Text() { return checker_.Finish() && !sawNul_; }
+    bool Text() {
+        if (utf16_) return utf16Checker_.Finish() && !utf16Checker_.NulSeen();
+        return checker_.Finish() && !sawNul_;
+    }
 
 private:
     const std::function<CopyOutcome(std::string_view)>& write_;
+    bool utf16_;
     Utf8Checker checker_;
+    Utf16Checker utf16Checker_;
     CopyResult refusal_;
     bool sawNul_ = false;
 };
 
-// Read through: whether the whole file is UTF-8; a failed read's result otherwise.
-CopyResult CheckUtf8File(platform::File& source, std::uint64_t size, bool& isText) {
+// Read through: whether the whole file is well-formed in `encoding`; a failed
+// read's result otherwise.
+CopyResult CheckTextFile(platform::File& source, std::uint64_t size, TextEncoding encoding, bool& isText) {
     const std::size_t room = CopyBufferFor(size);
     const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(room);
     Utf8Checker checker;
+    Utf16Checker utf16Checker(encoding == TextEncoding::Utf16BigEndian);
+    const auto feed = [&](std::string_view bytes) {
+        return IsUtf16(encoding) ? utf16Checker.FeedBytes(bytes) : checker.Feed(bytes);
+    };
     for (;;) {
         std::size_t got = 0;
         if (!source.Read(buffer.get(), room, got)) return FailedCall(CopyOutcome::ReadFailed);
         if (got == 0) {
-            isText = checker.Finish();
+            isText = IsUtf16(encoding) ? utf16Checker.Finish() : checker.Finish();
             return CopyOutcome::Done;
         }
-        if (!checker.Feed(std::string_view(buffer.get(), got))) {
+        if (!feed(std::string_view(buffer.get(), got))) {
             isText = false;
             return CopyOutcome::Done;
         }
@@ -96,19 +112,24 @@ StreamedEntry StreamEntry(const std::u16string& entryPath, platform::ModuleHandl
         return streamed;
     }
     const std::uint64_t size = source.Size().value_or(0);
+    // What the bytes are, whether or not they are expanded, so that a
+    // UTF-16 text copied as it is shows as text too.
+    const TextEncoding encoding = EncodingOf(source, true);
+    const TextEncoding expandedAs = entry.settings.ReplaceUtf16ContentVariables ? encoding : TextEncoding::Utf8;
     if (entry.expandContents) {
         bool isText = false;
-        streamed.result = CheckUtf8File(source, size, isText);
+        streamed.result = CheckTextFile(source, size, expandedAs, isText);
         if (streamed.result.done() && !source.Seek(0)) streamed.result = FailedCall(CopyOutcome::ReadFailed);
         if (!streamed.result.done()) return streamed;
         streamed.expanded = isText;
     }
-    WatchedWriter writer(write);
+    WatchedWriter writer(write, encoding);
+    streamed.encoding = encoding;
     if (streamed.expanded) {
         // No file is made, so the questions name the entry.
         CopyAnswers answers(ask, LastComponent(entry.virtualPath));
         const CopyResult result = ExpandTemplateText(
-            source, size, entry.parentFolderName, SnapshotOf(entry),
+            source, size, expandedAs, entry.parentFolderName, SnapshotOf(entry),
             [&writer](std::string_view bytes) { return writer.Write(bytes); }, &answers);
         // Not text after all: the template changed since it was read through.
         streamed.result = result.outcome == CopyOutcome::NotUtf8 ? CopyResult(CopyOutcome::ReadFailed)

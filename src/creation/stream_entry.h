@@ -9,6 +9,7 @@
 #include "creation/copy_outcome.h"
 #include "creation/question_answers.h"
 #include "platform/platform.h"
+#include "variables/text_encoding.h"
 
 namespace seedcraft {
 
@@ -18,7 +19,10 @@ struct StreamedEntry {
     // thread's last error when it refuses.
     CopyResult result;
     bool expanded = false;  // through the content path, not byte for byte
-    bool text = false;      // well-formed UTF-8 holding no NUL byte
+    // Well-formed text in `encoding` holding no NUL: UTF-8, or UTF-16 after
+    // its byte-order mark.
+    bool text = false;
+    TextEncoding encoding = TextEncoding::Utf8;
 };
 
 // The entry (its virtual path as the host spells it; empty: the root),

@@ -53,6 +53,7 @@ std::uint32_t FlagsOf(const EntryDescription& entry) {
     if (s.HideStartingDigits) flags |= abi::kHideStartingDigits;
     if (s.SetTimestampsToCurrentTime) flags |= abi::kSetTimestampsToCurrentTime;
     if (s.UseTimestampsToIndicateOrdering) flags |= abi::kUseTimestampsToIndicateOrdering;
+    if (s.ReplaceUtf16ContentVariables) flags |= abi::kReplaceUtf16ContentVariables;
     return flags;
 }
 

@@ -24,7 +24,10 @@ SC_EXPORT int SC_CALL abi::SeedcraftStreamEntryW(const HostWideChar* remoteName,
         cause = streamed.result.cause;
         if (facts != nullptr && streamed.result.done()) {
             facts->expanded = streamed.expanded ? 1 : 0;
-            facts->text = streamed.text ? 1 : 0;
+            facts->text = !streamed.text                                             ? abi::kStreamNotText
+                          : streamed.encoding == TextEncoding::Utf16LittleEndian ? abi::kStreamUtf16LittleEndian
+                          : streamed.encoding == TextEncoding::Utf16BigEndian    ? abi::kStreamUtf16BigEndian
+                                                                                 : abi::kStreamUtf8;
         }
         return ToFileResult(streamed.result.outcome);
     });

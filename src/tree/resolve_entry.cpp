@@ -2,17 +2,15 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/common/utf8.h"
 #include "tree/entry.h"
 #include "tree/listing.h"
 #include "tree/path_registry.h"
 #include "tree/virtual_path.h"
+#include "variables/text_encoding.h"
 
 namespace seedcraft {
 
 namespace {
-
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 ContentsRule RuleFor(const EntryDescription& entry) {
     if (entry.kind == EntryKind::Link || entry.kind == EntryKind::Untraced) return ContentsRule::NoTemplate;
@@ -22,9 +20,10 @@ ContentsRule RuleFor(const EntryDescription& entry) {
     return ListedForContents(entry.settings, extension) ? ContentsRule::Listed : ContentsRule::NotListed;
 }
 
-// The template's text when it is UTF-8 (a byte-order mark is no part of it);
-// nothing when it cannot be read or is not text, so that it asks nothing.
-std::optional<std::u16string> TextOf(const std::u16string& templatePath) {
+// The template's text as the content path reads it (a byte-order mark is no
+// part of it); nothing when it cannot be read or is not text, so that it
+// asks nothing.
+std::optional<std::u16string> TextOf(const std::u16string& templatePath, bool utf16) {
     platform::File file = platform::File::OpenRead(templatePath, platform::File::Share::ReadWrite);
     if (!file.IsOpen()) return std::nullopt;
     std::string bytes;
@@ -35,15 +34,14 @@ std::optional<std::u16string> TextOf(const std::u16string& templatePath) {
         if (got == 0) break;
         bytes.append(chunk, 0, got);
     }
-    std::string_view text = bytes;
-    if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark) text.remove_prefix(kUtf8Mark.size());
-    return platform::utf8::DecodeStrict(text);
+    return DecodeTemplateText(bytes, utf16);
 }
 
 void ReadQuestions(EntryDescription& entry) {
     entry.nameQuestions = FindQuestions(platform::FileNameOf(entry.templatePath));
     if (!entry.expandContents) return;
-    if (const std::optional<std::u16string> text = TextOf(entry.templatePath)) entry.textQuestions = FindQuestions(*text);
+    const std::optional<std::u16string> text = TextOf(entry.templatePath, entry.settings.ReplaceUtf16ContentVariables);
+    if (text) entry.textQuestions = FindQuestions(*text);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ constexpr std::size_t kKnownNames = 16;
 constexpr std::size_t kQuestionLookahead = 3 * kLongestQuestion + 4;
 
 // UTF-16 units of well-formed UTF-8: one per lead byte, two for a four-byte one.
+std::size_t Utf16Units(std::u16string_view units) { return units.size(); }
 std::size_t Utf16Units(std::string_view bytes) {
     std::size_t units = 0;
     for (const char c : bytes) {
@@ -43,6 +44,35 @@ bool AllAscii(std::string_view bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// Text of the engines' own encoding as the UTF-16 the rules are written for.
+std::u16string Wide(std::u16string_view units) { return std::u16string(units); }
+std::u16string Wide(std::string_view bytes) {
+    return AllAscii(bytes) ? std::u16string(bytes.begin(), bytes.end()) : platform::Utf8ToWideLenient(bytes);
+}
+
+std::size_t NextSign(const char* data, std::size_t i, std::size_t size) { return byte_scan::NextSign(data, i, size); }
+std::size_t NextSign(const char16_t* data, std::size_t i, std::size_t size) {
+    return byte_scan::NextSign16(data, i, size);
+}
+const char* FindPercent(const char* data, std::size_t size) {
+    return static_cast<const char*>(std::memchr(data, '%', size));
+}
+const char16_t* FindPercent(const char16_t* data, std::size_t size) {
+    const std::size_t at = byte_scan::Find16(data, 0, size, u'%');
+    return at == size ? nullptr : data + at;
+}
+
+// How far ahead of a "%?" a question is always decided: a UTF-16 unit takes
+// at most three bytes, and the last character of a piece may be cut.
+template <typename Unit>
+constexpr std::size_t QuestionLookahead() {
+    return sizeof(Unit) == 1 ? kQuestionLookahead : kLongestQuestion + 2;
+}
+template <typename Unit>
+constexpr std::size_t LongestDateFormUnits() {
+    return sizeof(Unit) == 1 ? kLongestDateFormBytes : kLongestDateForm;
+}
+
 }  // namespace
 
 std::size_t LongestVariableNameBytes(const EnvironmentMap& environment) {
@@ -51,9 +81,17 @@ std::size_t LongestVariableNameBytes(const EnvironmentMap& environment) {
     return longest;
 }
 
-StreamingExpander::StreamingExpander(const Moment& moment, std::u16string_view parentFolderName,
-                                     VariableResolver resolver, std::size_t longestName, PercentAhead percentAhead,
-                                     Sink sink, std::size_t outputBuffer, QuestionResolver questions)
+std::size_t LongestVariableNameUnits(const EnvironmentMap& environment) {
+    std::size_t longest = 0;
+    for (const auto& [name, value] : environment) longest = std::max(longest, name.size());
+    return longest;
+}
+
+template <typename Unit>
+BasicStreamingExpander<Unit>::BasicStreamingExpander(const Moment& moment, std::u16string_view parentFolderName,
+                                                     VariableResolver resolver, std::size_t longestName,
+                                                     PercentAhead percentAhead, Sink sink, std::size_t outputBuffer,
+                                                     QuestionResolver questions)
     : moment_(moment),
       parentFolderName_(Prepare(std::u16string(parentFolderName))),
       hasParentFolderName_(!parentFolderName.empty()),
@@ -64,20 +102,24 @@ StreamingExpander::StreamingExpander(const Moment& moment, std::u16string_view p
       // longest word or date form after a "$", or the longest name and one
       // byte more (which closes it or makes it too long), or a question's,
       // always decide.
-      lookahead_(std::max({kLongestDollarWord, kLongestDateFormBytes, longestName + 1, kQuestionLookahead})),
+      lookahead_(std::max({kLongestDollarWord, LongestDateFormUnits<Unit>(), longestName + 1, QuestionLookahead<Unit>()})),
       percentAhead_(std::move(percentAhead)),
       sink_(std::move(sink)),
       tokens_(kDollarTokenCount),
       outSize_(std::max(outputBuffer, kSmallestOutputBuffer)),
       directWrite_(std::min(kDirectWrite, outSize_)),
-      out_(std::make_unique_for_overwrite<char[]>(outSize_)) {
+      out_(std::make_unique_for_overwrite<Unit[]>(outSize_)) {
     held_.reserve(2 * lookahead_);
     names_.reserve(kKnownNames);
 }
 
-StreamingExpander::Insertion StreamingExpander::Prepare(std::u16string value) {
+template <typename Unit>
+typename BasicStreamingExpander<Unit>::Insertion BasicStreamingExpander<Unit>::Prepare(std::u16string value) {
     Insertion insertion;
-    if (!value.empty() && (IsLowSurrogate(value.front()) || IsHighSurrogate(value.back()))) {
+    if constexpr (sizeof(Unit) == 2) {
+        // Units next to units: halves of a pair meet as in the whole text.
+        insertion.bytes = std::move(value);
+    } else if (!value.empty() && (IsLowSurrogate(value.front()) || IsHighSurrogate(value.back()))) {
         insertion.asBytes = false;
         insertion.text = std::move(value);
     } else {
@@ -86,7 +128,8 @@ StreamingExpander::Insertion StreamingExpander::Prepare(std::u16string value) {
     return insertion;
 }
 
-bool StreamingExpander::Feed(std::string_view bytes) {
+template <typename Unit>
+bool BasicStreamingExpander<Unit>::Feed(View bytes) {
     if (failed_) return false;
     std::size_t from = 0;
     if (!held_.empty()) {
@@ -112,7 +155,8 @@ bool StreamingExpander::Feed(std::string_view bytes) {
     return !failed_;
 }
 
-bool StreamingExpander::Finish() {
+template <typename Unit>
+bool BasicStreamingExpander<Unit>::Finish() {
     if (!held_.empty()) {
         Scan(held_.data(), held_.size(), fed_ - held_.size(), true);
         held_.clear();
@@ -125,26 +169,27 @@ bool StreamingExpander::Finish() {
 // Scans `data`, which starts at byte `offset` of the text, and returns how
 // much of it was done with. Less than all only when not `final` and a "$" or
 // a "%" near the end needs bytes that have not come yet.
-std::size_t StreamingExpander::Scan(const char* data, std::size_t size, std::uint64_t offset, bool final) {
+template <typename Unit>
+std::size_t BasicStreamingExpander<Unit>::Scan(const Unit* data, std::size_t size, std::uint64_t offset, bool final) {
     std::size_t i = 0;
     if (mode_ == Mode::InLongName) {
-        const void* close = std::memchr(data, '%', size);
+        const Unit* close = FindPercent(data, size);
         if (close == nullptr) {
             EmitBytes(data, size);
             return size;
         }
-        i = static_cast<std::size_t>(static_cast<const char*>(close) - data) + 1;
+        i = static_cast<std::size_t>(close - data) + 1;
         EmitBytes(data, i);
         mode_ = Mode::Text;
     }
     while (i < size) {
-        const std::size_t sign = byte_scan::NextSign(data, i, size);
+        const std::size_t sign = NextSign(data, i, size);
         EmitBytes(data + i, sign - i);
         i = sign;
         if (i == size) break;
 
         if (data[i] == '$') {
-            const std::string_view rest(data + i + 1, size - i - 1);
+            const View rest(data + i + 1, size - i - 1);
             if (!final && rest.size() < kLongestDollarWord) return i;
             const DollarWord word = ReadDollarWord(rest);
             std::size_t taken = word.length;
@@ -161,10 +206,10 @@ std::size_t StreamingExpander::Scan(const char* data, std::size_t size, std::uin
                     break;
                 case DollarWordKind::DateFormOpener: {
                     // A form ends at its first "]", within a bound.
-                    const std::string_view bounded = rest.substr(0, kLongestDateFormBytes);
-                    const std::size_t close = bounded.find(']');
-                    if (close == std::string_view::npos && !final && bounded.size() < kLongestDateFormBytes) return i;
-                    taken = close == std::string_view::npos ? 0 : DateForm(rest.substr(0, close + 1));
+                    const View bounded = rest.substr(0, LongestDateFormUnits<Unit>());
+                    const std::size_t close = bounded.find(Unit(']'));
+                    if (close == View::npos && !final && bounded.size() < LongestDateFormUnits<Unit>()) return i;
+                    taken = close == View::npos ? 0 : DateForm(rest.substr(0, close + 1));
                     if (taken == 0) EmitBytes(data + i, 1);
                     break;
                 }
@@ -176,21 +221,21 @@ std::size_t StreamingExpander::Scan(const char* data, std::size_t size, std::uin
             continue;
         }
 
-        // "%": a reference needs a closing "%" and a name of at least one byte.
-        const void* found = std::memchr(data + i + 1, '%', size - i - 1);
+        // "%": a reference needs a closing "%" and a name of at least one unit.
+        const Unit* found = FindPercent(data + i + 1, size - i - 1);
         if (found != nullptr) {
-            const std::size_t close = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+            const std::size_t close = static_cast<std::size_t>(found - data);
             if (close == i + 1) {
                 EmitBytes(data + i, 1);
                 ++i;
                 continue;
             }
             const std::size_t length = close - i - 1;
-            if (AnswerQuestion(std::string_view(data + i + 1, length))) {
+            if (AnswerQuestion(View(data + i + 1, length))) {
                 i = close + 1;
                 continue;
             }
-            const KnownName* known = length <= longestName_ ? &Resolve(std::string_view(data + i + 1, length)) : nullptr;
+            const KnownName* known = length <= longestName_ ? &Resolve(View(data + i + 1, length)) : nullptr;
             if (known != nullptr && known->resolved) {
                 Emit(known->value);
             } else {
@@ -201,7 +246,7 @@ std::size_t StreamingExpander::Scan(const char* data, std::size_t size, std::uin
         }
         const std::size_t rest = size - i - 1;
         if (!final && rest <= longestName_) return i;
-        if (!final && data[i + 1] == '?' && rest < kQuestionLookahead) return i;
+        if (!final && data[i + 1] == Unit('?') && rest < QuestionLookahead<Unit>()) return i;
         // The name is already too long for any variable. If it closes further
         // on it stays as written up to its closing "%"; if nothing closes it,
         // this "%" is a plain character and what follows is scanned as text.
@@ -216,23 +261,24 @@ std::size_t StreamingExpander::Scan(const char* data, std::size_t size, std::uin
     return size;
 }
 
-const StreamingExpander::KnownName& StreamingExpander::Resolve(std::string_view name) {
+template <typename Unit>
+const typename BasicStreamingExpander<Unit>::KnownName& BasicStreamingExpander<Unit>::Resolve(View name) {
     for (const KnownName& known : names_) {
         if (known.name == name) return known;
     }
     KnownName& known = names_.size() < kKnownNames ? names_.emplace_back() : names_[nextName_++ % kKnownNames];
     known.name.assign(name);
-    const std::u16string wide =
-        AllAscii(name) ? std::u16string(name.begin(), name.end()) : platform::Utf8ToWideLenient(name);
+    const std::u16string wide = Wide(name);
     std::u16string value;
     known.resolved = resolver_ && resolver_(wide, value);
     known.value = known.resolved ? Prepare(std::move(value)) : Insertion{};
     return known;
 }
 
-bool StreamingExpander::AnswerQuestion(std::string_view inner) {
-    if (inner.size() < 2 || inner[0] != '?' || Utf16Units(inner) > kLongestQuestion) return false;
-    const std::optional<Question> question = ParseQuestion(platform::Utf8ToWideLenient(inner));
+template <typename Unit>
+bool BasicStreamingExpander<Unit>::AnswerQuestion(View inner) {
+    if (inner.size() < 2 || inner[0] != Unit('?') || Utf16Units(inner) > kLongestQuestion) return false;
+    const std::optional<Question> question = ParseQuestion(Wide(inner));
     if (!question) return false;
     std::u16string answer;
     const bool answered = questions_ ? questions_(*question, answer) : AnswerWithDefaults(*question, answer);
@@ -247,8 +293,9 @@ bool StreamingExpander::AnswerQuestion(std::string_view inner) {
 
 // The whole-text engine's reading of the date form `form` ("[" to the first
 // "]"): its bytes, or 0 when it is none.
-std::size_t StreamingExpander::DateForm(std::string_view form) {
-    const std::u16string text = platform::Utf8ToWideLenient(form);
+template <typename Unit>
+std::size_t BasicStreamingExpander<Unit>::DateForm(View form) {
+    const std::u16string text = Wide(form);
     formOutput_.clear();
     if (AppendDateForm(formOutput_, text, moment_, false) != text.size()) return 0;
     EmitValue(formOutput_);
@@ -256,13 +303,15 @@ std::size_t StreamingExpander::DateForm(std::string_view form) {
 }
 
 // The one moment the text shows, formatted once.
-const StreamingExpander::Insertion& StreamingExpander::TokenValue(std::size_t index) {
+template <typename Unit>
+const typename BasicStreamingExpander<Unit>::Insertion& BasicStreamingExpander<Unit>::TokenValue(std::size_t index) {
     std::optional<Insertion>& value = tokens_[index];
     if (!value) {
         const DollarToken& token = kDollarTokens[index];
         if (token.shows == TokenShows::Number) {
             char digits[kTokenDigits];
-            value = Insertion{true, std::string(digits, FormatTokenNumber(token, moment_.localTime, digits)), {}};
+            const std::size_t count = FormatTokenNumber(token, moment_.localTime, digits);
+            value = Insertion{true, Text(digits, digits + count), {}};
         } else {
             value = Prepare(platform::FormatDateName(moment_.localTime, token.name));
         }
@@ -270,20 +319,26 @@ const StreamingExpander::Insertion& StreamingExpander::TokenValue(std::size_t in
     return *value;
 }
 
-void StreamingExpander::EmitAnyBytes(const char* data, std::size_t size) {
+template <typename Unit>
+void BasicStreamingExpander<Unit>::EmitAnyBytes(const Unit* data, std::size_t size) {
     if (size == 0) return;
     EmitHeldSurrogate();
     if (size >= directWrite_) {
         Flush();
-        if (!failed_ && !sink_(std::string_view(data, size))) failed_ = true;
+        if (!failed_ && !sink_(View(data, size))) failed_ = true;
         return;
     }
-    std::memcpy(Room(size), data, size);
+    std::memcpy(Room(size), data, size * sizeof(Unit));
     used_ += size;
 }
 
-void StreamingExpander::EmitValue(std::u16string_view value) {
+template <typename Unit>
+void BasicStreamingExpander<Unit>::EmitValue(std::u16string_view value) {
     if (value.empty()) return;
+    if constexpr (sizeof(Unit) == 2) {
+        EmitAnyBytes(value.data(), value.size());
+        return;
+    }
     if (heldSurrogate_ != 0) {
         if (IsLowSurrogate(value.front())) {
             const char16_t pair[2] = {heldSurrogate_, value.front()};
@@ -301,26 +356,33 @@ void StreamingExpander::EmitValue(std::u16string_view value) {
     EncodeValue(value);
 }
 
-void StreamingExpander::EncodeValue(std::u16string_view value) {
+template <typename Unit>
+void BasicStreamingExpander<Unit>::EncodeValue(std::u16string_view value) {
     // In pieces that fit the buffer, never splitting a surrogate pair.
     while (!value.empty()) {
         std::size_t take = std::min(value.size(), outSize_ / 4);
         if (take < value.size() && IsHighSurrogate(value[take - 1])) --take;
         const std::u16string_view piece = value.substr(0, take);
         value.remove_prefix(take);
-        if (AllAscii(piece)) {
-            char* to = Room(piece.size());
-            for (const char16_t c : piece) *to++ = static_cast<char>(c);
-            used_ += piece.size();
+        if constexpr (sizeof(Unit) == 1) {
+            if (AllAscii(piece)) {
+                char* to = Room(piece.size());
+                for (const char16_t c : piece) *to++ = static_cast<char>(c);
+                used_ += piece.size();
+            } else {
+                const std::size_t length = platform::WideToUtf8Length(piece);
+                platform::WideToUtf8Into(piece, Room(length), length);
+                used_ += length;
+            }
         } else {
-            const std::size_t length = platform::WideToUtf8Length(piece);
-            platform::WideToUtf8Into(piece, Room(length), length);
-            used_ += length;
+            std::memcpy(Room(piece.size()), piece.data(), piece.size() * sizeof(Unit));
+            used_ += piece.size();
         }
     }
 }
 
-void StreamingExpander::EmitHeldSurrogate() {
+template <typename Unit>
+void BasicStreamingExpander<Unit>::EmitHeldSurrogate() {
     if (heldSurrogate_ == 0) return;
     // Alone, it encodes as the converter encodes any lone surrogate.
     const char16_t alone = heldSurrogate_;
@@ -328,15 +390,20 @@ void StreamingExpander::EmitHeldSurrogate() {
     EncodeValue(std::u16string_view(&alone, 1));
 }
 
-char* StreamingExpander::Room(std::size_t size) {
+template <typename Unit>
+Unit* BasicStreamingExpander<Unit>::Room(std::size_t size) {
     if (outSize_ - used_ < size) Flush();
     return out_.get() + used_;
 }
 
-void StreamingExpander::Flush() {
+template <typename Unit>
+void BasicStreamingExpander<Unit>::Flush() {
     if (used_ == 0) return;
-    if (!failed_ && !sink_(std::string_view(out_.get(), used_))) failed_ = true;
+    if (!failed_ && !sink_(View(out_.get(), used_))) failed_ = true;
     used_ = 0;
 }
+
+template class BasicStreamingExpander<char>;
+template class BasicStreamingExpander<char16_t>;
 
 }  // namespace seedcraft

@@ -1,7 +1,7 @@
-// The variable scanner over UTF-8 text that arrives in pieces: the contents
-// of a file of any size go through with memory that does not grow with it.
-// Its output is, byte for byte, the UTF-8 encoding of what ExpandVariables
-// (with fileNameSafe false) gives for the decoded text.
+// The variable scanner over text that arrives in pieces, UTF-8 bytes or
+// UTF-16 units: the contents of a file of any size go through with memory
+// that does not grow with it. Its output is, unit for unit, the encoding of
+// what ExpandVariables (with fileNameSafe false) gives for the decoded text.
 #pragma once
 
 #include <cstddef>
@@ -22,12 +22,19 @@ namespace seedcraft {
 // The most bytes a "%" name can take in UTF-8 and still name a variable of
 // `environment`: a longer one is known not to resolve.
 std::size_t LongestVariableNameBytes(const EnvironmentMap& environment);
+// The same in UTF-16 units.
+std::size_t LongestVariableNameUnits(const EnvironmentMap& environment);
 
-class StreamingExpander {
+// `Unit`: char for UTF-8 text, char16_t for UTF-16 text in the machine's
+// own byte order. Sizes and offsets below count units.
+template <typename Unit>
+class BasicStreamingExpander {
 public:
+    using Text = std::basic_string<Unit>;
+    using View = std::basic_string_view<Unit>;
     // Takes the output, in pieces of up to the output buffer's size as a rule;
     // false when it could not be written.
-    using Sink = std::function<bool(std::string_view bytes)>;
+    using Sink = std::function<bool(View units)>;
     // Whether the text holds a "%" at this byte offset or later. Asked only
     // when a "%" opens a name too long for any variable that has not closed
     // within the bytes at hand: the whole-text rule is that such a name runs
@@ -38,22 +45,23 @@ public:
     static constexpr std::size_t kOutputBuffer = 262144;
     static constexpr std::size_t kSmallestOutputBuffer = 4096;
 
-    // `longestName`: no name of more bytes resolves (LongestVariableNameBytes
-    // for a resolver made from a snapshot). The resolver is asked once per
+    // `longestName`: no name of more units resolves (LongestVariableNameBytes
+    // or LongestVariableNameUnits for a resolver made from a snapshot). The resolver is asked once per
     // name: it must answer a name the same way throughout the text, as one
-    // made from a snapshot does. `outputBuffer`: the bytes gathered before
+    // made from a snapshot does. `outputBuffer`: the units gathered before
     // they go to the sink (at least kSmallestOutputBuffer), which a small
     // text needs no more of than its own size. `questions` is asked at every
     // question the text holds, as the whole-text engine asks it.
-    StreamingExpander(const Moment& moment, std::u16string_view parentFolderName,
-                      VariableResolver resolver, std::size_t longestName, PercentAhead percentAhead, Sink sink,
-                      std::size_t outputBuffer = kOutputBuffer, QuestionResolver questions = {});
-    StreamingExpander(const StreamingExpander&) = delete;
-    StreamingExpander& operator=(const StreamingExpander&) = delete;
+    BasicStreamingExpander(const Moment& moment, std::u16string_view parentFolderName, VariableResolver resolver,
+                           std::size_t longestName, PercentAhead percentAhead, Sink sink,
+                           std::size_t outputBuffer = kOutputBuffer, QuestionResolver questions = {});
+    BasicStreamingExpander(const BasicStreamingExpander&) = delete;
+    BasicStreamingExpander& operator=(const BasicStreamingExpander&) = delete;
 
-    // The next piece of the text, which must be well-formed UTF-8 as a whole
-    // (pieces may cut a character anywhere). False once a write has failed.
-    bool Feed(std::string_view bytes);
+    // The next piece of the text. UTF-8 must be well-formed as a whole
+    // (pieces may cut a character anywhere); UTF-16 may hold lone surrogates,
+    // which go through as they are. False once a write has failed.
+    bool Feed(View units);
     // The end of the text: what was held back for lack of lookahead goes out.
     // False when a write failed.
     bool Finish();
@@ -61,43 +69,45 @@ public:
 private:
     enum class Mode { Text, InLongName };
 
-    // A value the text may insert many times, made ready once: its UTF-8
-    // bytes, unless it starts with the low or ends with the high half of a
-    // surrogate pair, which may pair up with a neighbouring value; then its
-    // UTF-16 text.
+    // A value the text may insert many times, made ready once: its units in
+    // the text's encoding, unless, in UTF-8, it starts with the low or ends
+    // with the high half of a surrogate pair, which may pair up with a
+    // neighbouring value; then its UTF-16 text.
     struct Insertion {
         bool asBytes = true;
-        std::string bytes;
+        Text bytes;
         std::u16string text;
     };
     static Insertion Prepare(std::u16string value);
 
     // A "%" name met before, with what it resolved to.
     struct KnownName {
-        std::string name;
+        Text name;
         bool resolved = false;
         Insertion value;
     };
 
-    std::size_t Scan(const char* data, std::size_t size, std::uint64_t offset, bool final);
-    const KnownName& Resolve(std::string_view name);
+    std::size_t Scan(const Unit* data, std::size_t size, std::uint64_t offset, bool final);
+    const KnownName& Resolve(View name);
     // The "%" reference of `inner` (between the two "%") when it is a
     // question: true with the answer emitted or the question written out.
-    bool AnswerQuestion(std::string_view inner);
+    bool AnswerQuestion(View inner);
     const Insertion& TokenValue(std::size_t index);
-    std::size_t DateForm(std::string_view form);
+    std::size_t DateForm(View form);
 
     // Most pieces are a word between two variables or a value: short, with
     // room in the buffer and no surrogate held. Those are copied here.
-    void EmitBytes(const char* data, std::size_t size) {
-        if (size <= 16 && heldSurrogate_ == 0 && outSize_ - used_ >= 16) {
-            char* to = out_.get() + used_;
-            if (size >= 8) {
+    void EmitBytes(const Unit* data, std::size_t size) {
+        constexpr std::size_t kShort = 16 / sizeof(Unit);
+        if (size <= kShort && heldSurrogate_ == 0 && outSize_ - used_ >= kShort) {
+            Unit* to = out_.get() + used_;
+            constexpr std::size_t kHalf = kShort / 2, kQuarter = kShort / 4;
+            if (size >= kHalf) {
                 std::memcpy(to, data, 8);
-                std::memcpy(to + size - 8, data + size - 8, 8);
-            } else if (size >= 4) {
+                std::memcpy(to + size - kHalf, data + size - kHalf, 8);
+            } else if (size >= kQuarter) {
                 std::memcpy(to, data, 4);
-                std::memcpy(to + size - 4, data + size - 4, 4);
+                std::memcpy(to + size - kQuarter, data + size - kQuarter, 4);
             } else {
                 for (std::size_t i = 0; i < size; ++i) to[i] = data[i];
             }
@@ -106,7 +116,7 @@ private:
         }
         EmitAnyBytes(data, size);
     }
-    void EmitAnyBytes(const char* data, std::size_t size);
+    void EmitAnyBytes(const Unit* data, std::size_t size);
     void Emit(const Insertion& value) {
         if (value.asBytes) {
             EmitBytes(value.bytes.data(), value.bytes.size());
@@ -117,7 +127,7 @@ private:
     void EmitValue(std::u16string_view value);
     void EncodeValue(std::u16string_view value);
     void EmitHeldSurrogate();
-    char* Room(std::size_t size);
+    Unit* Room(std::size_t size);
     void Flush();
 
     Moment moment_;
@@ -133,12 +143,12 @@ private:
 
     Mode mode_ = Mode::Text;
     // The unscanned end of the last piece: a "$" or "%" that needs more text.
-    std::string held_;
-    // Bytes fed so far.
+    Text held_;
+    // Units fed so far.
     std::uint64_t fed_ = 0;
-    // A high surrogate that ended an inserted value: the next value may start
-    // with its low half, and the two then encode as one character, as they
-    // would in the whole expanded text.
+    // UTF-8 only: a high surrogate that ended an inserted value: the next
+    // value may start with its low half, and the two then encode as one
+    // character, as they would in the whole expanded text.
     char16_t heldSurrogate_ = 0;
     // The values of the "$" tokens, by their place in the table, made when
     // first needed.
@@ -152,9 +162,15 @@ private:
     std::size_t outSize_;
     // Runs at least this long go to the sink straight from the text.
     std::size_t directWrite_;
-    std::unique_ptr<char[]> out_;
+    std::unique_ptr<Unit[]> out_;
     std::size_t used_ = 0;
     bool failed_ = false;
 };
+
+extern template class BasicStreamingExpander<char>;
+extern template class BasicStreamingExpander<char16_t>;
+
+using StreamingExpander = BasicStreamingExpander<char>;
+using Utf16StreamingExpander = BasicStreamingExpander<char16_t>;
 
 }  // namespace seedcraft

@@ -38,7 +38,7 @@ void WriteWide(const std::string& name, const std::optional<std::wstring>& value
 
 }  // namespace
 
-void ScopedEnv::Set(const char* name, const char* value) {
+void ScopedEnv::Remember(const char* name) {
     const bool known = std::any_of(saved_.begin(), saved_.end(), [name](const Saved& s) { return s.name == name; });
     if (!known) {
         Saved saved{name, std::nullopt, std::nullopt};
@@ -49,6 +49,10 @@ void ScopedEnv::Set(const char* name, const char* value) {
 #endif
         saved_.push_back(std::move(saved));
     }
+}
+
+void ScopedEnv::Set(const char* name, const char* value) {
+    Remember(name);
 #ifdef _WIN32
     SetEnvironmentVariableA(name, value);
     _putenv_s(name, value != nullptr ? value : "");
@@ -58,6 +62,18 @@ void ScopedEnv::Set(const char* name, const char* value) {
     } else {
         unsetenv(name);
     }
+#endif
+}
+
+void ScopedEnv::SetUtf8(const char* name, const std::string& value) {
+#ifdef _WIN32
+    Remember(name);
+    std::wstring wide(value.size(), L'\0');
+    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, value.data(), static_cast<int>(value.size()),
+                                                             wide.data(), static_cast<int>(wide.size()))));
+    WriteWide(name, wide);
+#else
+    Set(name, value);
 #endif
 }
 

@@ -23,8 +23,12 @@ public:
     void Set(const char* name, const char* value);
     void Set(const char* name, const std::string& value) { Set(name, value.c_str()); }
     void Clear(const char* name) { Set(name, nullptr); }
+    // Text beyond the ANSI code page: natively its UTF-8 bytes, under Windows
+    // the same characters.
+    void SetUtf8(const char* name, const std::string& value);
 
 private:
+    void Remember(const char* name);
     // The value each name had first, in the system's own form (wide under
     // Windows), so that restoring never goes through a lossy conversion.
     struct Saved {

@@ -57,6 +57,7 @@ EntryFacts FactsOf(const EntryRecord& record) {
     facts.templatesPath = TextOf(record.templatesPath);
     facts.replaceFilenameVariables = (record.flags & kReplaceFilenameVariables) != 0;
     facts.hideStartingDigits = (record.flags & kHideStartingDigits) != 0;
+    facts.replaceUtf16ContentVariables = (record.flags & kReplaceUtf16ContentVariables) != 0;
     for (const RecordText* t = Begin(record.contentExtensions); t != End(record.contentExtensions); ++t) {
         facts.contentExtensions.push_back(TextOf(*t));
     }

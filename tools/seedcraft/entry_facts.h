@@ -36,6 +36,7 @@ struct EntryFacts {
     std::u16string templatesPath;
     bool replaceFilenameVariables = true;
     bool hideStartingDigits = true;
+    bool replaceUtf16ContentVariables = false;
     std::vector<std::u16string> contentExtensions;  // ".md", ...
     std::u16string linkName;                        // empty for none
     // Only with [MoreTemplates]: the label of the folder the entry comes

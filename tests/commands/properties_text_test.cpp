@@ -64,6 +64,18 @@ TEST(PropertiesText, ConfiguredEntryShowsEveryValue) {
               u"  UseTimestampsToIndicateOrdering = on");
 }
 
+// A line of its own only when on: the box of a setup without it keeps its
+// seven settings.
+TEST(PropertiesText, Utf16ContentsShownWhenOn) {
+    Settings s = Defaults();
+    s.ReplaceUtf16ContentVariables = true;
+    const std::u16string text = BuildPropertiesText(Entry(u"\\", u"T", s));
+    EXPECT_NE(text.find(u"  UseTimestampsToIndicateOrdering = off\n  ReplaceUtf16ContentVariables = on"),
+              std::u16string::npos);
+    s.ReplaceUtf16ContentVariables = false;
+    EXPECT_EQ(BuildPropertiesText(Entry(u"\\", u"T", s)).find(u"Utf16"), std::u16string::npos);
+}
+
 TEST(PropertiesText, UntraceableEntryShowsNotFound) {
     const Settings s = Defaults();
     const std::u16string text = BuildPropertiesText(Entry(u"\\Templates", u"", s));

@@ -101,6 +101,7 @@ protected:
         EXPECT_EQ(s.ShowLinkToTemplatesDir, u"");
         EXPECT_FALSE(s.SetTimestampsToCurrentTime);
         EXPECT_FALSE(s.UseTimestampsToIndicateOrdering);
+        EXPECT_FALSE(s.ReplaceUtf16ContentVariables);
     }
 
     test::ScopedEnv env_;
@@ -125,7 +126,8 @@ TEST_F(SettingsLoad, EveryKeyIsRead) {
         "ReplaceFilenameVariables=off\r\n"
         "HideStartingDigits=0\r\n"
         "[FileContents]\r\n"
-        "ReplaceContentVariables=txt, .MD;;  html ,.txt,.TXT\r\n");
+        "ReplaceContentVariables=txt, .MD;;  html ,.txt,.TXT\r\n"
+        "ReplaceUtf16ContentVariables=on\r\n");
     const Settings s = Load();
     EXPECT_EQ(s.ConfigFilePath, BesidePath());
     EXPECT_TRUE(s.ConfigFileExists);
@@ -136,6 +138,7 @@ TEST_F(SettingsLoad, EveryKeyIsRead) {
     EXPECT_FALSE(s.ReplaceFilenameVariables);
     EXPECT_FALSE(s.HideStartingDigits);
     EXPECT_EQ(Members(s.ReplaceContentVariables), (std::vector<std::u16string>{u".html", u".MD", u".txt"}));
+    EXPECT_TRUE(s.ReplaceUtf16ContentVariables);
 }
 
 TEST_F(SettingsLoad, HideStartingDigitsWords) {

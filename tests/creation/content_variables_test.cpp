@@ -9,6 +9,7 @@
 #include "creation_fixture.h"
 #include "support/child_process.h"
 #include "support/whole_text_expansion.h"
+#include "variables/expand.h"
 
 namespace seedcraft::creation_test {
 namespace {
@@ -241,6 +242,103 @@ TEST_F(ContentCopy, WriteThatFailsPartWayKeepsTheOldFile) {
     EXPECT_EQ(Listing(), (std::vector<std::string>{"out.txt", "template.txt"}));
 }
 #endif
+
+// UTF-16 text as file bytes in one order, written out unit by unit here.
+std::string Utf16Bytes(std::u16string_view units, bool bigEndian) {
+    std::string bytes;
+    for (const char16_t unit : units) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+class Utf16ContentCopy : public ContentCopy {
+protected:
+    CopyOutcome CopyUtf16(const std::string& bytes) {
+        CopyJob job = Job(Write("template.txt", bytes), Path("out.txt"));
+        job.expandUtf16 = true;
+        return Run(job);
+    }
+    // What the whole-text engine makes of the units, in the same order.
+    std::string Expected(std::u16string_view units, bool bigEndian) const {
+        return Utf16Bytes(ExpandVariables(units, MomentOf(*snapshot), u"Invoices", MakeVariableResolver(snapshot), false),
+                          bigEndian);
+    }
+};
+
+// Whatever falls on a chunk boundary, in either byte order: what the whole
+// text gives.
+TEST_F(Utf16ContentCopy, LargeTemplatesMatchTheWholeText) {
+    // 131,072 units a chunk; the mark is the first of them.
+    const std::u16string chunk(131071, u'a');
+    const std::u16string far(200000, u'x');
+    const std::u16string cases[] = {
+        u"\uFEFF" + chunk.substr(1) + u"%USERNAME%|$YYYY|%LONG%",
+        u"\uFEFF" + chunk.substr(3) + u"%USERNAME%|$PARENT_FOLDER_NAME\r\n",
+        u"\uFEFF" + chunk + u"\U0001F600\u20AC $[YYYY-MM-DD +1d]",
+        u"\uFEFF" + chunk.substr(1) + u"\U0001F600%ODD%",
+        u"\uFEFF%" + far + u"%USERNAME% $YYYY",
+        u"\uFEFF%" + far + u" $YYYY %USERNAME",
+        u"\uFEFF100% of " + far + u" and $DD " + far + u" then 50% and %USERNAME%",
+        u"\uFEFF",
+        u"\uFEFF\uFEFF a second mark is text",
+    };
+    for (const bool bigEndian : {false, true}) {
+        for (const std::u16string& units : cases) {
+            const std::string bytes = Utf16Bytes(units, bigEndian);
+            ASSERT_EQ(CopyUtf16(bytes), CopyOutcome::Done) << bigEndian << " " << units.size();
+            EXPECT_TRUE(Read("out.txt") == Expected(units, bigEndian)) << bigEndian << " " << units.size();
+        }
+    }
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"out.txt", "template.txt"}));
+}
+
+// Not well-formed UTF-16, anywhere: declined, so that the bytes are copied as
+// they are, and nothing is left behind.
+TEST_F(Utf16ContentCopy, DeclinesMalformedUtf16AndLeavesNothing) {
+    const std::u16string chunk(131071, u'a');
+    const std::string lone = Utf16Bytes(u"\uFEFFab\xDE00" u"cd", false);
+    const std::string cases[] = {
+        lone,                                                              // a lone low surrogate
+        Utf16Bytes(u"\uFEFFab\xD83D" u"c", true),                              // a high one without its low
+        Utf16Bytes(u"\uFEFF%USERNAME%\xD83D", false),                      // a high one at the very end
+        Utf16Bytes(u"\uFEFF%USERNAME%", false) + "x",                      // an odd byte at the end
+        Utf16Bytes(u"\uFEFF" + chunk + u"\xD83D%USERNAME%", false),         // a pair broken across chunks
+        Utf16Bytes(u"\uFEFF" + chunk + chunk + u"%USERNAME%\xDC00", true),  // in the third chunk
+        std::string("\xFF\xFE\0\0a\0\0\0", 8),                              // UTF-32's mark: not UTF-16
+    };
+    for (const std::string& in : cases) {
+        dir.Write("out.txt", "previous");
+        EXPECT_EQ(CopyUtf16(in), CopyOutcome::NotUtf8) << in.size();
+        EXPECT_EQ(Read("out.txt"), "previous") << in.size();
+        EXPECT_EQ(Listing(), (std::vector<std::string>{"out.txt", "template.txt"})) << in.size();
+    }
+    // Without the setting, UTF-16 is not text to the content path at all.
+    EXPECT_EQ(Copy(Utf16Bytes(u"\uFEFF%USERNAME%", false)), CopyOutcome::NotUtf8);
+}
+
+TEST_F(Utf16ContentCopy, ReportsEachChunkAndStopsWhenAborted) {
+    std::u16string text = u"\uFEFF";
+    while (text.size() < 300000) text += u"Dear %USERNAME%, on $DD.$MM.$YYYY \u20AC\r\n";
+    text.resize(300000);
+    const std::u16string source = Write("template.txt", Utf16Bytes(text, true));
+    CopyJob job = Job(source, Path("out.txt"));
+    job.expandUtf16 = true;
+    const std::vector<int> all{43, 87, 100, 100};  // 262,144 bytes a chunk of 600,000
+    ASSERT_EQ(Run(job), CopyOutcome::Done);
+    EXPECT_EQ(progress.percents, all);
+    for (std::size_t abortAt = 0; abortAt < 3; ++abortAt) {
+        dir.Write("out.txt", "previous");
+        progress.percents.clear();
+        progress.abortWhen = [this, abortAt](int) { return progress.percents.size() == abortAt + 1; };
+        EXPECT_EQ(Run(job), CopyOutcome::Aborted) << abortAt;
+        EXPECT_EQ(progress.percents, std::vector<int>(all.begin(), all.begin() + abortAt + 1)) << abortAt;
+        EXPECT_EQ(Read("out.txt"), "previous") << abortAt;
+        EXPECT_EQ(Listing(), (std::vector<std::string>{"out.txt", "template.txt"})) << abortAt;
+    }
+}
 
 // The decision between the two paths and the progress around them.
 class CreateFrom : public CopyTest {

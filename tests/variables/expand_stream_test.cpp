@@ -65,6 +65,34 @@ Streamed ExpandInPieces(std::string_view bytes, const std::vector<std::size_t>& 
     return result;
 }
 
+// The engine over UTF-16 units, fed in pieces of the given sizes (in units).
+std::u16string ExpandUnitsInPieces(std::u16string_view units, const std::vector<std::size_t>& sizes,
+                                   const SnapshotRef& snapshot, std::u16string_view parent,
+                                   std::size_t outputBuffer = Utf16StreamingExpander::kOutputBuffer,
+                                   const QuestionResolver& questions = {}) {
+    std::u16string output;
+    Utf16StreamingExpander expander(
+        MomentOf(*snapshot), parent, MakeVariableResolver(snapshot), LongestVariableNameUnits(*snapshot->environment),
+        [units](std::uint64_t offset) { return offset < units.size() && units.find(u'%', offset) != units.npos; },
+        [&output](std::u16string_view piece) {
+            output.append(piece);
+            return true;
+        },
+        outputBuffer, questions);
+    for (std::size_t at = 0, turn = 0; at < units.size(); ++turn) {
+        const std::size_t size = std::min(sizes[turn % sizes.size()], units.size() - at);
+        EXPECT_TRUE(expander.Feed(units.substr(at, size)));
+        at += size;
+    }
+    EXPECT_TRUE(expander.Finish());
+    return output;
+}
+
+std::u16string ExpandWholeUnits(std::u16string_view units, const SnapshotRef& snapshot, std::u16string_view parent,
+                                const QuestionResolver& questions = {}) {
+    return ExpandVariables(units, MomentOf(*snapshot), parent, MakeVariableResolver(snapshot), false, questions);
+}
+
 // Where two outputs part, with a little of each around it; outputs can be
 // too long to print whole.
 std::string Difference(const std::string& got, const std::string& expected) {
@@ -82,6 +110,8 @@ const std::vector<std::vector<std::size_t>> kPieceSizes = {
 
 class ExpandStream : public ::testing::Test {
 protected:
+    // Both engines, the one over UTF-8 bytes and the one over UTF-16 units,
+    // each in every way of cutting the text.
     void ExpectSameAsWhole(const std::string& text, std::u16string_view parent = u"Invoices",
                            const QuestionResolver& questions = {}) {
         const std::optional<std::string> whole = test::ExpandWholeText(text, snapshot, parent, questions);
@@ -92,6 +122,21 @@ protected:
             if (got != *whole) {
                 ADD_FAILURE() << "pieces of " << sizes[0] << " (" << sizes.size() << " sizes) for \""
                               << text.substr(0, 80) << "\": " << Difference(got, *whole);
+            }
+        }
+        ExpectSameUnitsAsWhole(*platform::Utf8ToWideStrict(text), parent, questions);
+    }
+
+    void ExpectSameUnitsAsWhole(const std::u16string& units, std::u16string_view parent = u"Invoices",
+                                const QuestionResolver& questions = {}) {
+        const std::u16string whole = ExpandWholeUnits(units, snapshot, parent, questions);
+        for (const std::vector<std::size_t>& sizes : kPieceSizes) {
+            const std::u16string got =
+                ExpandUnitsInPieces(units, sizes, snapshot, parent, Utf16StreamingExpander::kOutputBuffer, questions);
+            if (got != whole) {
+                ADD_FAILURE() << "UTF-16 pieces of " << sizes[0] << " (" << sizes.size() << " sizes) for \""
+                              << platform::WideToUtf8(units.substr(0, 80))
+                              << "\": " << Difference(platform::WideToUtf8(got), platform::WideToUtf8(whole));
             }
         }
     }
@@ -142,6 +187,21 @@ TEST_F(ExpandStream, SameBytesAsTheWholeText) {
     ExpectSameAsWhole("$PARENT_FOLDER_NAME$YYYY", u"\xDE00odd\xD83D");
 }
 
+// UTF-16 text can hold what UTF-8 cannot: lone halves of pairs, which go
+// through as they are, next to values that hold the other half.
+TEST_F(ExpandStream, Utf16TextWithLoneSurrogates) {
+    const std::u16string cases[] = {
+        u"\xD83D",
+        u"\xDE00%USERNAME%\xD83D",
+        u"%HI%\xDE00 \xD83D%LO% %\xD83D% %\xDE00USERNAME%",
+        u"$\xD83D\xDE00 $[YYYY \xD83D] %?Q=\xDE00% $PARENT_FOLDER_NAME\xDE00",
+    };
+    for (const std::u16string& units : cases) {
+        ExpectSameUnitsAsWhole(units);
+        ExpectSameUnitsAsWhole(units, u"\xDE00", AnswerWithDefaultsOrLabels);
+    }
+}
+
 // A date form is decided wherever a piece ends: before its "$", inside it,
 // between its "]" and what follows.
 TEST_F(ExpandStream, DateFormsCutAnywhere) {
@@ -167,6 +227,12 @@ TEST_F(ExpandStream, DateFormsCutAnywhere) {
         for (std::size_t cut = 1; cut < text.size(); ++cut) {
             const std::string got = ExpandInPieces(text, {cut, text.size()}, snapshot, u"Invoices").output;
             EXPECT_EQ(got, *whole) << "cut at " << cut << " of \"" << text << "\"";
+        }
+        const std::u16string units = *platform::Utf8ToWideStrict(text);
+        const std::u16string wholeUnits = ExpandWholeUnits(units, snapshot, u"Invoices");
+        for (std::size_t cut = 1; cut < units.size(); ++cut) {
+            EXPECT_EQ(ExpandUnitsInPieces(units, {cut, units.size()}, snapshot, u"Invoices"), wholeUnits)
+                << "UTF-16 cut at " << cut << " of \"" << text << "\"";
         }
         ExpectSameAsWhole(text);
     }
@@ -236,6 +302,9 @@ TEST_F(ExpandStream, RandomTextsInRandomPieces) {
         ASSERT_TRUE(whole);
         const std::string got = ExpandInPieces(text, sizes, snapshot, parent).output;
         ASSERT_EQ(got == *whole, true) << "round " << round << ": " << Difference(got, *whole);
+        const std::u16string units = *platform::Utf8ToWideStrict(text);
+        const std::u16string gotUnits = ExpandUnitsInPieces(units, sizes, snapshot, parent);
+        ASSERT_EQ(gotUnits == ExpandWholeUnits(units, snapshot, parent), true) << "UTF-16 round " << round;
     }
 }
 
@@ -265,10 +334,14 @@ TEST_F(ExpandStream, ASmallOutputBufferGivesTheSameBytes) {
     }();
     for (const std::string* input : {&mixed, &sparse}) {
         const std::string expected = *test::ExpandWholeText(*input, snapshot, u"");
+        const std::u16string units = *platform::Utf8ToWideStrict(*input);
+        const std::u16string expectedUnits = ExpandWholeUnits(units, snapshot, u"");
         for (const std::size_t buffer : {std::size_t{1}, StreamingExpander::kSmallestOutputBuffer, std::size_t{4097}}) {
             for (const std::vector<std::size_t>& sizes : kPieceSizes) {
                 const Streamed got = ExpandInPieces(*input, sizes, snapshot, u"", buffer);
                 ASSERT_EQ(got.output == expected, true) << "buffer " << buffer << ": " << Difference(got.output, expected);
+                ASSERT_EQ(ExpandUnitsInPieces(units, sizes, snapshot, u"", buffer) == expectedUnits, true)
+                    << "UTF-16, buffer " << buffer;
             }
         }
     }
@@ -287,9 +360,11 @@ TEST_F(ExpandStream, AFailedWriteStopsIt) {
     EXPECT_EQ(writes, 2);
 }
 
-TEST(LongestVariableNameBytes, CountsUtf8Bytes) {
+TEST(LongestVariableName, CountsUtf8BytesOrUtf16Units) {
     EXPECT_EQ(LongestVariableNameBytes({}), 0u);
-    EXPECT_EQ(LongestVariableNameBytes({{u"PATH", u"x"}, {u"\u00c9T\u00c9", u"y"}, {u"\U0001F600", u"z"}}), 5u);
+    const EnvironmentMap names{{u"PATH", u"x"}, {u"\u00c9T\u00c9", u"y"}, {u"\U0001F600", u"z"}};
+    EXPECT_EQ(LongestVariableNameBytes(names), 5u);
+    EXPECT_EQ(LongestVariableNameUnits(names), 4u);
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ std::u16string FromFsPath(const std::filesystem::path& path);
 // ---- Console -------------------------------------------------------------
 
 bool StderrIsTerminal();
+bool StdoutIsTerminal();
 bool StdinIsTerminal();
 
 // One line typed on standard input, without its line end; nothing once the

@@ -166,7 +166,7 @@ public:
                 for (Finding& finding : LintReadable(entry)) Problem(std::move(finding));
             }
             if (contents) {
-                for (Finding& finding : LintContent(entry.path)) Problem(std::move(finding));
+                for (Finding& finding : LintContent(entry.path, root_.replaceUtf16ContentVariables)) Problem(std::move(finding));
             }
             if (!questions.empty()) questions_.push_back(ToUtf8(entry.path) + ": asks " + DescribeQuestions(questions));
         }

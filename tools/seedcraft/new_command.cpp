@@ -21,6 +21,7 @@
 #include "platform/program.h"
 #include "progress_bar.h"
 #include "template_questions.h"
+#include "terminal_text.h"
 
 namespace seedcraft {
 
@@ -45,6 +46,8 @@ struct StreamSink {
     // kHoldAtMost, when a second stream shows them instead.
     bool hold = false;
     std::string held;
+    // Printed for a person at a terminal: UTF-16 shows as its text.
+    std::optional<TerminalText> terminal;
 };
 
 // A preview of a text this long is streamed twice rather than held.
@@ -66,7 +69,12 @@ int SC_CALL TakeStreamed(void* context, const char* bytes, int count) {
         }
     }
     if (!sink->print) return FS_FILE_OK;
-    Out(std::string_view(bytes, static_cast<std::size_t>(count)));
+    const std::string_view piece(bytes, static_cast<std::size_t>(count));
+    if (sink->terminal) {
+        Out(std::string_view(sink->terminal->Feed(piece)));
+    } else {
+        Out(piece);
+    }
     // A full disk or a closed pipe behind standard output ends the stream;
     // the failed write's reason is still the thread's last error.
     return std::ferror(stdout) != 0 ? FS_FILE_WRITEERROR : FS_FILE_OK;
@@ -129,26 +137,47 @@ int Preview(const PluginExports& plugin, const std::u16string& virtualPath, cons
     std::string text = "Would create " + ToUtf8(target) + "\nfrom ";
     text += facts && facts->templateSource ? "the template " + Quoted(*facts->templateSource)
                                            : std::string("its template");
-    if (streamed.text == 0) {
-        const bool listed = facts && facts->expandsContents;
+    const bool listed = facts && facts->expandsContents;
+    const bool utf16 = streamed.text == kStreamUtf16LittleEndian || streamed.text == kStreamUtf16BigEndian;
+    if (streamed.text == kStreamNotText) {
         text += ", copied byte for byte (" + std::to_string(counted.bytes) + " bytes)";
         if (listed) text += ": its type is in ReplaceContentVariables, but it is not UTF-8 text";
         Out(text + "\n");
         return kExitSuccess;
     }
-    Out(text + (streamed.expanded != 0 ? ", with its variables expanded:\n" : ", copied byte for byte:\n"));
+    if (streamed.expanded != 0) {
+        text += utf16 ? ", with its variables expanded (UTF-16, shown decoded):\n" : ", with its variables expanded:\n";
+    } else if (utf16 && listed) {
+        text += ", copied byte for byte: it is UTF-16, whose variables are expanded only with "
+                "ReplaceUtf16ContentVariables on (shown decoded):\n";
+    } else {
+        text += utf16 ? ", copied byte for byte (UTF-16, shown decoded):\n" : ", copied byte for byte:\n";
+    }
+    Out(text);
     // Still held: the whole text is at hand.
+    std::string shownText;
     if (counted.hold) {
-        Out(std::string_view(counted.held));
+        shownText = utf16 ? Utf16ForTerminal(counted.held, streamed.text == kStreamUtf16BigEndian
+                                                               ? TextEncoding::Utf16BigEndian
+                                                               : TextEncoding::Utf16LittleEndian)
+                          : std::move(counted.held);
+        Out(std::string_view(shownText));
     } else {
         StreamSink shown;
         shown.print = true;
+        if (utf16) shown.terminal.emplace();
         const PluginAnswer again = Stream(plugin, virtualPath, shown);
         if (again.result == FS_FILE_USERABORT) return Interrupted(Destination::Preview, target, false);
         if (again.result != FS_FILE_OK) return ReportNewFailure(plugin, virtualPath, u"", again);
+        if (shown.terminal) {
+            shownText = shown.terminal->Finish();
+            Out(std::string_view(shownText));
+            if (shownText.empty()) shownText = "\n";  // what ended the text was shown already
+        }
     }
     // The text ends its own line, whatever its last character.
-    if (counted.last != '\n') Out(std::string_view("\n"));
+    const char last = utf16 ? (shownText.empty() ? '\n' : shownText.back()) : counted.last;
+    if (last != '\n') Out(std::string_view("\n"));
     if (std::ferror(stdout) != 0) {
         // The failed write's reason is still the thread's last error.
         const platform::FileError cause = platform::FileErrorFromSystem(platform::GetLastErrorCode());
@@ -208,7 +237,10 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
         platform::UseBinaryStdout();
         StreamSink printed;
         printed.print = true;
+        // Into a file or a pipe the bytes go as the copy writes them.
+        if (platform::StdoutIsTerminal()) printed.terminal.emplace();
         const PluginAnswer streamed = Stream(plugin, entry.virtualPath, printed);
+        if (printed.terminal) Out(std::string_view(printed.terminal->Finish()));
         if (const std::optional<int> stopped = ReportQuestions(answers, streamed.result)) return *stopped;
         if (streamed.result == FS_FILE_USERABORT) return Interrupted(Destination::StandardOutput, u"", false);
         if (streamed.result != FS_FILE_OK) {

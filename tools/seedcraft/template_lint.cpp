@@ -1,5 +1,6 @@
 #include "template_lint.h"
 
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -7,9 +8,11 @@
 
 #include "console.h"
 #include "platform/ascii_case.h"
+#include "platform/common/utf16.h"
 #include "platform/common/utf8.h"
 #include "platform/program.h"
 #include "tree/display_names.h"
+#include "variables/text_encoding.h"
 #include "variables/token_scan.h"
 
 namespace seedcraft {
@@ -130,7 +133,80 @@ Findings LintReadable(const ListedTemplate& entry) {
     return {{entry.path, 0, "cannot be read" + why + ", so no file can be created from it"}};
 }
 
-Findings LintContent(const std::u16string& path) {
+namespace {
+
+// Lines begun in `units`, CR LF counted once, as the token scanner counts them.
+void CountLines(std::u16string_view units, int& line, bool& afterCarriageReturn) {
+    for (const char16_t c : units) {
+        if (c == u'\r' || (c == u'\n' && !afterCarriageReturn)) ++line;
+        afterCarriageReturn = c == u'\r';
+    }
+}
+
+// UTF-16 after its mark, read as the content path reads it: where it stops
+// being well-formed, or else, when it is expanded, what its text holds that
+// surprises.
+Findings LintUtf16(const std::u16string& path, std::ifstream& in, bool bigEndian, bool expanded) {
+    const std::string setting = "ReplaceUtf16ContentVariables";
+    const auto malformed = [&](int line) {
+        return Findings{{path, line,
+                         expanded ? "not UTF-16 from this line on (half of a surrogate pair alone, or half a unit at "
+                                    "the end), so the text is copied unchanged: its variables are not expanded"
+                                  : "the text is UTF-16 but not well-formed from this line on, so it is copied "
+                                    "unchanged even with " + setting + " on"}};
+    };
+    std::vector<DollarSurprise> surprises;
+    TokenScanner<char16_t> scanner;
+    scanner.onSurprise = [&](const DollarSurprise& surprise) { surprises.push_back(surprise); };
+    std::vector<char> chunk(1 << 20);
+    std::string carry;
+    std::u16string units;
+    int line = 1;
+    bool afterCarriageReturn = false;
+    bool mark = true;
+    for (;;) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        const std::size_t got = static_cast<std::size_t>(in.gcount());
+        const bool last = got < chunk.size();
+        carry.append(chunk.data(), got);
+        units.resize(carry.size() / 2);
+        std::memcpy(units.data(), carry.data(), units.size() * 2);
+        if (platform::utf16::NeedsSwap(bigEndian)) platform::utf16::SwapBytes(units.data(), units.size());
+        carry.erase(0, units.size() * 2);
+        std::u16string_view ready(units);
+        if (mark) {
+            ready.remove_prefix(1);
+            mark = false;
+        }
+        // A high half that ends the chunk waits for its partner.
+        if (!last && !ready.empty() && platform::IsHighSurrogate(ready.back())) {
+            carry.insert(0, reinterpret_cast<const char*>(&units.back()), 2);
+            if (platform::utf16::NeedsSwap(bigEndian)) std::swap(carry[0], carry[1]);
+            ready.remove_suffix(1);
+        }
+        const std::size_t lone = platform::utf16::FirstLoneSurrogate(ready);
+        const bool endsBadly = last && (!carry.empty() || (!ready.empty() && platform::IsHighSurrogate(ready.back())));
+        if (lone != ready.size() || endsBadly) {
+            CountLines(ready.substr(0, lone), line, afterCarriageReturn);
+            return malformed(line);
+        }
+        CountLines(ready, line, afterCarriageReturn);
+        if (expanded) scanner.Feed(ready);
+        if (last) break;
+    }
+    if (!expanded) {
+        return {{path, 0, "the text is UTF-16 and is copied unchanged: its variables are not expanded; with " + setting +
+                              "=on in [FileContents] they would be, and the file kept in UTF-16 (or save it as UTF-8)"}};
+    }
+    scanner.Finish();
+    Findings findings;
+    for (const DollarSurprise& surprise : surprises) findings.push_back({path, surprise.line, Describe(surprise)});
+    return findings;
+}
+
+}  // namespace
+
+Findings LintContent(const std::u16string& path, bool utf16) {
     std::ifstream in(platform::ToFsPath(path), std::ios::binary);
     if (!in) return {};
     const std::string copied = " is copied unchanged: its variables are not expanded; save it as UTF-8";
@@ -152,8 +228,14 @@ Findings LintContent(const std::u16string& path) {
         if (first) {
             first = false;
             const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-            if (bytes.size() >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF))) {
-                return {{path, 0, "the text is UTF-16 and" + copied}};
+            if (const TextEncoding encoding = DetectTextEncoding(std::string_view(bytes).substr(0, kEncodingProbe), true);
+                IsUtf16(encoding)) {
+                in.clear();
+                in.seekg(0);
+                return LintUtf16(path, in, encoding == TextEncoding::Utf16BigEndian, utf16);
+            }
+            if (bytes.size() >= 4 && byte(0) == 0xFF && byte(1) == 0xFE && byte(2) == 0 && byte(3) == 0) {
+                return {{path, 0, "the text is UTF-32 and" + copied + " or UTF-16"}};
             }
             if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) bytes.erase(0, 3);
         }

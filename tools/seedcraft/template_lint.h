@@ -38,9 +38,12 @@ Findings LintCollisions(const std::vector<ListedTemplate>& folder, const NameRul
 // A file template the plug-in cannot open, so that no file can be made from it.
 Findings LintReadable(const ListedTemplate& entry);
 
-// A content template's text: not UTF-8 (then it is copied unchanged), or a
-// token running into a word. Nothing when it cannot be read (LintReadable says so).
-Findings LintContent(const std::u16string& path);
+// A content template's text: not text in its encoding (then it is copied
+// unchanged), or a token running into a word. `utf16`: ReplaceUtf16ContentVariables,
+// under which UTF-16 with its mark is text too; without it such a template
+// is told to be one the setting would expand. Nothing when it cannot be read
+// (LintReadable says so).
+Findings LintContent(const std::u16string& path, bool utf16 = false);
 
 // The longest file name the file system takes: 255 UTF-16 units on Windows,
 // 255 bytes of UTF-8 natively. The length of `name` in those units.

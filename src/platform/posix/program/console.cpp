@@ -28,6 +28,7 @@ void OnInterrupt(int) {
 }  // namespace
 
 bool StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
 void UseUtf8Console() {}
 

@@ -23,6 +23,7 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 }  // namespace
 
 bool StderrIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
+bool StdoutIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
 
 void UseUtf8Console() { SetConsoleOutputCP(CP_UTF8); }
 

@@ -882,6 +882,6 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "small") SmallContentCopies(scratch, rounds);
     if (only.empty() || only == "small") DurableReplace(scratch, rounds);
     if (only.empty() || only == "listing") Listing(scratch, rounds);
-    if (only.empty()) ExpandAndSettings(scratch, rounds);
+    if (only.empty() || only == "expand") ExpandAndSettings(scratch, rounds);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "platform/surrogates.h"
@@ -50,9 +51,9 @@ std::u16string Wide(std::string_view bytes) {
     return AllAscii(bytes) ? std::u16string(bytes.begin(), bytes.end()) : platform::Utf8ToWideLenient(bytes);
 }
 
-std::size_t NextSign(const char* data, std::size_t i, std::size_t size) { return byte_scan::NextSign(data, i, size); }
-std::size_t NextSign(const char16_t* data, std::size_t i, std::size_t size) {
-    return byte_scan::NextSign16(data, i, size);
+template <typename Unit>
+bool IsSignUnit(Unit unit) {
+    return (static_cast<std::make_unsigned_t<Unit>>(unit) | 1u) == 0x25u;
 }
 const char* FindPercent(const char* data, std::size_t size) {
     return static_cast<const char*>(std::memchr(data, '%', size));
@@ -183,9 +184,7 @@ std::size_t BasicStreamingExpander<Unit>::Scan(const Unit* data, std::size_t siz
         mode_ = Mode::Text;
     }
     while (i < size) {
-        const std::size_t sign = NextSign(data, i, size);
-        EmitBytes(data + i, sign - i);
-        i = sign;
+        i += CopyText(data + i, size - i);
         if (i == size) break;
 
         if (data[i] == '$') {
@@ -259,6 +258,23 @@ std::size_t BasicStreamingExpander<Unit>::Scan(const Unit* data, std::size_t siz
         ++i;
     }
     return size;
+}
+
+// Text up to the next sign goes into the output as it is scanned: read once,
+// written once, into a buffer that stays in the cache.
+template <typename Unit>
+std::size_t BasicStreamingExpander<Unit>::CopyText(const Unit* data, std::size_t size) {
+    // Nothing between two values: halves of a pair that they end and start still meet.
+    if (size == 0 || IsSignUnit(data[0])) return 0;
+    EmitHeldSurrogate();
+    std::size_t done = 0;
+    for (;;) {
+        const std::size_t copied = byte_scan::CopyToSign(data + done, size - done, out_.get() + used_, outSize_ - used_);
+        used_ += copied;
+        done += copied;
+        if (done == size || IsSignUnit(data[done])) return done;
+        Flush();
+    }
 }
 
 template <typename Unit>

@@ -88,6 +88,7 @@ private:
     };
 
     std::size_t Scan(const Unit* data, std::size_t size, std::uint64_t offset, bool final);
+    std::size_t CopyText(const Unit* data, std::size_t size);
     const KnownName& Resolve(View name);
     // The "%" reference of `inner` (between the two "%") when it is a
     // question: true with the answer emitted or the question written out.

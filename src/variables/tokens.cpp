@@ -113,27 +113,50 @@ const DollarToken* Find(std::basic_string_view<Char> rest) {
     return Find(rest, kDollarTokens, kFirstLetter);
 }
 
-// Every token as the four bytes that start a text beginning with it, and the
-// bits of those bytes that it fixes: four bytes of UTF-8 test each token
-// with one comparison.
-struct TokenWords {
-    std::uint32_t word[kDollarTokenCount] = {};
-    std::uint32_t mask[kDollarTokenCount] = {};
-    constexpr TokenWords() {
+// Every token is one letter written one to four times, and the table tries
+// the longer ones first: the token a text begins with is the longest of that
+// letter's that the run of it at the start covers. The token for each letter
+// and each run of one to four, so that four bytes decide with one lookup.
+struct RunIndex {
+    signed char token[128][5] = {};
+    bool valid = true;
+    constexpr RunIndex() {
+        for (auto& runs : token) {
+            for (signed char& t : runs) t = -1;
+        }
         for (std::size_t i = 0; i < kDollarTokenCount; ++i) {
             const std::string_view text = kDollarTokens[i].text;
-            for (std::size_t k = 0; k < text.size(); ++k) {
-                word[i] |= static_cast<std::uint32_t>(static_cast<unsigned char>(text[k])) << (8 * k);
-                mask[i] |= 0xFFu << (8 * k);
+            for (const char c : text) valid = valid && c == text[0];
+            valid = valid && text.size() <= 4 && static_cast<unsigned char>(text[0]) < 128;
+        }
+        for (std::size_t letter = 0; letter < 128; ++letter) {
+            for (std::size_t run = 1; run <= 4; ++run) {
+                for (std::size_t i = 0; i < kDollarTokenCount && token[letter][run] < 0; ++i) {
+                    const std::string_view text = kDollarTokens[i].text;
+                    if (static_cast<unsigned char>(text[0]) == letter && text.size() <= run) {
+                        token[letter][run] = static_cast<signed char>(i);
+                    }
+                }
             }
         }
     }
 };
-constexpr TokenWords kTokenWords;
+constexpr RunIndex kRunIndex;
+static_assert(kRunIndex.valid, "the run lookup takes tokens of one letter, at most four times");
 
 }  // namespace
 
-const DollarToken* FindDollarToken(std::u16string_view rest) { return Find(rest); }
+const DollarToken* FindDollarToken(std::u16string_view rest) {
+    if (rest.size() < 4) return Find(rest);
+    const char16_t first = rest[0];
+    if (first >= 128) return nullptr;
+    std::uint64_t word;
+    std::memcpy(&word, rest.data(), sizeof word);
+    const std::uint64_t differ = word ^ (first * 0x0001000100010001ull);
+    const int run = differ == 0 ? 4 : std::countr_zero(differ) / 16;
+    const int token = kRunIndex.token[first][run];
+    return token < 0 ? nullptr : &kDollarTokens[token];
+}
 
 const DollarToken* FindDateField(std::u16string_view rest) {
     if (const DollarToken* token = Find(rest)) return token;
@@ -147,15 +170,15 @@ std::string DescribeToken(const DollarToken& token) {
 const DollarToken* FindDollarToken(std::string_view rest) {
     static_assert(std::endian::native == std::endian::little);
     if (rest.size() < sizeof(std::uint32_t)) return Find(rest);
-    std::uint32_t word;
-    std::memcpy(&word, rest.data(), sizeof word);
     const unsigned char first = static_cast<unsigned char>(rest[0]);
     if (first >= 128) return nullptr;
-    for (std::size_t i = kFirstLetter.start[first];
-         i < kDollarTokenCount && static_cast<unsigned char>(kDollarTokens[i].text[0]) == first; ++i) {
-        if ((word & kTokenWords.mask[i]) == kTokenWords.word[i]) return &kDollarTokens[i];
-    }
-    return nullptr;
+    std::uint32_t word;
+    std::memcpy(&word, rest.data(), sizeof word);
+    // The bytes equal to the first, counted from the start (four when all are).
+    const std::uint32_t differ = word ^ (first * 0x01010101u);
+    const int run = differ == 0 ? 4 : std::countr_zero(differ) / 8;
+    const int token = kRunIndex.token[first][run];
+    return token < 0 ? nullptr : &kDollarTokens[token];
 }
 
 std::size_t FormatTokenNumber(const DollarToken& token, const platform::LocalTime& time, char (&digits)[kTokenDigits]) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -78,10 +80,31 @@ struct DollarWord {
     const DollarToken* token = nullptr;
 };
 
+// Whether `rest` begins with PARENT_FOLDER_NAME: in UTF-8 three loads and
+// three comparisons, since the word is common in some texts.
+template <typename Char>
+bool StartsWithParentFolderName(std::basic_string_view<Char> rest) {
+    if constexpr (sizeof(Char) == 1) {
+        static_assert(kParentFolderName.size() == 18);
+        if (rest.size() < 18) return false;
+        std::uint64_t a, b, wantA, wantB;
+        std::uint16_t c, wantC;
+        std::memcpy(&a, rest.data(), 8);
+        std::memcpy(&b, rest.data() + 8, 8);
+        std::memcpy(&c, rest.data() + 16, 2);
+        std::memcpy(&wantA, kParentFolderName.data(), 8);
+        std::memcpy(&wantB, kParentFolderName.data() + 8, 8);
+        std::memcpy(&wantC, kParentFolderName.data() + 16, 2);
+        return ((a ^ wantA) | (b ^ wantB) | static_cast<std::uint64_t>(c ^ wantC)) == 0;
+    } else {
+        return StartsWithAscii(rest, kParentFolderName);
+    }
+}
+
 template <typename Char>
 DollarWord ReadDollarWord(std::basic_string_view<Char> rest) {
     if (rest.empty()) return {};
-    if (rest[0] == static_cast<Char>(kParentFolderName[0]) && StartsWithAscii(rest, kParentFolderName)) {
+    if (rest[0] == static_cast<Char>(kParentFolderName[0]) && StartsWithParentFolderName(rest)) {
         return {DollarWordKind::ParentFolderName, kParentFolderName.size(), nullptr};
     }
     if (const DollarToken* token = FindDollarToken(rest)) return {DollarWordKind::Token, token->text.size(), token};

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <random>
 #include <string>
+
+#include "platform/common/utf8.h"
+#include "platform/platform.h"
 
 using namespace seedcraft;
 
@@ -79,9 +83,74 @@ TEST(ByteScan, BothWaysAgreeWithAByteByByteReading) {
             }
         }
     }
-#if defined(__SSE2__)
-    EXPECT_TRUE(byte_scan::UsesVectors()) << "this build has SSE2: the vector way must be the one in use";
+#if defined(__x86_64__)
+    EXPECT_TRUE(byte_scan::UsesVectors()) << "every x86-64 processor has SSE2: the vector way must be the one in use";
 #endif
+}
+
+// The scans over UTF-16 units and the copy up to a sign, against a unit by
+// unit reading, at every start, length and room.
+TEST(ByteScan, UnitsAndCopiesAgreeWithAUnitByUnitReading) {
+    std::mt19937 random(20270104);
+    const std::u16string rare = u"$%\x2425\x2524\xA5\x0125\xD83D\xDE00";
+    const std::string rareBytes = "$%\xA4\xA5\x80\xC3";
+    for (const int rate : {2, 7, 40}) {
+        std::u16string units(100, u'a');
+        for (char16_t& c : units) {
+            if (random() % rate == 0) c = rare[random() % rare.size()];
+        }
+        std::string bytes(100, 'a');
+        for (char& c : bytes) {
+            if (random() % rate == 0) c = rareBytes[random() % rareBytes.size()];
+        }
+        for (std::size_t size = 0; size <= units.size(); ++size) {
+            for (std::size_t from = 0; from <= size; ++from) {
+                std::size_t sign = from, percent = from;
+                while (sign < size && units[sign] != u'$' && units[sign] != u'%') ++sign;
+                while (percent < size && units[percent] != u'%') ++percent;
+                ASSERT_EQ(byte_scan::NextSign16(units.data(), from, size), sign) << rate << " " << size << " " << from;
+                ASSERT_EQ(byte_scan::NextSign16Portable(units.data(), from, size), sign);
+                ASSERT_EQ(byte_scan::Find16(units.data(), from, size, u'%'), percent);
+                ASSERT_EQ(byte_scan::Find16Portable(units.data(), from, size, u'%'), percent);
+            }
+            for (std::size_t room = 0; room <= size + 17; room += 1 + room / 4) {
+                // Stores past the room would land on the guard units.
+                std::u16string out(room + 16, u'#');
+                std::string outBytes(room + 16, '#');
+                const std::size_t expected = std::min({SignByByte(bytes, 0, size), size, room});
+                std::size_t expectedUnits = 0;
+                while (expectedUnits < std::min(size, room) && units[expectedUnits] != u'$' && units[expectedUnits] != u'%') {
+                    ++expectedUnits;
+                }
+                ASSERT_EQ(byte_scan::CopyToSign(bytes.data(), size, outBytes.data(), room), expected) << size << " " << room;
+                ASSERT_EQ(outBytes.substr(0, expected), bytes.substr(0, expected));
+                ASSERT_EQ(outBytes.substr(room), std::string(16, '#')) << "stored past the room";
+                ASSERT_EQ(byte_scan::CopyToSignPortable(bytes.data(), size, outBytes.data(), room), expected);
+                ASSERT_EQ(byte_scan::CopyToSign(units.data(), size, out.data(), room), expectedUnits) << size << " " << room;
+                ASSERT_EQ(out.substr(0, expectedUnits), units.substr(0, expectedUnits));
+                ASSERT_EQ(out.substr(room), std::u16string(16, u'#')) << "stored past the room";
+                ASSERT_EQ(byte_scan::CopyToSignPortable(units.data(), size, out.data(), room), expectedUnits);
+            }
+        }
+    }
+}
+
+// The UTF-8 check in use against the plain walk and the strict decoder, on
+// texts built from pieces of characters, whole and broken, at every length.
+TEST(ByteScan, Utf8CheckAgreesWithThePlainWalk) {
+    const std::string pieces[] = {"a", "\x7F", "\xC2\x80", "\xDF\xBF", "\xE0\xA0\x80", "\xED\x9F\xBF", "\xEE\x80\x80",
+                                  "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF", "\x80", "\xBF", "\xC0", "\xC1", "\xC2", "\xE0",
+                                  "\xE0\x9F", "\xED\xA0", "\xF0\x8F", "\xF4\x90", "\xF5", "\xFF", "\xE2\x82",
+                                  std::string(20, 'z')};
+    std::mt19937 random(20270105);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const int count = static_cast<int>(random() % 24);
+        for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+        const bool plain = platform::utf8::IsWellFormedPlain(text);
+        ASSERT_EQ(platform::IsWellFormedUtf8(text), plain) << round;
+        ASSERT_EQ(platform::utf8::StrictDecodedLength(text).has_value(), plain) << round;
+    }
 }
 
 }  // namespace

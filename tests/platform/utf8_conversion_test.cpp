@@ -5,11 +5,20 @@
 
 #include <string>
 
+#include "platform/common/utf8.h"
 #include "platform/platform.h"
 
 using namespace seedcraft;
 
 namespace {
+
+// The check in use (the vector way where there is one) and the plain walk it
+// is held to must agree; this is what both should say.
+bool WellFormed(const std::string& bytes) {
+    const bool plain = platform::utf8::IsWellFormedPlain(bytes);
+    EXPECT_EQ(platform::IsWellFormedUtf8(bytes), plain) << bytes;
+    return plain;
+}
 
 TEST(Utf8Strict, RefusesEveryIllFormedSequence) {
     const std::string cases[] = {
@@ -35,10 +44,10 @@ TEST(Utf8Strict, RefusesEveryIllFormedSequence) {
         EXPECT_FALSE(platform::Utf8ToWideStrict(std::string(37, 'a') + bytes)) << bytes;
         // The check that only looks, at every place in its blocks of 16 bytes.
         for (std::size_t ascii = 0; ascii <= 17; ++ascii) {
-            EXPECT_FALSE(platform::IsWellFormedUtf8(std::string(ascii, 'a') + bytes + std::string(20, 'z')))
-                << ascii << ": " << bytes;
+            EXPECT_FALSE(WellFormed(std::string(ascii, 'a') + bytes + std::string(20, 'z'))) << ascii << ": " << bytes;
+            EXPECT_FALSE(WellFormed(std::string(ascii, 'a') + bytes)) << ascii << ": " << bytes;
         }
-        EXPECT_FALSE(platform::IsWellFormedUtf8(bytes)) << bytes;
+        EXPECT_FALSE(WellFormed(bytes)) << bytes;
     }
 }
 
@@ -61,10 +70,10 @@ TEST(Utf8Strict, DecodesWellFormedText) {
         ASSERT_TRUE(text) << c.bytes;
         EXPECT_EQ(*text, c.text) << c.bytes;
         for (std::size_t ascii = 0; ascii <= 17; ++ascii) {
-            EXPECT_TRUE(platform::IsWellFormedUtf8(std::string(ascii, 'a') + c.bytes + std::string(20, 'z')))
-                << ascii << ": " << c.bytes;
+            EXPECT_TRUE(WellFormed(std::string(ascii, 'a') + c.bytes + std::string(20, 'z'))) << ascii << ": " << c.bytes;
+            EXPECT_TRUE(WellFormed(std::string(ascii, 'a') + c.bytes)) << ascii << ": " << c.bytes;
         }
-        EXPECT_TRUE(platform::IsWellFormedUtf8(c.bytes)) << c.bytes;
+        EXPECT_TRUE(WellFormed(c.bytes)) << c.bytes;
     }
 }
 

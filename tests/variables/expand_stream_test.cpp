@@ -353,8 +353,10 @@ TEST_F(ExpandStream, AFailedWriteStopsIt) {
         MomentOf(*snapshot), u"", MakeVariableResolver(snapshot), 8, [](std::uint64_t) { return false; },
         [&writes](std::string_view) { return ++writes < 2; });
     const std::string piece(200000, 'x');
-    EXPECT_TRUE(expander.Feed(piece));
-    EXPECT_FALSE(expander.Feed(piece));
+    // The second write fails, whichever piece makes the buffer go out.
+    bool failed = false;
+    for (int i = 0; i < 10 && !failed; ++i) failed = !expander.Feed(piece);
+    EXPECT_TRUE(failed);
     EXPECT_FALSE(expander.Feed(piece));
     EXPECT_FALSE(expander.Finish());
     EXPECT_EQ(writes, 2);

@@ -1,14 +1,24 @@
 // Finding the bytes that need attention in runs of ordinary ones, sixteen
-// bytes at a time where the processor has SSE2 (every x86-64), a word at a
-// time elsewhere. Both ways give the same answer; the portable one stays
-// callable so that they can be compared. Inline: the callers ask about runs
-// of a few bytes, where a call would cost more than the scan.
+// bytes at a time with SSE2 (sse2_kernels.h), a word or a unit at a time
+// elsewhere. Every x86-64 processor has SSE2, so there the vector loops are
+// inlined: the callers ask about runs of a few bytes, where a call would cost
+// more than the scan. A 32-bit x86 build asks the processor once and calls
+// them only where it has SSE2. Both ways give the same answer; the portable
+// one stays callable so that they can be compared.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+
+#if defined(__x86_64__)
+#define SC_VECTORS_INLINE 1
+#include "platform/common/sse2_kernels.h"
+#elif defined(__i386__)
+#define SC_VECTORS_CHOSEN 1
+#endif
 
 namespace seedcraft {
 
@@ -22,24 +32,7 @@ inline constexpr std::uint64_t kHighs = 0x8080808080808080ull;
 // "$" and "%" (0x24, 0x25) differ only in their lowest bit: with that bit
 // set both become 0x25, so one comparison finds either.
 inline bool IsSign(char c) { return (static_cast<unsigned char>(c) | 1u) == 0x25u; }
-
 inline bool IsSign16(char16_t c) { return (c | 1u) == 0x25u; }
-
-#ifdef __SSE2__
-// The compiler's own vector types and the one SSE2 instruction they do not
-// spell (PMOVMSKB), so no intrinsics header is needed.
-typedef char Vector16 __attribute__((vector_size(16)));
-typedef short Units8 __attribute__((vector_size(16)));
-typedef short UnalignedUnits8 __attribute__((vector_size(16), aligned(1), may_alias));
-typedef char Unaligned16 __attribute__((vector_size(16), aligned(1), may_alias));
-
-// One bit per byte: its top bit.
-inline unsigned TopBits(Vector16 v) { return static_cast<unsigned>(__builtin_ia32_pmovmskb128(v)); }
-inline Vector16 Load(const char* data) { return *reinterpret_cast<const Unaligned16*>(data); }
-inline Units8 Load(const char16_t* data) { return *reinterpret_cast<const UnalignedUnits8*>(data); }
-// One bit per unit of a comparison's result (two bits per unit in the byte mask).
-inline unsigned UnitBits(Units8 v) { return TopBits(reinterpret_cast<Vector16>(v)) & 0x5555u; }
-#endif
 
 }  // namespace detail
 
@@ -79,70 +72,83 @@ inline std::size_t Find16Portable(const char16_t* data, std::size_t i, std::size
     return i;
 }
 
-#ifdef __SSE2__
-
-inline std::size_t NextSign16(const char16_t* data, std::size_t i, std::size_t size) {
-    const detail::Units8 ones = {1, 1, 1, 1, 1, 1, 1, 1};
-    const detail::Units8 sign = {0x25, 0x25, 0x25, 0x25, 0x25, 0x25, 0x25, 0x25};
-    for (; i + 8 <= size; i += 8) {
-        const detail::Units8 equal = reinterpret_cast<detail::Units8>((detail::Load(data + i) | ones) == sign);
-        if (const unsigned found = detail::UnitBits(equal); found != 0) {
-            return i + static_cast<std::size_t>(std::countr_zero(found)) / 2;
-        }
-    }
-    return NextSign16Portable(data, i, size);
-}
-
-inline std::size_t Find16(const char16_t* data, std::size_t i, std::size_t size, char16_t unit) {
-    const short u = static_cast<short>(unit);
-    const detail::Units8 wanted = {u, u, u, u, u, u, u, u};
-    for (; i + 8 <= size; i += 8) {
-        const detail::Units8 equal = reinterpret_cast<detail::Units8>(detail::Load(data + i) == wanted);
-        if (const unsigned found = detail::UnitBits(equal); found != 0) {
-            return i + static_cast<std::size_t>(std::countr_zero(found)) / 2;
-        }
-    }
-    return Find16Portable(data, i, size, unit);
-}
-
-inline std::size_t NextSign(const char* data, std::size_t i, std::size_t size) {
-    const detail::Vector16 ones = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    const detail::Vector16 sign = {0x25, 0x25, 0x25, 0x25, 0x25, 0x25, 0x25, 0x25, 0x25, 0x25, 0x25, 0x25, 0x25, 0x25, 0x25, 0x25};
-    for (; i + 16 <= size; i += 16) {
-        const detail::Vector16 equal = reinterpret_cast<detail::Vector16>((detail::Load(data + i) | ones) == sign);
-        if (const unsigned found = detail::TopBits(equal); found != 0) {
-            return i + static_cast<std::size_t>(std::countr_zero(found));
-        }
-    }
-    while (i < size && !detail::IsSign(data[i])) ++i;
+// Copies `data` into `out` up to its first sign, its end or `room` units,
+// whichever comes first; returns the units copied. The vector way stores each
+// block as it looks at it, so a run between two variables is read once; its
+// stores stay within `room` too.
+template <typename Unit>
+std::size_t CopyToSignPortable(const Unit* data, std::size_t size, Unit* out, std::size_t room) {
+    const std::size_t limit = size < room ? size : room;
+    std::size_t i = 0;
+    while (i < limit && (static_cast<std::make_unsigned_t<Unit>>(data[i]) | 1u) != 0x25u) ++i;
+    std::memcpy(out, data, i * sizeof(Unit));
     return i;
 }
 
-inline std::size_t NextNonAscii(const char* data, std::size_t i, std::size_t size) {
-    for (; i + 16 <= size; i += 16) {
-        if (const unsigned high = detail::TopBits(detail::Load(data + i)); high != 0) {
-            return i + static_cast<std::size_t>(std::countr_zero(high));
-        }
-    }
-    while (i < size && static_cast<unsigned char>(data[i]) < 0x80u) ++i;
-    return i;
-}
+#if defined(SC_VECTORS_INLINE)
 
 inline bool UsesVectors() { return true; }
+inline std::size_t NextSign(const char* data, std::size_t i, std::size_t size) { return sse2::NextSign(data, i, size); }
+inline std::size_t NextNonAscii(const char* data, std::size_t i, std::size_t size) {
+    return sse2::NextNonAscii(data, i, size);
+}
+inline std::size_t NextSign16(const char16_t* data, std::size_t i, std::size_t size) {
+    return sse2::NextSign16(data, i, size);
+}
+inline std::size_t Find16(const char16_t* data, std::size_t i, std::size_t size, char16_t unit) {
+    return sse2::Find16(data, i, size, unit);
+}
+template <typename Unit>
+std::size_t CopyToSign(const Unit* data, std::size_t size, Unit* out, std::size_t room) {
+    return sse2::CopyToSign(data, size, out, room);
+}
+
+#elif defined(SC_VECTORS_CHOSEN)
+
+// Whether this processor has SSE2, asked once.
+bool UsesVectors();
+// The vector loops, compiled for SSE2 in byte_scan.cpp: call only when UsesVectors().
+std::size_t NextSignVector(const char* data, std::size_t i, std::size_t size);
+std::size_t NextNonAsciiVector(const char* data, std::size_t i, std::size_t size);
+std::size_t NextSign16Vector(const char16_t* data, std::size_t i, std::size_t size);
+std::size_t Find16Vector(const char16_t* data, std::size_t i, std::size_t size, char16_t unit);
+std::size_t CopyToSignVector(const char* data, std::size_t size, char* out, std::size_t room);
+std::size_t CopyToSignVector(const char16_t* data, std::size_t size, char16_t* out, std::size_t room);
+
+inline std::size_t NextSign(const char* data, std::size_t i, std::size_t size) {
+    return UsesVectors() ? NextSignVector(data, i, size) : NextSignPortable(data, i, size);
+}
+inline std::size_t NextNonAscii(const char* data, std::size_t i, std::size_t size) {
+    return UsesVectors() ? NextNonAsciiVector(data, i, size) : NextNonAsciiPortable(data, i, size);
+}
+inline std::size_t NextSign16(const char16_t* data, std::size_t i, std::size_t size) {
+    return UsesVectors() ? NextSign16Vector(data, i, size) : NextSign16Portable(data, i, size);
+}
+inline std::size_t Find16(const char16_t* data, std::size_t i, std::size_t size, char16_t unit) {
+    return UsesVectors() ? Find16Vector(data, i, size, unit) : Find16Portable(data, i, size, unit);
+}
+template <typename Unit>
+std::size_t CopyToSign(const Unit* data, std::size_t size, Unit* out, std::size_t room) {
+    return UsesVectors() ? CopyToSignVector(data, size, out, room) : CopyToSignPortable(data, size, out, room);
+}
 
 #else
 
-inline std::size_t NextSign16(const char16_t* data, std::size_t i, std::size_t size) {
-    return NextSign16Portable(data, i, size);
-}
-inline std::size_t Find16(const char16_t* data, std::size_t i, std::size_t size, char16_t unit) {
-    return Find16Portable(data, i, size, unit);
-}
+inline bool UsesVectors() { return false; }
 inline std::size_t NextSign(const char* data, std::size_t i, std::size_t size) { return NextSignPortable(data, i, size); }
 inline std::size_t NextNonAscii(const char* data, std::size_t i, std::size_t size) {
     return NextNonAsciiPortable(data, i, size);
 }
-inline bool UsesVectors() { return false; }
+inline std::size_t NextSign16(const char16_t* data, std::size_t i, std::size_t size) {
+    return NextSign16Portable(data, i, size);
+}
+inline std::size_t Find16(const char16_t* data, std::size_t i, std::size_t size, char16_t unit) {
+    return Find16Portable(data, i, size, unit);
+}
+template <typename Unit>
+std::size_t CopyToSign(const Unit* data, std::size_t size, Unit* out, std::size_t room) {
+    return CopyToSignPortable(data, size, out, room);
+}
 
 #endif
 

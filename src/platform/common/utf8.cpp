@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "platform/common/byte_scan.h"
+#if defined(SC_VECTORS_CHOSEN)
+#include "platform/common/sse2_kernels.h"
+#endif
 #include "platform/surrogates.h"
 
 namespace seedcraft::platform::utf8 {
@@ -218,9 +221,30 @@ std::size_t BoundaryAtOrBefore(std::string_view bytes, std::size_t limit) {
 
 }  // namespace seedcraft::platform::utf8
 
+#if defined(SC_VECTORS_CHOSEN)
+namespace seedcraft::byte_scan {
+SC_SSE2 bool IsWellFormedUtf8Vector(const char* data, std::size_t size) { return sse2::IsWellFormedUtf8(data, size); }
+}  // namespace seedcraft::byte_scan
+#endif
+
 namespace seedcraft::platform {
 
 bool IsWellFormedUtf8(std::string_view text) {
+#if defined(SC_VECTORS_INLINE)
+    return byte_scan::sse2::IsWellFormedUtf8(text.data(), text.size());
+#elif defined(SC_VECTORS_CHOSEN)
+    if (byte_scan::UsesVectors()) return byte_scan::IsWellFormedUtf8Vector(text.data(), text.size());
+    return utf8::IsWellFormedPlain(text);
+#else
+    return utf8::IsWellFormedPlain(text);
+#endif
+}
+
+}  // namespace seedcraft::platform
+
+namespace seedcraft::platform::utf8 {
+
+bool IsWellFormedPlain(std::string_view text) {
     const char* data = text.data();
     const auto* s = reinterpret_cast<const unsigned char*>(data);
     const std::size_t n = text.size();
@@ -255,4 +279,4 @@ bool IsWellFormedUtf8(std::string_view text) {
     return true;
 }
 
-}  // namespace seedcraft::platform
+}  // namespace seedcraft::platform::utf8

@@ -27,6 +27,11 @@ void EncodeInto(std::u16string_view text, char* out);
 // each of them 0x80 or above).
 long DecodeSequence(std::string_view bytes, std::size_t& i);
 
+// Whether `bytes` are well-formed UTF-8, one byte or sequence at a time (the
+// rules of platform::IsWellFormedUtf8, which takes the vector way where the
+// processor has one; this stays the reference it is compared with).
+bool IsWellFormedPlain(std::string_view bytes);
+
 // Length of the longest prefix of `bytes` no longer than `limit` that ends on
 // a character boundary.
 std::size_t BoundaryAtOrBefore(std::string_view bytes, std::size_t limit);

@@ -16,6 +16,7 @@
 
 #include "variables/questions.h"
 #include "variables/snapshot.h"
+#include "variables/tokens.h"
 
 namespace seedcraft {
 
@@ -73,10 +74,16 @@ private:
     // the text's encoding, unless, in UTF-8, it starts with the low or ends
     // with the high half of a surrogate pair, which may pair up with a
     // neighbouring value; then its UTF-16 text.
+    static constexpr std::size_t kShort = 16 / sizeof(Unit);
     struct Insertion {
         bool asBytes = true;
         Text bytes;
         std::u16string text;
+        // Most values are a few units: those also kept here, padded to a
+        // full block, to go out with one store.
+        bool isShort = false;
+        unsigned char shortSize = 0;
+        Unit shortUnits[kShort] = {};
     };
     static Insertion Prepare(std::u16string value);
 
@@ -89,6 +96,8 @@ private:
 
     std::size_t Scan(const Unit* data, std::size_t size, std::uint64_t offset, bool final);
     std::size_t CopyText(const Unit* data, std::size_t size);
+    std::size_t ScanCommon(const Unit* data, std::size_t size);
+    void RememberLastName(View name, const Insertion& value);
     const KnownName& Resolve(View name);
     // The "%" reference of `inner` (between the two "%") when it is a
     // question: true with the answer emitted or the question written out.
@@ -99,7 +108,6 @@ private:
     // Most pieces are a word between two variables or a value: short, with
     // room in the buffer and no surrogate held. Those are copied here.
     void EmitBytes(const Unit* data, std::size_t size) {
-        constexpr std::size_t kShort = 16 / sizeof(Unit);
         if (size <= kShort && heldSurrogate_ == 0 && outSize_ - used_ >= kShort) {
             Unit* to = out_.get() + used_;
             constexpr std::size_t kHalf = kShort / 2, kQuarter = kShort / 4;
@@ -119,6 +127,11 @@ private:
     }
     void EmitAnyBytes(const Unit* data, std::size_t size);
     void Emit(const Insertion& value) {
+        if (value.isShort && heldSurrogate_ == 0 && outSize_ - used_ >= kShort) {
+            std::memcpy(out_.get() + used_, value.shortUnits, sizeof value.shortUnits);
+            used_ += value.shortSize;
+            return;
+        }
         if (value.asBytes) {
             EmitBytes(value.bytes.data(), value.bytes.size());
         } else {
@@ -153,12 +166,18 @@ private:
     char16_t heldSurrogate_ = 0;
     // The values of the "$" tokens, by their place in the table, made when
     // first needed.
-    std::vector<std::optional<Insertion>> tokens_;
+    std::optional<Insertion> tokens_[kDollarTokenCount];
     // What a date form shows; its memory kept from one form to the next.
     std::u16string formOutput_;
     // The names met most recently; a text uses few, and uses them often.
     std::vector<KnownName> names_;
     std::size_t nextName_ = 0;
+    // The name resolved last, when it and its value are short: a text
+    // usually names the same few again and again. Padded with zeros.
+    Unit lastName_[kShort] = {};
+    std::size_t lastNameSize_ = 0;  // 0: none
+    Unit lastValue_[kShort] = {};
+    std::size_t lastValueSize_ = 0;
 
     std::size_t outSize_;
     // Runs at least this long go to the sink straight from the text.

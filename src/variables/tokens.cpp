@@ -113,50 +113,40 @@ const DollarToken* Find(std::basic_string_view<Char> rest) {
     return Find(rest, kDollarTokens, kFirstLetter);
 }
 
-// Every token is one letter written one to four times, and the table tries
-// the longer ones first: the token a text begins with is the longest of that
-// letter's that the run of it at the start covers. The token for each letter
-// and each run of one to four, so that four bytes decide with one lookup.
-struct RunIndex {
-    signed char token[128][5] = {};
-    bool valid = true;
-    constexpr RunIndex() {
-        for (auto& runs : token) {
-            for (signed char& t : runs) t = -1;
+constexpr bool RunsOfOneLetter() {
+    for (const DollarToken& token : kDollarTokens) {
+        for (const char c : token.text) {
+            if (c != token.text[0]) return false;
         }
-        for (std::size_t i = 0; i < kDollarTokenCount; ++i) {
-            const std::string_view text = kDollarTokens[i].text;
-            for (const char c : text) valid = valid && c == text[0];
-            valid = valid && text.size() <= 4 && static_cast<unsigned char>(text[0]) < 128;
-        }
-        for (std::size_t letter = 0; letter < 128; ++letter) {
-            for (std::size_t run = 1; run <= 4; ++run) {
-                for (std::size_t i = 0; i < kDollarTokenCount && token[letter][run] < 0; ++i) {
-                    const std::string_view text = kDollarTokens[i].text;
-                    if (static_cast<unsigned char>(text[0]) == letter && text.size() <= run) {
-                        token[letter][run] = static_cast<signed char>(i);
-                    }
+        if (token.text.size() > 4 || static_cast<unsigned char>(token.text[0]) >= 128) return false;
+    }
+    return true;
+}
+static_assert(RunsOfOneLetter(), "the run lookup takes tokens of one letter, at most four times");
+
+constexpr TokenRuns MakeTokenRuns() {
+    TokenRuns runs{};
+    for (std::size_t letter = 0; letter < 128; ++letter) {
+        for (std::size_t run = 0; run <= 4; ++run) {
+            runs.token[letter][run] = -1;
+            for (std::size_t i = 0; run > 0 && i < kDollarTokenCount && runs.token[letter][run] < 0; ++i) {
+                const std::string_view text = kDollarTokens[i].text;
+                if (static_cast<unsigned char>(text[0]) == letter && text.size() <= run) {
+                    runs.token[letter][run] = static_cast<signed char>(i);
+                    runs.length[letter][run] = static_cast<unsigned char>(text.size());
                 }
             }
         }
     }
-};
-constexpr RunIndex kRunIndex;
-static_assert(kRunIndex.valid, "the run lookup takes tokens of one letter, at most four times");
+    return runs;
+}
 
 }  // namespace
 
-const DollarToken* FindDollarToken(std::u16string_view rest) {
-    if (rest.size() < 4) return Find(rest);
-    const char16_t first = rest[0];
-    if (first >= 128) return nullptr;
-    std::uint64_t word;
-    std::memcpy(&word, rest.data(), sizeof word);
-    const std::uint64_t differ = word ^ (first * 0x0001000100010001ull);
-    const int run = differ == 0 ? 4 : std::countr_zero(differ) / 16;
-    const int token = kRunIndex.token[first][run];
-    return token < 0 ? nullptr : &kDollarTokens[token];
-}
+constexpr TokenRuns kTokenRuns = MakeTokenRuns();
+
+const DollarToken* FindDollarTokenShort(std::u16string_view rest) { return Find(rest); }
+const DollarToken* FindDollarTokenShort(std::string_view rest) { return Find(rest); }
 
 const DollarToken* FindDateField(std::u16string_view rest) {
     if (const DollarToken* token = Find(rest)) return token;
@@ -165,20 +155,6 @@ const DollarToken* FindDateField(std::u16string_view rest) {
 
 std::string DescribeToken(const DollarToken& token) {
     return "$" + std::string(token.text) + " (" + std::string(token.meaning) + ")";
-}
-
-const DollarToken* FindDollarToken(std::string_view rest) {
-    static_assert(std::endian::native == std::endian::little);
-    if (rest.size() < sizeof(std::uint32_t)) return Find(rest);
-    const unsigned char first = static_cast<unsigned char>(rest[0]);
-    if (first >= 128) return nullptr;
-    std::uint32_t word;
-    std::memcpy(&word, rest.data(), sizeof word);
-    // The bytes equal to the first, counted from the start (four when all are).
-    const std::uint32_t differ = word ^ (first * 0x01010101u);
-    const int run = differ == 0 ? 4 : std::countr_zero(differ) / 8;
-    const int token = kRunIndex.token[first][run];
-    return token < 0 ? nullptr : &kDollarTokens[token];
 }
 
 std::size_t FormatTokenNumber(const DollarToken& token, const platform::LocalTime& time, char (&digits)[kTokenDigits]) {

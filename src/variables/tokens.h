@@ -3,11 +3,13 @@
 // spellings are ASCII, so the same rules hold for either kind of text.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/platform.h"
 #include "variables/snapshot.h"
@@ -41,10 +43,55 @@ struct DollarToken {
 inline constexpr std::size_t kDollarTokenCount = 20;
 extern const DollarToken kDollarTokens[kDollarTokenCount];
 
+// Every token is one letter written one to four times, and the table tries
+// the longer ones first: the token a text begins with is the longest of that
+// letter's that the run of it at the start covers. By letter and run (1 to
+// 4), the token's place in the table, or -1.
+struct TokenRuns {
+    signed char token[128][5];
+    unsigned char length[128][5];  // the token's letters
+};
+extern const TokenRuns kTokenRuns;
+
 // The first token of the table that `rest` (the text after a "$") begins
-// with; null when none does. Letters are compared case-sensitively.
-const DollarToken* FindDollarToken(std::u16string_view rest);
-const DollarToken* FindDollarToken(std::string_view rest);
+// with; null when none does. Letters are compared case-sensitively. Four
+// units decide with one lookup; inline, as a text may hold a "$" every few
+// words.
+const DollarToken* FindDollarTokenShort(std::u16string_view rest);
+const DollarToken* FindDollarTokenShort(std::string_view rest);
+// The place in the table of the token that the four units at `rest` begin
+// with, and its length; -1 for none.
+template <typename Char>
+int DollarTokenAt(const Char* rest, std::size_t& length) {
+    static_assert(std::endian::native == std::endian::little);
+    const auto first = static_cast<std::make_unsigned_t<Char>>(rest[0]);
+    if (first >= 128) return -1;
+    // The units equal to the first, counted from the start (four when all are).
+    int run;
+    if constexpr (sizeof(Char) == 1) {
+        std::uint32_t word;
+        std::memcpy(&word, rest, sizeof word);
+        const std::uint32_t differ = word ^ (first * 0x01010101u);
+        run = differ == 0 ? 4 : std::countr_zero(differ) / 8;
+    } else {
+        std::uint64_t word;
+        std::memcpy(&word, rest, sizeof word);
+        const std::uint64_t differ = word ^ (first * 0x0001000100010001ull);
+        run = differ == 0 ? 4 : std::countr_zero(differ) / 16;
+    }
+    length = kTokenRuns.length[first][run];
+    return kTokenRuns.token[first][run];
+}
+
+template <typename Char>
+const DollarToken* FindDollarToken(std::basic_string_view<Char> rest) {
+    if (rest.size() < 4) return FindDollarTokenShort(rest);
+    std::size_t length = 0;
+    const int token = DollarTokenAt(rest.data(), length);
+    return token < 0 ? nullptr : &kDollarTokens[token];
+}
+inline const DollarToken* FindDollarToken(std::u16string_view rest) { return FindDollarToken<char16_t>(rest); }
+inline const DollarToken* FindDollarToken(std::string_view rest) { return FindDollarToken<char>(rest); }
 
 // The fields a date form's picture has beyond the tokens: ISO weeks, the
 // weekday's number, the day of the year, the quarter, the 12-hour clock.

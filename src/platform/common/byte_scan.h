@@ -85,6 +85,19 @@ std::size_t CopyToSignPortable(const Unit* data, std::size_t size, Unit* out, st
     return i;
 }
 
+// The first `byte` of `data`, null when there is none: most searches end
+// within a few bytes (the "%" that closes a name), where the library's
+// search costs more to call than to run.
+inline const char* FindByte(const char* data, std::size_t size, char byte) {
+#if defined(SC_VECTORS_INLINE)
+    if (size >= 16) {
+        if (const char* found = sse2::FindByteNear(data, byte)) return found;
+        return static_cast<const char*>(std::memchr(data + 16, byte, size - 16));
+    }
+#endif
+    return static_cast<const char*>(std::memchr(data, byte, size));
+}
+
 #if defined(SC_VECTORS_INLINE)
 
 inline bool UsesVectors() { return true; }

@@ -69,6 +69,13 @@ SC_SSE2 inline std::size_t Find16(const char16_t* data, std::size_t i, std::size
     return i;
 }
 
+// The first `byte` among the next sixteen of `data` (which has that many);
+// null when there is none there.
+SC_SSE2 inline const char* FindByteNear(const char* data, char byte) {
+    const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load(data), _mm_set1_epi8(byte))));
+    return found != 0 ? data + std::countr_zero(found) : nullptr;
+}
+
 // Copies `data` into `out` up to its first sign, its end or `room` units,
 // whichever comes first, in one pass: each block is stored as it is looked
 // at, so a run between two variables is read once. Stores stay within

@@ -1,5 +1,9 @@
 #include "variables/expand.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "platform/common/byte_scan.h"
 #include "platform/file_name_chars.h"
 #include "variables/date_form.h"
 #include "variables/tokens.h"
@@ -16,13 +20,6 @@ void SanitizeInPlace(std::u16string& text, std::size_t from) {
     }
 }
 
-// Appends an inserted value; only inserted values are ever sanitised.
-void AppendValue(std::u16string& out, std::u16string_view value, bool fileNameSafe) {
-    const std::size_t from = out.size();
-    out.append(value);
-    if (fileNameSafe) SanitizeInPlace(out, from);
-}
-
 }  // namespace
 
 std::u16string SanitizeForFileName(std::u16string_view text) {
@@ -31,51 +28,131 @@ std::u16string SanitizeForFileName(std::u16string_view text) {
     return result;
 }
 
+namespace {
+
+// The expanded text written through a cursor into a string sized ahead to
+// the input and a little more (zero-filled once), which grows only when
+// values are longer than what they replace: literal runs are copied as they
+// are scanned, and short pieces go in without a call.
+class Output {
+public:
+    explicit Output(std::size_t expected) { text_.resize(expected); }
+
+    char16_t* Room(std::size_t units) {
+        if (text_.size() - used_ < units) text_.resize(std::max(2 * text_.size(), used_ + units + 16));
+        return text_.data() + used_;
+    }
+    std::size_t room() const { return text_.size() - used_; }
+    char16_t* end() { return text_.data() + used_; }
+    void Advance(std::size_t units) { used_ += units; }
+
+    void Append(const char16_t* units, std::size_t count) {
+        char16_t* to = Room(count);
+        std::memcpy(to, units, count * sizeof(char16_t));
+        used_ += count;
+    }
+    // Up to eight units from a block of sixteen bytes, stored whole.
+    void AppendShort(const char16_t (&block)[8], std::size_t count) {
+        std::memcpy(Room(8), block, sizeof block);
+        used_ += count;
+    }
+    void Append(std::u16string_view units) { Append(units.data(), units.size()); }
+    void Push(char16_t unit) { *Room(1) = unit; ++used_; }
+    // An inserted value; only inserted values are ever sanitised.
+    void AppendValue(std::u16string_view value, bool fileNameSafe) {
+        char16_t* to = Room(value.size());
+        std::memcpy(to, value.data(), value.size() * sizeof(char16_t));
+        if (fileNameSafe) {
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                if (IsForbiddenInFileName(to[i])) to[i] = u' ';
+            }
+        }
+        used_ += value.size();
+    }
+
+    std::u16string Finish() {
+        text_.resize(used_);
+        return std::move(text_);
+    }
+
+private:
+    std::u16string text_;
+    std::size_t used_ = 0;
+};
+
+}  // namespace
+
 std::u16string ExpandVariables(std::u16string_view text, const Moment& moment,
                                std::u16string_view parentFolderName, const VariableResolver& resolver,
                                bool fileNameSafe, const QuestionResolver& questions) {
-    std::u16string out;
-    out.reserve(text.size() + 16);
+    Output out(text.size() + 16);
     std::u16string name;
     std::u16string value;
+    std::u16string form;
+    // The numbers of the tokens, made when first shown: one moment for the whole text.
+    struct Digits {
+        unsigned char count = 0;  // 0: not made yet
+        char16_t units[8];
+    };
+    Digits digits[kDollarTokenCount];
 
+    const char16_t* const data = text.data();
+    const std::size_t size = text.size();
     std::size_t i = 0;
-    while (i < text.size()) {
-        // Plain text up to the next "$" or "%" goes across in one piece.
-        std::size_t run = i;
-        while (run < text.size() && text[run] != u'$' && text[run] != u'%') ++run;
-        out.append(text.substr(i, run - i));
-        i = run;
-        if (i == text.size()) break;
+    while (i < size) {
+        // Plain text up to the next "$" or "%" goes across as it is scanned.
+        for (;;) {
+            const std::size_t copied = byte_scan::CopyToSign(data + i, size - i, out.end(), out.room());
+            out.Advance(copied);
+            i += copied;
+            if (i == size || (data[i] | 1u) == 0x25u) break;
+            out.Room(size - i);
+        }
+        if (i == size) break;
 
-        if (text[i] == u'$') {
+        if (data[i] == u'$') {
             const std::u16string_view rest = text.substr(i + 1);
             const DollarWord word = ReadDollarWord(rest);
             std::size_t taken = word.length;
             switch (word.kind) {
                 case DollarWordKind::ParentFolderName:
                     if (parentFolderName.empty()) {
-                        out.append(text.substr(i, 1 + taken));
+                        out.Append(text.substr(i, 1 + taken));
                     } else {
-                        AppendValue(out, parentFolderName, fileNameSafe);
+                        out.AppendValue(parentFolderName, fileNameSafe);
                     }
                     break;
                 case DollarWordKind::Token:
                     if (word.token->shows == TokenShows::Number) {
                         // Digits never need sanitising.
-                        char digits[kTokenDigits];
-                        const std::size_t count = FormatTokenNumber(*word.token, moment.localTime, digits);
-                        out.append(digits, digits + count);
+                        Digits& made = digits[word.token - kDollarTokens];
+                        char ascii[kTokenDigits];
+                        if (made.count == 0) {
+                            const std::size_t count = FormatTokenNumber(*word.token, moment.localTime, ascii);
+                            if (count > 8) {
+                                // A number too long to keep (no token gives one).
+                                for (std::size_t k = 0; k < count; ++k) out.Push(static_cast<char16_t>(ascii[k]));
+                                break;
+                            }
+                            made.count = static_cast<unsigned char>(count);
+                            std::copy(ascii, ascii + count, made.units);
+                        }
+                        out.AppendShort(made.units, made.count);
                     } else {
-                        AppendValue(out, platform::FormatDateName(moment.localTime, word.token->name), fileNameSafe);
+                        out.AppendValue(platform::FormatDateName(moment.localTime, word.token->name), fileNameSafe);
                     }
                     break;
                 case DollarWordKind::DateFormOpener:
-                    taken = AppendDateForm(out, rest, moment, fileNameSafe);
-                    if (taken == 0) out.push_back(u'$');
+                    form.clear();
+                    taken = AppendDateForm(form, rest, moment, fileNameSafe);
+                    if (taken == 0) {
+                        out.Push(u'$');
+                    } else {
+                        out.Append(form);
+                    }
                     break;
                 case DollarWordKind::None:
-                    out.push_back(u'$');
+                    out.Push(u'$');
                     break;
             }
             i += 1 + taken;
@@ -84,34 +161,36 @@ std::u16string ExpandVariables(std::u16string_view text, const Moment& moment,
 
         // "%": a reference needs a closing "%" and a name of at least one unit;
         // otherwise this "%" is literal and the next one may open a reference.
-        const std::size_t close = text.find(u'%', i + 1);
-        if (close == std::u16string_view::npos || close == i + 1) {
-            out.push_back(u'%');
+        const std::size_t close = i + 1 < size ? byte_scan::Find16(data, i + 1, size, u'%') : size;
+        if (close == size || close == i + 1) {
+            out.Push(u'%');
             ++i;
             continue;
         }
         const std::u16string_view inner = text.substr(i + 1, close - i - 1);
+        const std::u16string_view written = text.substr(i, close - i + 1);
+        i = close + 1;
         value.clear();
-        if (const std::optional<Question> question = ParseQuestion(inner)) {
-            // An answer is a value like any other: inserted, never scanned.
-            const bool answered = questions ? questions(*question, value) : AnswerWithDefaults(*question, value);
-            if (answered) {
-                AppendValue(out, value, fileNameSafe);
-            } else {
-                out.append(text.substr(i, close - i + 1));
+        if (inner[0] == u'?') {
+            if (const std::optional<Question> question = ParseQuestion(inner)) {
+                // An answer is a value like any other: inserted, never scanned.
+                const bool answered = questions ? questions(*question, value) : AnswerWithDefaults(*question, value);
+                if (answered) {
+                    out.AppendValue(value, fileNameSafe);
+                } else {
+                    out.AppendValue(written, false);
+                }
+                continue;
             }
-            i = close + 1;
-            continue;
         }
         name.assign(inner);
         if (resolver && resolver(name, value)) {
-            AppendValue(out, value, fileNameSafe);
+            out.AppendValue(value, fileNameSafe);
         } else {
-            out.append(text.substr(i, close - i + 1));
+            out.AppendValue(written, false);
         }
-        i = close + 1;
     }
-    return out;
+    return out.Finish();
 }
 
 }  // namespace seedcraft

@@ -3,6 +3,7 @@
 // spellings are ASCII, so the same rules hold for either kind of text.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -144,7 +145,20 @@ bool StartsWithParentFolderName(std::basic_string_view<Char> rest) {
         std::memcpy(&wantC, kParentFolderName.data() + 16, 2);
         return ((a ^ wantA) | (b ^ wantB) | static_cast<std::uint64_t>(c ^ wantC)) == 0;
     } else {
-        return StartsWithAscii(rest, kParentFolderName);
+        // The name widened once, compared as four words and a pair of units.
+        static constexpr auto kWide = [] {
+            std::array<char16_t, 18> units{};
+            for (std::size_t i = 0; i < 18; ++i) units[i] = static_cast<char16_t>(kParentFolderName[i]);
+            return units;
+        }();
+        if (rest.size() < 18) return false;
+        std::uint64_t a[4], b[4];
+        std::uint32_t c, d;
+        std::memcpy(a, rest.data(), 32);
+        std::memcpy(b, kWide.data(), 32);
+        std::memcpy(&c, rest.data() + 16, 4);
+        std::memcpy(&d, kWide.data() + 16, 4);
+        return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3]) | (c ^ d)) == 0;
     }
 }
 

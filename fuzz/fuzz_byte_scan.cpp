@@ -1,16 +1,22 @@
 // Any bytes through the byte scans, the vector way against the portable way
-// and a byte-by-byte reading from every start, and through the streaming
-// UTF-8 check, whole and in two pieces, against the whole-text check: one
-// walk (which skips ASCII with the vector scan), so the pieces test the carry
-// of a sequence cut between them.
+// and a byte-by-byte reading from every start, the same bytes as UTF-16
+// units through the unit scans, the copy up to a sign into every room, and
+// the UTF-8 check in use (the vector way on x86) against the plain walk and
+// the strict decoder; then through the streaming UTF-8 check, whole and in
+// two pieces, against the whole-text check, so the pieces test the carry of
+// a sequence cut between them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include <cstring>
+#include <string>
+
 #include "creation/utf8_checker.h"
 #include "platform/platform.h"
 #include "platform/common/byte_scan.h"
+#include "platform/common/utf8.h"
 
 using namespace seedcraft;
 
@@ -35,8 +41,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(byte_scan::NextNonAsciiPortable(text, from, size) == nonAscii);
     }
 
+    // The same bytes as units.
+    std::u16string units(size / 2, u'\0');
+    std::memcpy(units.data(), data, units.size() * 2);
+    const std::size_t count = units.size();
+    for (std::size_t from = 0; from <= count; ++from) {
+        std::size_t sign = from, percent = from;
+        while (sign < count && units[sign] != u'$' && units[sign] != u'%') ++sign;
+        while (percent < count && units[percent] != u'%') ++percent;
+        Require(byte_scan::NextSign16(units.data(), from, count) == sign);
+        Require(byte_scan::NextSign16Portable(units.data(), from, count) == sign);
+        Require(byte_scan::Find16(units.data(), from, count, u'%') == percent);
+        Require(byte_scan::Find16Portable(units.data(), from, count, u'%') == percent);
+    }
+    // Copies up to a sign into a room the first byte chooses, guarded after it.
+    const std::size_t room = size == 0 ? 0 : data[0] % (size + 2);
+    std::string out(room + 16, '#');
+    std::size_t copied = 0;
+    while (copied < size && copied < room && text[copied] != '$' && text[copied] != '%') ++copied;
+    Require(byte_scan::CopyToSign(text, size, out.data(), room) == copied);
+    Require(out.compare(0, copied, text, copied) == 0 && out.compare(room, 16, std::string(16, '#')) == 0);
+    Require(byte_scan::CopyToSignPortable(text, size, out.data(), room) == copied);
+    std::u16string outUnits(room + 16, u'#');
+    std::size_t copiedUnits = 0;
+    while (copiedUnits < count && copiedUnits < room && units[copiedUnits] != u'$' && units[copiedUnits] != u'%') {
+        ++copiedUnits;
+    }
+    Require(byte_scan::CopyToSign(units.data(), count, outUnits.data(), room) == copiedUnits);
+    Require(outUnits.compare(0, copiedUnits, units, 0, copiedUnits) == 0);
+    Require(outUnits.compare(room, 16, std::u16string(16, u'#')) == 0);
+
     const std::string_view bytes(text, size);
-    const bool expected = platform::IsWellFormedUtf8(bytes);
+    const bool expected = platform::utf8::IsWellFormedPlain(bytes);
+    Require(platform::IsWellFormedUtf8(bytes) == expected);
+    Require(platform::utf8::StrictDecodedLength(bytes).has_value() == expected);
     Utf8Checker whole;
     Require((whole.Feed(bytes) && whole.Finish()) == expected);
     // In two pieces, cut where the first byte says.

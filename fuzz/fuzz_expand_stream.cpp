@@ -1,7 +1,11 @@
 // Arbitrary bytes through the content path's two halves, each against its
 // whole-text reference: the UTF-8 check in pieces must give the verdict of
 // the whole text, and for text that is UTF-8 the streaming expansion must
-// give exactly the bytes of the whole-text expansion, however it is cut.
+// give exactly the bytes of the whole-text expansion, however it is cut. The
+// same bytes read as UTF-16 units go through the engine over units, which
+// must give the units of the whole-text expansion, and through the UTF-16
+// check, as units and as bytes in either order, which must find what a
+// look for lone surrogates finds.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +14,13 @@
 #include <string>
 #include <string_view>
 
+#include <cstring>
+
+#include "creation/utf16_checker.h"
 #include "creation/utf8_checker.h"
+#include "platform/common/utf16.h"
 #include "variables/expand_stream.h"
+#include "variables/expand.h"
 #include "whole_text_expansion.h"
 
 using namespace seedcraft;
@@ -97,5 +106,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (wellFormed != whole.has_value()) std::abort();
     if (whole && streamed != *whole) std::abort();
+
+    std::u16string units(text.size() / 2, u'\0');
+    std::memcpy(units.data(), text.data(), units.size() * 2);
+    const std::u16string wholeUnits =
+        ExpandVariables(units, MomentOf(*Environment()), parent, MakeVariableResolver(Environment()), false, questions);
+    std::u16string streamedUnits;
+    Utf16StreamingExpander unitExpander(
+        MomentOf(*Environment()), parent, MakeVariableResolver(Environment()),
+        LongestVariableNameUnits(*Environment()->environment),
+        [&units](std::uint64_t offset) { return offset < units.size() && units.find(u'%', offset) != units.npos; },
+        [&streamedUnits](std::u16string_view piece) {
+            streamedUnits.append(piece);
+            return true;
+        },
+        outputBuffer, questions);
+    Utf16Checker unitChecker;
+    Utf16Checker byteChecker(true);
+    bool unitsGood = true, bytesGood = true;
+    for (std::size_t at = 0; at < units.size();) {
+        const std::size_t take = std::min(nextSize(), units.size() - at);
+        const std::u16string_view piece = std::u16string_view(units).substr(at, take);
+        unitsGood = unitChecker.Feed(piece) && unitsGood;
+        unitExpander.Feed(piece);
+        // The bytes of the same units, swapped, as a big-endian file has them.
+        std::u16string swapped(piece);
+        platform::utf16::SwapBytes(swapped.data(), swapped.size());
+        bytesGood = byteChecker.FeedBytes(std::string_view(reinterpret_cast<const char*>(swapped.data()), 2 * take)) &&
+                    bytesGood;
+        at += take;
+    }
+    unitExpander.Finish();
+    unitsGood = unitChecker.Finish() && unitsGood;
+    bytesGood = byteChecker.Finish() && bytesGood;
+    const bool paired = platform::utf16::FirstLoneSurrogate(units) == units.size() &&
+                        (units.empty() || !platform::IsHighSurrogate(units.back()));
+    if (streamedUnits != wholeUnits) std::abort();
+    if (unitsGood != paired || bytesGood != paired) std::abort();
     return 0;
 }

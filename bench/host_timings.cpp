@@ -70,6 +70,8 @@ namespace {
 const std::u16string kRoot = test::VPath(u"/");
 const std::u16string kLetterTxt = test::VPath(u"/letter.txt");
 const std::u16string kLetterBin = test::VPath(u"/letter.bin");
+const std::u16string kLetter16Txt = test::VPath(u"/letter16.txt");
+const std::u16string kLetter16Bin = test::VPath(u"/letter16.bin");
 const std::u16string kBigBin = test::VPath(u"/big.bin");
 const std::u16string kNoteTxt = test::VPath(u"/note.txt");
 const std::u16string kNoteBin = test::VPath(u"/note.bin");
@@ -359,6 +361,22 @@ void WriteLetter(const fs::path& path, std::size_t size) {
     if (!file) Fail("cannot end " + path.string() + " on a character");
 }
 
+// The same letter in UTF-16 (little-endian, with its mark), `size` bytes.
+void WriteUtf16Letter(const fs::path& path, std::size_t size) {
+    const std::u16string line = platform::Utf8ToWideLenient(bench::LetterLine());
+    std::string lineBytes;
+    for (const char16_t unit : line) {
+        lineBytes += static_cast<char>(unit & 0xFF);
+        lineBytes += static_cast<char>(unit >> 8);
+    }
+    bool first = true;
+    WriteGenerated(path, size & ~std::size_t{1}, [&](std::string& block) {
+        block = first ? "\xFF\xFE" : "";
+        first = false;
+        while (block.size() < (1u << 20)) block += lineBytes;
+    });
+}
+
 // A private installation: the plug-in copied into `folder`, which holds its
 // Seedcraft.ini and Templates beside it.
 std::unique_ptr<Plugin> Install(const fs::path& folder, const std::string& ini) {
@@ -426,9 +444,10 @@ struct CopyInstallation {
     fs::path out;
 };
 
-CopyInstallation InstallForCopies(const Scratch& scratch, const char* name) {
+CopyInstallation InstallForCopies(const Scratch& scratch, const char* name, bool utf16 = false) {
     CopyInstallation made;
-    made.plugin = Install(scratch / name, "[FileContents]\nReplaceContentVariables=txt\n");
+    made.plugin = Install(scratch / name, std::string("[FileContents]\nReplaceContentVariables=txt\n") +
+                                              (utf16 ? "ReplaceUtf16ContentVariables=on\n" : ""));
     made.templates = scratch / name / "Templates";
     made.out = scratch / "out";
     fs::create_directories(made.out);
@@ -458,6 +477,19 @@ void ContentPathAndCopies(const Scratch& scratch, int rounds) {
     Remove(templates / "huge.txt");
     Report("content_huge_peak_mib", hugePeak / kMiB);
     Report("content_huge_peak_x", hugePeak / kHugeContentSize);
+
+    // UTF-16 templates, in an installation of their own that reads them so.
+    const CopyInstallation copy16 = InstallForCopies(scratch, "copy16", true);
+    WriteUtf16Letter(copy16.templates / "letter16.txt", kContentSize);
+    fs::copy_file(copy16.templates / "letter16.txt", copy16.templates / "letter16.bin");
+    WriteUtf16Letter(copy16.templates / "note.txt", kNoteSize);
+    if (copy16.plugin->List(kRoot) != 3) Fail("the UTF-16 copy folder does not list");
+    const fs::path installed16 = scratch / "copy16" / test::BuiltPluginPath().filename();
+    Report("content_utf16_peak_mib", PeakExtraInFreshProcess(installed16, "/note.txt", "/letter16.txt", out) / kMiB);
+    WriteUtf16Letter(copy16.templates / "huge16.txt", kHugeContentSize);
+    Report("content_utf16_huge_peak_mib",
+           PeakExtraInFreshProcess(installed16, "/note.txt", "/huge16.txt", out) / kMiB);
+    Remove(copy16.templates / "huge16.txt");
 
     Note("plain copy of 256 MiB against the platform's copy");
     double start = 0;
@@ -513,6 +545,25 @@ void ContentPathAndCopies(const Scratch& scratch, int rounds) {
     Report("content_ms", contentMs);
     Report("content_plain_ms", plainMs);
     Report("content_vs_plain", contentMs / plainMs);
+
+    Note("content path on a 64 MiB UTF-16 template against the plain copy");
+    const Plugin* plugin16 = copy16.plugin.get();
+    const auto timedCopy16 = [&](const std::u16string& entry, const char* target) {
+        return [&plugin16, &out, &entry, target] {
+            Remove(out / target);
+            int result = 0;
+            const double ms = Milliseconds([&] { result = plugin16->Copy(entry, out / target); });
+            if (result != FS_FILE_OK) Fail(std::string("copy to ") + target);
+            return ms;
+        };
+    };
+    const auto utf16AndPlain = TimedRounds(
+        rounds, Order::Alternating, {timedCopy16(kLetter16Txt, "content16.txt"), timedCopy16(kLetter16Bin, "plain16.bin")});
+    Remove(out / "content16.txt");
+    Remove(out / "plain16.bin");
+    Report("content_utf16_ms", Median(utf16AndPlain[0]));
+    Report("content_utf16_plain_ms", Median(utf16AndPlain[1]));
+    Report("content_utf16_vs_plain", Median(utf16AndPlain[0]) / Median(utf16AndPlain[1]));
 
     // The floors of any path that holds the whole text in memory: fresh
     // memory costs its first touch, and the bytes cross into the process and
@@ -794,6 +845,7 @@ void ExpandAndSettings(const Scratch& scratch, int rounds) {
     };
     const double ms = Median(TimedRounds(rounds, Order::Fixed, {expandAll})[0]);
     Report("expand_mib_per_s", static_cast<double>(text.size() * sizeof(char16_t)) / kMiB / (ms / 1000));
+    Report("expand_gb_per_s", static_cast<double>(text.size() * sizeof(char16_t)) / 1e9 / (ms / 1000));
     Report("expand_ns_per_char", ms * 1e6 / static_cast<double>(text.size()));
 
     // The natural order behind UseTimestampsToIndicateOrdering (StrCmpLogicalW

@@ -53,6 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(byte_scan::NextSign16Portable(units.data(), from, count) == sign);
         Require(byte_scan::Find16(units.data(), from, count, u'%') == percent);
         Require(byte_scan::Find16Portable(units.data(), from, count, u'%') == percent);
+        std::size_t surrogate = from;
+        while (surrogate < count && (units[surrogate] < 0xD800 || units[surrogate] > 0xDFFF)) ++surrogate;
+        Require(byte_scan::NextSurrogate16(units.data(), from, count) == surrogate);
+        Require(byte_scan::NextSurrogate16Portable(units.data(), from, count) == surrogate);
     }
     // Copies up to a sign into a room the first byte chooses, guarded after it.
     const std::size_t room = size == 0 ? 0 : data[0] % (size + 2);

@@ -101,7 +101,11 @@ table() {
         g[f] = cell(sprintf("%.1fx (%.0f ms vs %.0f ms; floors: through one 256 KiB buffer %.2fx, fresh memory %.2f ms per MiB)",
                             get(f, "content_vs_plain"), get(f, "content_ms"), get(f, "content_plain_ms"),
                             get(f, "chunked_read_write_vs_plain"), get(f, "fresh_memory_ms_per_mib")),
-                    get(f, "content_vs_plain"), 3, 0)
+                    get(f, "content_vs_plain"), 2, 0)
+        g16[f] = sprintf("%.1fx (%.0f ms vs %.0f ms)", get(f, "content_utf16_vs_plain"), get(f, "content_utf16_ms"),
+                         get(f, "content_utf16_plain_ms"))
+        h16[f] = cell(sprintf("%.2f MiB", get(f, "content_utf16_peak_mib")), get(f, "content_utf16_peak_mib"), 1, 0)
+        h16h[f] = cell(sprintf("%.2f MiB", get(f, "content_utf16_huge_peak_mib")), get(f, "content_utf16_huge_peak_mib"), 1, 0)
         g4[f] = sprintf("%.2fx (%.0f µs vs %.0f µs)", get(f, "note_content_vs_plain"), get(f, "note_content_us"),
                         get(f, "note_plain_us"))
         gn[f] = sprintf("%.2fx (%.0f µs vs %.0f µs)", get(f, "new_note_content_vs_plain"), get(f, "new_note_content_us"),
@@ -112,7 +116,8 @@ table() {
         h1[f] = cell(sprintf("%.2f MiB", get(f, "content_huge_peak_mib")), get(f, "content_huge_peak_mib"), 1, 0)
         sn[f] = cell(listing(f, "listing_same_vs_bare", "listing_same_ms", "listing_same_bare_ms"),
                      get(f, "listing_same_vs_bare"), 2, 0)
-        i[f] = sprintf("%.0f MiB/s (%.2f ns per character)", get(f, "expand_mib_per_s"), get(f, "expand_ns_per_char"))
+        i[f] = cell(sprintf("%.2f GB/s (%.0f MiB/s, %.2f ns per character)", get(f, "expand_gb_per_s"),
+                            get(f, "expand_mib_per_s"), get(f, "expand_ns_per_char")), get(f, "expand_gb_per_s"), 4, 1)
         j[f] = sprintf("%.0f µs", get(f, "load_settings_us"))
         k[f] = sprintf("%.2f ms per MiB", get(f, "fresh_memory_ms_per_mib"))
         l[f] = sprintf("%.1fx (%.0f ms)", get(f, "whole_read_write_vs_plain"), get(f, "whole_read_write_ms"))
@@ -128,14 +133,17 @@ table() {
       row("Resolving an unrecorded path three levels deep", "", d[1], d[2])
       row("Plain copy-out of a 256 MiB template: speed ÷ the platform copy (cp natively, CopyFileW under Wine)",
           "≥ 0.8", e[1], e[2])
-      row("Content path on a 64 MiB UTF-8 template ÷ plain copy-out of the same bytes", "≤ 3x", g[1], g[2])
+      row("Content path on a 64 MiB UTF-8 template ÷ plain copy-out of the same bytes", "≤ 2x (stretch 1.5x)", g[1], g[2])
+      row("Content path on a 64 MiB UTF-16 template (ReplaceUtf16ContentVariables) ÷ plain copy-out of the same bytes", "", g16[1], g16[2])
       row("Content path on a 4 KiB UTF-8 template ÷ plain copy-out of the same bytes, per call, replacing the file", "", g4[1], g4[2])
       row("The same into new files", "", gn[1], gn[2])
       row("A 4 KiB file put in another'"'"'s place, per call: flushed as a replacing copy is (the file before the swap, the folder after) ÷ not flushed",
           "", dr[1], dr[2])
       row("Content path peak extra memory, 64 MiB template", "≤ 1 MiB", h[1], h[2])
       row("Content path peak extra memory, 1 GiB template", "≤ 1 MiB", h1[1], h1[2])
-      row("ExpandVariables (64 KiB of text with a variable every 30 characters)", "", i[1], i[2])
+      row("The same for a UTF-16 template, 64 MiB", "≤ 1 MiB", h16[1], h16[2])
+      row("The same for a UTF-16 template, 1 GiB", "≤ 1 MiB", h16h[1], h16h[2])
+      row("ExpandVariables (64 KiB of text with a variable every 30 characters)", "≥ 4 GB/s", i[1], i[2])
       row("LoadSettings of a 1 KiB Seedcraft.ini", "", j[1], j[2])
       row("Floor: first touch of fresh memory", "", k[1], k[2])
       row("Floor: whole 64 MiB read into fresh memory and written ÷ plain copy-out", "", l[1], l[2])
@@ -170,10 +178,12 @@ targets() {
       verdict("The same, ordered by time stamps, within 2.5x", "listing_ordered_vs_bare", 2.5, 0)
       verdict("10,000 templates of one display name within 2x of bare enumeration", "listing_same_vs_bare", 2, 0)
       verdict("Plain copy at 0.8 of the platform copy or better", "copy_speed_vs_platform", 0.8, 1)
-      verdict("Content path within 3x of the plain copy", "content_vs_plain", 3, 0)
-      verdict("Content path within 2x of the plain copy (stretch)", "content_vs_plain", 2, 0)
+      verdict("Content path within 2x of the plain copy", "content_vs_plain", 2, 0)
+      verdict("Content path within 1.5x of the plain copy (stretch)", "content_vs_plain", 1.5, 0)
+      verdict("ExpandVariables at 4 GB/s or better", "expand_gb_per_s", 4, 1)
       verdict("Content path peak extra memory within 1 MiB on 64 MiB", "content_peak_mib", 1, 0)
       verdict("Content path peak extra memory within 1 MiB on 1 GiB", "content_huge_peak_mib", 1, 0)
+      verdict("UTF-16 content path peak extra memory within 1 MiB on 1 GiB", "content_utf16_huge_peak_mib", 1, 0)
     }' "$results/native.txt" "$results/wine.txt"
 }
 

@@ -112,6 +112,10 @@ TEST(ByteScan, UnitsAndCopiesAgreeWithAUnitByUnitReading) {
                 ASSERT_EQ(byte_scan::NextSign16Portable(units.data(), from, size), sign);
                 ASSERT_EQ(byte_scan::Find16(units.data(), from, size, u'%'), percent);
                 ASSERT_EQ(byte_scan::Find16Portable(units.data(), from, size, u'%'), percent);
+                std::size_t surrogate = from;
+                while (surrogate < size && (units[surrogate] < 0xD800 || units[surrogate] > 0xDFFF)) ++surrogate;
+                ASSERT_EQ(byte_scan::NextSurrogate16(units.data(), from, size), surrogate);
+                ASSERT_EQ(byte_scan::NextSurrogate16Portable(units.data(), from, size), surrogate);
             }
             for (std::size_t room = 0; room <= size + 17; room += 1 + room / 4) {
                 // Stores past the room would land on the guard units.

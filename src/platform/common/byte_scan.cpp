@@ -28,6 +28,9 @@ SC_SSE2 std::size_t NextSign16Vector(const char16_t* data, std::size_t i, std::s
 SC_SSE2 std::size_t Find16Vector(const char16_t* data, std::size_t i, std::size_t size, char16_t unit) {
     return sse2::Find16(data, i, size, unit);
 }
+SC_SSE2 std::size_t NextSurrogate16Vector(const char16_t* data, std::size_t i, std::size_t size) {
+    return sse2::NextSurrogate16(data, i, size);
+}
 SC_SSE2 std::size_t CopyToSignVector(const char* data, std::size_t size, char* out, std::size_t room) {
     return sse2::CopyToSign(data, size, out, room);
 }

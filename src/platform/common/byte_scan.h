@@ -71,6 +71,11 @@ inline std::size_t Find16Portable(const char16_t* data, std::size_t i, std::size
     while (i < size && data[i] != unit) ++i;
     return i;
 }
+// The first unit from `i` on that is half of a surrogate pair.
+inline std::size_t NextSurrogate16Portable(const char16_t* data, std::size_t i, std::size_t size) {
+    while (i < size && (data[i] & 0xF800u) != 0xD800u) ++i;
+    return i;
+}
 
 // Copies `data` into `out` up to its first sign, its end or `room` units,
 // whichever comes first; returns the units copied. The vector way stores each
@@ -111,6 +116,9 @@ inline std::size_t NextSign16(const char16_t* data, std::size_t i, std::size_t s
 inline std::size_t Find16(const char16_t* data, std::size_t i, std::size_t size, char16_t unit) {
     return sse2::Find16(data, i, size, unit);
 }
+inline std::size_t NextSurrogate16(const char16_t* data, std::size_t i, std::size_t size) {
+    return sse2::NextSurrogate16(data, i, size);
+}
 template <typename Unit>
 std::size_t CopyToSign(const Unit* data, std::size_t size, Unit* out, std::size_t room) {
     return sse2::CopyToSign(data, size, out, room);
@@ -125,6 +133,7 @@ std::size_t NextSignVector(const char* data, std::size_t i, std::size_t size);
 std::size_t NextNonAsciiVector(const char* data, std::size_t i, std::size_t size);
 std::size_t NextSign16Vector(const char16_t* data, std::size_t i, std::size_t size);
 std::size_t Find16Vector(const char16_t* data, std::size_t i, std::size_t size, char16_t unit);
+std::size_t NextSurrogate16Vector(const char16_t* data, std::size_t i, std::size_t size);
 std::size_t CopyToSignVector(const char* data, std::size_t size, char* out, std::size_t room);
 std::size_t CopyToSignVector(const char16_t* data, std::size_t size, char16_t* out, std::size_t room);
 
@@ -139,6 +148,9 @@ inline std::size_t NextSign16(const char16_t* data, std::size_t i, std::size_t s
 }
 inline std::size_t Find16(const char16_t* data, std::size_t i, std::size_t size, char16_t unit) {
     return UsesVectors() ? Find16Vector(data, i, size, unit) : Find16Portable(data, i, size, unit);
+}
+inline std::size_t NextSurrogate16(const char16_t* data, std::size_t i, std::size_t size) {
+    return UsesVectors() ? NextSurrogate16Vector(data, i, size) : NextSurrogate16Portable(data, i, size);
 }
 template <typename Unit>
 std::size_t CopyToSign(const Unit* data, std::size_t size, Unit* out, std::size_t room) {
@@ -157,6 +169,9 @@ inline std::size_t NextSign16(const char16_t* data, std::size_t i, std::size_t s
 }
 inline std::size_t Find16(const char16_t* data, std::size_t i, std::size_t size, char16_t unit) {
     return Find16Portable(data, i, size, unit);
+}
+inline std::size_t NextSurrogate16(const char16_t* data, std::size_t i, std::size_t size) {
+    return NextSurrogate16Portable(data, i, size);
 }
 template <typename Unit>
 std::size_t CopyToSign(const Unit* data, std::size_t size, Unit* out, std::size_t room) {

@@ -69,6 +69,18 @@ SC_SSE2 inline std::size_t Find16(const char16_t* data, std::size_t i, std::size
     return i;
 }
 
+// The first unit from `i` on that is half of a surrogate pair; `size` when none.
+SC_SSE2 inline std::size_t NextSurrogate16(const char16_t* data, std::size_t i, std::size_t size) {
+    const __m128i top = _mm_set1_epi16(static_cast<short>(0xF800)), surrogate = _mm_set1_epi16(static_cast<short>(0xD800));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i v = _mm_and_si128(Load(data + i), top);
+        const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, surrogate)));
+        if (found != 0) return i + std::countr_zero(found) / 2;
+    }
+    while (i < size && (data[i] & 0xF800u) != 0xD800u) ++i;
+    return i;
+}
+
 // The first `byte` among the next sixteen of `data` (which has that many);
 // null when there is none there.
 SC_SSE2 inline const char* FindByteNear(const char* data, char byte) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/common/byte_scan.h"
 #include "platform/surrogates.h"
 
 namespace seedcraft::platform::utf16 {
@@ -25,13 +26,13 @@ inline bool NeedsSwap(bool bigEndian) { return bigEndian != (std::endian::native
 // what follows decides.
 inline std::size_t FirstLoneSurrogate(std::u16string_view units) {
     const std::size_t n = units.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const char16_t c = units[i];
-        if (c < 0xD800 || c > 0xDFFF) continue;
-        if (IsLowSurrogate(c)) return i;
+    // Text without surrogates is skipped eight units at a time.
+    for (std::size_t i = byte_scan::NextSurrogate16(units.data(), 0, n); i < n;
+         i = byte_scan::NextSurrogate16(units.data(), i, n)) {
+        if (IsLowSurrogate(units[i])) return i;
         if (i + 1 == n) break;
         if (!IsLowSurrogate(units[i + 1])) return i;
-        ++i;
+        i += 2;
     }
     return n;
 }

@@ -1,5 +1,6 @@
 #include "variables/snapshot.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "variables/environment_cache.h"
@@ -39,8 +40,14 @@ SnapshotRef CaptureSnapshot() {
 }
 
 VariableResolver MakeVariableResolver(SnapshotRef snapshot) {
-    return [snapshot = std::move(snapshot)](const std::u16string& name, std::u16string& value) {
-        if (!snapshot || !snapshot->environment) return false;
+    // A name longer than every variable's is answered without a lookup: a
+    // "%" that a text uses as a plain sign often opens a long one.
+    std::size_t longest = 0;
+    if (snapshot && snapshot->environment) {
+        for (const auto& [name, value] : *snapshot->environment) longest = std::max(longest, name.size());
+    }
+    return [snapshot = std::move(snapshot), longest](const std::u16string& name, std::u16string& value) {
+        if (!snapshot || !snapshot->environment || name.size() > longest) return false;
         const EnvironmentMap& environment = *snapshot->environment;
         const auto found = environment.find(name);
         if (found == environment.end()) return false;

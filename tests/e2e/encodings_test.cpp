@@ -100,11 +100,13 @@ std::string Joined(const Encoding& encoding, const std::string_view (&lines)[4],
     return text;
 }
 
+int SC_CALL GoOn(int, HostWideChar*, HostWideChar*, int) { return 0; }
+
 class Encodings : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(box.plugin().ok());
-        box.plugin().initW()(1, [](int, HostWideChar*, HostWideChar*, int) { return 0; }, nullptr, nullptr);
+        box.plugin().initW()(1, &GoOn, nullptr, nullptr);
         env.SetUtf8("SC_VALUE", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
         box.dir().MakeDir("out");
         for (const Encoding& encoding : kEncodings) {

@@ -118,6 +118,8 @@ SC_SSE2 inline std::size_t CopyToSign(const Unit* data, std::size_t size, Unit* 
 // character costs one test.
 class Utf8Blocks {
 public:
+    SC_SSE2 Utf8Blocks() : previous_(_mm_setzero_si128()), errors_(_mm_setzero_si128()) {}
+
     // `v` follows the block given before (or the start of the text).
     SC_SSE2 void Check(__m128i v) {
         // The block as seen one, two and three bytes back.
@@ -152,8 +154,8 @@ private:
     SC_SSE2 static __m128i Byte(int value) { return _mm_set1_epi8(static_cast<char>(value)); }
     SC_SSE2 void Flag(__m128i bad) { errors_ = _mm_or_si128(errors_, bad); }
 
-    __m128i previous_ = _mm_setzero_si128();
-    __m128i errors_ = _mm_setzero_si128();
+    __m128i previous_;
+    __m128i errors_;
 };
 
 SC_SSE2 inline bool IsWellFormedUtf8(const char* data, std::size_t size) {

@@ -20,6 +20,10 @@ namespace seedcraft {
 
 namespace {
 
+QuestionResolver ResolverOf(CopyAnswers* answers) {
+    return answers != nullptr ? answers->Resolver() : QuestionResolver();
+}
+
 // The most the "%" lookahead reads at a time: the question is rare and
 // usually answered within a few bytes.
 constexpr std::size_t kLookaheadBlock = 65536;
@@ -88,9 +92,11 @@ private:
 // `write`, the "%" lookahead reading on in the same template.
 class TextExpansion {
 public:
-    // `answers`: who answers the text's questions; none: each takes its default.
+    // `questions` answers the text's questions (none: each takes its default);
+    // `answers`, when they come from there, tells when the user cancelled one.
     TextExpansion(platform::File& source, std::size_t room, const std::u16string& parentFolderName,
-                  const SnapshotRef& snapshot, CopyAnswers* answers, StreamingExpander::Sink write)
+                  const SnapshotRef& snapshot, QuestionResolver questions, const CopyAnswers* answers,
+                  StreamingExpander::Sink write)
         : source_(source),
           answers_(answers),
           lookahead_(source, std::min(room, kLookaheadBlock)),
@@ -98,7 +104,7 @@ public:
               MomentOf(*snapshot), parentFolderName, MakeVariableResolver(snapshot),
               LongestVariableNameBytes(*snapshot->environment),
               [this](std::uint64_t offset) { return lookahead_.From(offset); }, std::move(write), room,
-              answers != nullptr ? answers->Resolver() : QuestionResolver()) {}
+              std::move(questions)) {}
 
     // Reads a large template ahead on a thread of its own; false when it is
     // read as it is expanded.
@@ -147,7 +153,7 @@ private:
     bool Cancelled() const { return answers_ != nullptr && answers_->cancelled(); }
 
     platform::File& source_;
-    CopyAnswers* answers_;
+    const CopyAnswers* answers_;
     PercentLookahead lookahead_;
     StreamingExpander expander_;
     Utf8Checker checker_;
@@ -161,7 +167,8 @@ private:
 class Utf16Expansion {
 public:
     Utf16Expansion(platform::File& source, std::size_t room, bool bigEndian, const std::u16string& parentFolderName,
-                   const SnapshotRef& snapshot, CopyAnswers* answers, const ByteSink& write)
+                   const SnapshotRef& snapshot, QuestionResolver questions, const CopyAnswers* answers,
+                   const ByteSink& write)
         : source_(source),
           answers_(answers),
           swap_(platform::utf16::NeedsSwap(bigEndian)),
@@ -173,8 +180,7 @@ public:
               MomentOf(*snapshot), parentFolderName, MakeVariableResolver(snapshot),
               LongestVariableNameUnits(*snapshot->environment),
               [this](std::uint64_t offset) { return lookahead_.From(offset); },
-              [this](std::u16string_view units) { return WriteUnits(units); }, unitRoom_,
-              answers != nullptr ? answers->Resolver() : QuestionResolver()) {}
+              [this](std::u16string_view units) { return WriteUnits(units); }, unitRoom_, std::move(questions)) {}
 
     CopyResult Pass(std::size_t& got) {
         char* bytes = reinterpret_cast<char*>(units_.get());
@@ -223,7 +229,7 @@ private:
     }
 
     platform::File& source_;
-    CopyAnswers* answers_;
+    const CopyAnswers* answers_;
     bool swap_;
     const ByteSink& write_;
     std::size_t unitRoom_;
@@ -259,12 +265,13 @@ CopyResult CopyWithContentVariables(platform::File& source, const CopyJob& job, 
     const ByteSink write = [&target](std::string_view bytes) { return target.file().Write(bytes.data(), bytes.size()); };
     if (IsUtf16(encoding)) {
         Utf16Expansion expansion(source, room, encoding == TextEncoding::Utf16BigEndian, job.parentFolderName,
-                                 job.snapshot, job.answers, write);
+                                 job.snapshot, ResolverOf(job.answers), job.answers, write);
         const ChunkTransform expand{[&expansion](char*, std::size_t, std::size_t& got) { return expansion.Pass(got); },
                                     [&expansion] { return expansion.Finish(); }};
         return CopyInChunks(source, size, target, 0, expand, job.times, job.overwrite, progress);
     }
-    TextExpansion expansion(source, room, job.parentFolderName, job.snapshot, job.answers, write);
+    TextExpansion expansion(source, room, job.parentFolderName, job.snapshot, ResolverOf(job.answers), job.answers,
+                            write);
     const bool readAhead = expansion.ReadAheadFrom(size, room);
     const ChunkTransform expand{
         [&expansion](char* buffer, std::size_t bufferSize, std::size_t& got) {
@@ -274,13 +281,15 @@ CopyResult CopyWithContentVariables(platform::File& source, const CopyJob& job, 
     return CopyInChunks(source, size, target, readAhead ? 0 : room, expand, job.times, job.overwrite, progress);
 }
 
-CopyResult ExpandTemplateText(platform::File& source, std::uint64_t size, TextEncoding encoding,
-                               const std::u16string& parentFolderName, const SnapshotRef& snapshot,
-                               const ByteSink& write, CopyAnswers* answers) {
+namespace {
+
+CopyResult ExpandText(platform::File& source, std::uint64_t size, TextEncoding encoding,
+                      const std::u16string& parentFolderName, const SnapshotRef& snapshot, const ByteSink& write,
+                      QuestionResolver questions, const CopyAnswers* answers) {
     const std::size_t room = CopyBufferFor(size);
     if (IsUtf16(encoding)) {
         Utf16Expansion expansion(source, room, encoding == TextEncoding::Utf16BigEndian, parentFolderName, snapshot,
-                                 answers, write);
+                                 std::move(questions), answers, write);
         for (;;) {
             std::size_t got = 0;
             const CopyResult passed = expansion.Pass(got);
@@ -288,7 +297,7 @@ CopyResult ExpandTemplateText(platform::File& source, std::uint64_t size, TextEn
             if (got == 0) return expansion.Finish();
         }
     }
-    TextExpansion expansion(source, room, parentFolderName, snapshot, answers, write);
+    TextExpansion expansion(source, room, parentFolderName, snapshot, std::move(questions), answers, write);
     const bool readAhead = expansion.ReadAheadFrom(size, room);
     const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(readAhead ? 0 : room);
     for (;;) {
@@ -297,6 +306,39 @@ CopyResult ExpandTemplateText(platform::File& source, std::uint64_t size, TextEn
         if (!passed.done()) return passed;
         if (got == 0) return expansion.Finish();
     }
+}
+
+}  // namespace
+
+CopyResult ExpandTemplateText(platform::File& source, std::uint64_t size, TextEncoding encoding,
+                               const std::u16string& parentFolderName, const SnapshotRef& snapshot,
+                               const ByteSink& write, CopyAnswers* answers) {
+    return ExpandText(source, size, encoding, parentFolderName, snapshot, write, ResolverOf(answers), answers);
+}
+
+CopyResult SurveyTemplateText(platform::File& source, std::uint64_t size, TextEncoding encoding,
+                              const std::u16string& parentFolderName, const SnapshotRef& snapshot,
+                              TextSurvey& survey) {
+    survey = TextSurvey{};
+    // The engine itself meets the questions, so the list is exactly what the
+    // copy will ask, in its order; each is left as written meanwhile.
+    const QuestionResolver record = [&survey](const Question& question, std::u16string&) {
+        const bool seen = std::any_of(survey.questions.begin(), survey.questions.end(),
+                                      [&](const Question& known) { return SameLabel(known.label, question.label); });
+        if (!seen) survey.questions.push_back(question);
+        return false;
+    };
+    const CopyResult read = ExpandText(
+        source, size, encoding, parentFolderName, snapshot, [](std::string_view) { return true; }, record, nullptr);
+    if (read.outcome == CopyOutcome::NotUtf8) {
+        survey.questions.clear();
+    } else if (!read.done()) {
+        return read;
+    } else {
+        survey.text = true;
+    }
+    if (!source.Seek(0)) return FailedCall(CopyOutcome::ReadFailed);
+    return CopyOutcome::Done;
 }
 
 }  // namespace seedcraft

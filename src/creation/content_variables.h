@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "creation/copy_outcome.h"
 #include "creation/copy_progress.h"
@@ -38,12 +39,25 @@ CopyResult CopyWithContentVariables(platform::File& source, const CopyJob& job, 
 // The text of the open template from its current position (`size` bytes as
 // far as known), read in `encoding`, checked and expanded as for a file but
 // handed to `write` (false: a failed write). NotUtf8 once an ill-formed
-// sequence is met, which may be after some of the text was written.
-// `answers` answers its questions (none: each takes its default); Aborted
-// when the user cancelled one. A failed read or write carries the reason the
-// call left.
+// sequence is met, which may be after some of the text was written. `answers` answers its questions
+// (none: each takes its default); Aborted when the user cancelled one. A
+// failed read or write carries the reason the call left.
 CopyResult ExpandTemplateText(platform::File& source, std::uint64_t size, TextEncoding encoding,
                                const std::u16string& parentFolderName, const SnapshotRef& snapshot,
                                const ByteSink& write, CopyAnswers* answers = nullptr);
+
+// What reading the template's text through found: whether it is all text in its encoding, and then the questions it asks, each label
+// once, in the order a copy meets them.
+struct TextSurvey {
+    bool text = false;
+    std::vector<Question> questions;
+};
+
+// The open template read through from its start as the content path would
+// expand it, with nothing written and nobody asked, then put back at its start. A failed
+// read (or seek) carries its reason.
+CopyResult SurveyTemplateText(platform::File& source, std::uint64_t size, TextEncoding encoding,
+                              const std::u16string& parentFolderName, const SnapshotRef& snapshot,
+                              TextSurvey& survey);
 
 }  // namespace seedcraft

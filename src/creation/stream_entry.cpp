@@ -56,30 +56,6 @@ private:
     bool sawNul_ = false;
 };
 
-// Read through: whether the whole file is well-formed in `encoding`; a failed
-// read's result otherwise.
-CopyResult CheckTextFile(platform::File& source, std::uint64_t size, TextEncoding encoding, bool& isText) {
-    const std::size_t room = CopyBufferFor(size);
-    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(room);
-    Utf8Checker checker;
-    Utf16Checker utf16Checker(encoding == TextEncoding::Utf16BigEndian);
-    const auto feed = [&](std::string_view bytes) {
-        return IsUtf16(encoding) ? utf16Checker.FeedBytes(bytes) : checker.Feed(bytes);
-    };
-    for (;;) {
-        std::size_t got = 0;
-        if (!source.Read(buffer.get(), room, got)) return FailedCall(CopyOutcome::ReadFailed);
-        if (got == 0) {
-            isText = IsUtf16(encoding) ? utf16Checker.Finish() : checker.Finish();
-            return CopyOutcome::Done;
-        }
-        if (!feed(std::string_view(buffer.get(), got))) {
-            isText = false;
-            return CopyOutcome::Done;
-        }
-    }
-}
-
 CopyResult StreamBytes(platform::File& source, std::uint64_t size, WatchedWriter& writer) {
     const std::size_t room = CopyBufferFor(size);
     const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(room);
@@ -112,24 +88,29 @@ StreamedEntry StreamEntry(const std::u16string& entryPath, platform::ModuleHandl
         return streamed;
     }
     const std::uint64_t size = source.Size().value_or(0);
-    // What the bytes are, whether or not they are expanded, so that a
-    // UTF-16 text copied as it is shows as text too.
+    const SnapshotRef snapshot = SnapshotOf(entry);
+    // What the bytes are, whether or not they are expanded, so that a UTF-16
+    // text copied as it is shows as text too.
     const TextEncoding encoding = EncodingOf(source, true);
     const TextEncoding expandedAs = entry.settings.ReplaceUtf16ContentVariables ? encoding : TextEncoding::Utf8;
+    streamed.encoding = encoding;
+    // No file is made, so the questions name the entry.
+    CopyAnswers answers(ask, LastComponent(entry.virtualPath));
     if (entry.expandContents) {
-        bool isText = false;
-        streamed.result = CheckTextFile(source, size, expandedAs, isText);
-        if (streamed.result.done() && !source.Seek(0)) streamed.result = FailedCall(CopyOutcome::ReadFailed);
+        TextSurvey survey;
+        streamed.result = SurveyTemplateText(source, size, expandedAs, entry.parentFolderName, snapshot, survey);
         if (!streamed.result.done()) return streamed;
-        streamed.expanded = isText;
+        streamed.expanded = survey.text;
+        // Asked before the first byte goes out, so that no prompt lands in the middle of the text.
+        if (streamed.expanded && !answers.AskFirst(survey.questions)) {
+            streamed.result = CopyOutcome::Aborted;
+            return streamed;
+        }
     }
     WatchedWriter writer(write, encoding);
-    streamed.encoding = encoding;
     if (streamed.expanded) {
-        // No file is made, so the questions name the entry.
-        CopyAnswers answers(ask, LastComponent(entry.virtualPath));
         const CopyResult result = ExpandTemplateText(
-            source, size, expandedAs, entry.parentFolderName, SnapshotOf(entry),
+            source, size, expandedAs, entry.parentFolderName, snapshot,
             [&writer](std::string_view bytes) { return writer.Write(bytes); }, &answers);
         // Not text after all: the template changed since it was read through.
         streamed.result = result.outcome == CopyOutcome::NotUtf8 ? CopyResult(CopyOutcome::ReadFailed)

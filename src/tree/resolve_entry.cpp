@@ -6,7 +6,6 @@
 #include "tree/listing.h"
 #include "tree/path_registry.h"
 #include "tree/virtual_path.h"
-#include "variables/text_encoding.h"
 
 namespace seedcraft {
 
@@ -20,33 +19,9 @@ ContentsRule RuleFor(const EntryDescription& entry) {
     return ListedForContents(entry.settings, extension) ? ContentsRule::Listed : ContentsRule::NotListed;
 }
 
-// The template's text as the content path reads it (a byte-order mark is no
-// part of it); nothing when it cannot be read or is not text, so that it
-// asks nothing.
-std::optional<std::u16string> TextOf(const std::u16string& templatePath, bool utf16) {
-    platform::File file = platform::File::OpenRead(templatePath, platform::File::Share::ReadWrite);
-    if (!file.IsOpen()) return std::nullopt;
-    std::string bytes;
-    std::string chunk(1 << 16, '\0');
-    for (;;) {
-        std::size_t got = 0;
-        if (!file.Read(chunk.data(), chunk.size(), got)) return std::nullopt;
-        if (got == 0) break;
-        bytes.append(chunk, 0, got);
-    }
-    return DecodeTemplateText(bytes, utf16);
-}
-
-void ReadQuestions(EntryDescription& entry) {
-    entry.nameQuestions = FindQuestions(platform::FileNameOf(entry.templatePath));
-    if (!entry.expandContents) return;
-    const std::optional<std::u16string> text = TextOf(entry.templatePath, entry.settings.ReplaceUtf16ContentVariables);
-    if (text) entry.textQuestions = FindQuestions(*text);
-}
-
 }  // namespace
 
-EntryDescription ResolveEntry(const char16_t* hostPath, Settings settings, EntryDetail detail) {
+EntryDescription ResolveEntry(const char16_t* hostPath, Settings settings) {
     EntryDescription entry;
     entry.virtualPath = NormalizeVirtualPath(hostPath);
     entry.settings = std::move(settings);
@@ -80,14 +55,14 @@ EntryDescription ResolveEntry(const char16_t* hostPath, Settings settings, Entry
     }
     entry.contents = RuleFor(entry);
     entry.expandContents = entry.contents == ContentsRule::Listed;
-    if (detail == EntryDetail::WithQuestions && entry.kind == EntryKind::Template && !entry.folder) {
-        ReadQuestions(entry);
+    if (entry.kind == EntryKind::Template && !entry.folder) {
+        entry.nameQuestions = FindQuestions(platform::FileNameOf(entry.templatePath));
     }
     return entry;
 }
 
-EntryDescription ResolveEntry(const char16_t* hostPath, platform::ModuleHandle module, EntryDetail detail) {
-    return ResolveEntry(hostPath, LoadSettings(module), detail);
+EntryDescription ResolveEntry(const char16_t* hostPath, platform::ModuleHandle module) {
+    return ResolveEntry(hostPath, LoadSettings(module));
 }
 
 std::vector<Question> AllQuestions(const EntryDescription& entry) {

@@ -6,6 +6,7 @@
 
 #include "creation/content_variables.h"
 #include "creation/create_from_template.h"
+#include "creation/text_questions.h"
 #include "creation_fixture.h"
 #include "support/child_process.h"
 #include "support/whole_text_expansion.h"
@@ -338,6 +339,18 @@ TEST_F(Utf16ContentCopy, ReportsEachChunkAndStopsWhenAborted) {
         EXPECT_EQ(Read("out.txt"), "previous") << abortAt;
         EXPECT_EQ(Listing(), (std::vector<std::string>{"out.txt", "template.txt"})) << abortAt;
     }
+}
+
+// The questions a copy asks before it starts are those of the text in its
+// encoding: found in UTF-16 with the setting, none without it.
+TEST_F(Utf16ContentCopy, QuestionsAreReadInTheTextsEncoding) {
+    const std::u16string source = Write("template.txt", Utf16Bytes(u"\uFEFF%?Client=ACME% for %?Client% and %?Year%", true));
+    const std::vector<Question> questions = QuestionsOfText(source, u"Invoices", snapshot, true);
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[0].label, u"Client");
+    EXPECT_EQ(questions[0].defaultValue, std::optional<std::u16string>(u"ACME"));
+    EXPECT_EQ(questions[1].label, u"Year");
+    EXPECT_TRUE(QuestionsOfText(source, u"Invoices", snapshot, false).empty());
 }
 
 // The decision between the two paths and the progress around them.

@@ -527,18 +527,19 @@ void ContentPathAndCopies(const Scratch& scratch, int rounds) {
     Report("copy_speed_vs_platform", (theirsMs - start) / oursMs);
 
     Note("content path on 64 MiB against the plain copy");
-    // One copy of `entry` to `target` through the plug-in, timed.
-    const auto timedCopy = [&](const std::u16string& entry, const char* target) {
-        return [&plugin, &out, &entry, target] {
+    // One copy of `entry` to `target` through the plug-in `by`, timed.
+    const auto timedCopy = [&out](const Plugin* by, const std::u16string& entry, const char* target) {
+        return [by, &out, &entry, target] {
             Remove(out / target);
             int result = 0;
-            const double ms = Milliseconds([&] { result = plugin->Copy(entry, out / target); });
+            const double ms = Milliseconds([&] { result = by->Copy(entry, out / target); });
             if (result != FS_FILE_OK) Fail(std::string("copy to ") + target);
             return ms;
         };
     };
-    const auto contentAndPlain = TimedRounds(
-        rounds, Order::Alternating, {timedCopy(kLetterTxt, "content.txt"), timedCopy(kLetterBin, "plain.bin")});
+    const auto contentAndPlain = TimedRounds(rounds, Order::Alternating,
+                                             {timedCopy(plugin, kLetterTxt, "content.txt"),
+                                              timedCopy(plugin, kLetterBin, "plain.bin")});
     Remove(out / "content.txt");
     Remove(out / "plain.bin");
     const double contentMs = Median(contentAndPlain[0]), plainMs = Median(contentAndPlain[1]);
@@ -548,17 +549,9 @@ void ContentPathAndCopies(const Scratch& scratch, int rounds) {
 
     Note("content path on a 64 MiB UTF-16 template against the plain copy");
     const Plugin* plugin16 = copy16.plugin.get();
-    const auto timedCopy16 = [&](const std::u16string& entry, const char* target) {
-        return [&plugin16, &out, &entry, target] {
-            Remove(out / target);
-            int result = 0;
-            const double ms = Milliseconds([&] { result = plugin16->Copy(entry, out / target); });
-            if (result != FS_FILE_OK) Fail(std::string("copy to ") + target);
-            return ms;
-        };
-    };
-    const auto utf16AndPlain = TimedRounds(
-        rounds, Order::Alternating, {timedCopy16(kLetter16Txt, "content16.txt"), timedCopy16(kLetter16Bin, "plain16.bin")});
+    const auto utf16AndPlain = TimedRounds(rounds, Order::Alternating,
+                                           {timedCopy(plugin16, kLetter16Txt, "content16.txt"),
+                                            timedCopy(plugin16, kLetter16Bin, "plain16.bin")});
     Remove(out / "content16.txt");
     Remove(out / "plain16.bin");
     Report("content_utf16_ms", Median(utf16AndPlain[0]));

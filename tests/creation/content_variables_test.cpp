@@ -9,6 +9,7 @@
 #include "creation/text_questions.h"
 #include "creation_fixture.h"
 #include "support/child_process.h"
+#include "support/utf16_bytes.h"
 #include "support/whole_text_expansion.h"
 #include "variables/expand.h"
 
@@ -244,16 +245,7 @@ TEST_F(ContentCopy, WriteThatFailsPartWayKeepsTheOldFile) {
 }
 #endif
 
-// UTF-16 text as file bytes in one order, written out unit by unit here.
-std::string Utf16Bytes(std::u16string_view units, bool bigEndian) {
-    std::string bytes;
-    for (const char16_t unit : units) {
-        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
+using test::Utf16Bytes;
 
 class Utf16ContentCopy : public ContentCopy {
 protected:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "creation/utf16_checker.h"
+#include "support/utf16_bytes.h"
 
 using namespace seedcraft;
 
@@ -26,16 +27,6 @@ const Case kCases[] = {
     {u"\xDE00\xD83D", false},       // the halves the wrong way round
 };
 
-std::string Bytes(std::u16string_view units, bool bigEndian) {
-    std::string bytes;
-    for (const char16_t unit : units) {
-        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
-
 TEST(Utf16Checker, PiecesGiveTheVerdictOfTheWholeText) {
     for (const Case& c : kCases) {
         for (std::size_t size = 1; size <= c.units.size() + 1; ++size) {
@@ -47,7 +38,7 @@ TEST(Utf16Checker, PiecesGiveTheVerdictOfTheWholeText) {
             EXPECT_EQ(checker.Finish() && good, c.wellFormed) << "pieces of " << size;
         }
         for (const bool bigEndian : {false, true}) {
-            const std::string bytes = Bytes(c.units, bigEndian);
+            const std::string bytes = test::Utf16Bytes(c.units, bigEndian);
             for (std::size_t size = 1; size <= bytes.size() + 1; ++size) {
                 Utf16Checker checker(bigEndian);
                 bool good = true;

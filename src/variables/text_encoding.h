@@ -31,9 +31,9 @@ std::string_view ByteOrderMark(TextEncoding encoding);
 // DetectTextEncoding.
 std::optional<std::u16string> DecodeTemplateText(std::string_view bytes, bool utf16);
 
-// UTF-16 bytes in `encoding`'s order, mark included when there is one, as
-// text: an odd last byte and a lone surrogate each become U+FFFD. For a
-// person to read.
+// UTF-16 bytes in the given order as text, a mark among them as U+FEFF:
+// an odd last byte and a lone surrogate each become U+FFFD. For a person to
+// read.
 std::u16string Utf16BytesToText(std::string_view bytes, bool bigEndian);
 
 }  // namespace seedcraft

@@ -80,6 +80,70 @@ private:
     std::size_t used_ = 0;
 };
 
+// The numbers of the tokens, made when first shown: one moment for the whole text.
+struct Digits {
+    unsigned char count = 0;  // 0: not made yet (or a name, which is not kept)
+    char16_t units[8];
+};
+
+// The common signs of a text in one tight loop over blocks of eight units:
+// each block is stored into the output as it is tested for a sign, and a
+// token whose number was made before, or the parent folder's name when it
+// fits a block (`parent`, padded; `parentSize` 0 for none), goes out with
+// one store. It stops before anything else, and where the text or the room
+// runs short; the general rules below go on from there with the same output.
+std::size_t CommonSigns(const char16_t* data, std::size_t i, std::size_t size, Output& out, const Digits* digits,
+                        const char16_t* parent, std::size_t parentSize) {
+#if defined(SC_VECTORS_INLINE)
+    namespace sse2 = byte_scan::sse2;
+    constexpr std::size_t kAhead = 8 + 1 + kLongestDollarWord + 8;
+    char16_t* to = out.end();
+    char16_t* const start = to;
+    std::size_t room = out.room();
+    while (i + kAhead <= size && room >= 16) {
+        const __m128i v = sse2::Load(data + i);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
+        const unsigned signs = sse2::SignBits16(v);
+        if (signs == 0) {
+            i += 8;
+            to += 8;
+            room -= 8;
+            continue;
+        }
+        const std::size_t run = static_cast<std::size_t>(std::countr_zero(signs)) / 2;
+        i += run;
+        to += run;
+        room -= run;
+        if (data[i] != u'$') break;
+        const char16_t* rest = data + i + 1;
+        if (rest[0] == u'P') {
+            if (parentSize == 0 || !StartsWithParentFolderName(std::u16string_view(rest, kLongestDollarWord))) break;
+            std::memcpy(to, parent, 16);
+            to += parentSize;
+            room -= parentSize;
+            i += 1 + kLongestDollarWord;
+            continue;
+        }
+        std::size_t length = 0;
+        const int token = DollarTokenAt(rest, length);
+        if (token < 0 || digits[token].count == 0) break;
+        std::memcpy(to, digits[token].units, 16);
+        to += digits[token].count;
+        room -= digits[token].count;
+        i += 1 + length;
+    }
+    out.Advance(static_cast<std::size_t>(to - start));
+#else
+    (void)data;
+    (void)size;
+    (void)out;
+    (void)digits;
+    (void)parent;
+    (void)parentSize;
+#endif
+    return i;
+}
+
 }  // namespace
 
 std::u16string ExpandVariables(std::u16string_view text, const Moment& moment,
@@ -89,17 +153,22 @@ std::u16string ExpandVariables(std::u16string_view text, const Moment& moment,
     std::u16string name;
     std::u16string value;
     std::u16string form;
-    // The numbers of the tokens, made when first shown: one moment for the whole text.
-    struct Digits {
-        unsigned char count = 0;  // 0: not made yet
-        char16_t units[8];
-    };
     Digits digits[kDollarTokenCount];
+    // The parent folder's name as CommonSigns stores it, when it fits a block.
+    char16_t parent[8] = {};
+    const std::size_t parentSize = parentFolderName.size() <= 8 ? parentFolderName.size() : 0;
+    std::copy(parentFolderName.begin(), parentFolderName.begin() + static_cast<std::ptrdiff_t>(parentSize), parent);
+    if (fileNameSafe) {
+        for (std::size_t k = 0; k < parentSize; ++k) {
+            if (IsForbiddenInFileName(parent[k])) parent[k] = u' ';
+        }
+    }
 
     const char16_t* const data = text.data();
     const std::size_t size = text.size();
     std::size_t i = 0;
     while (i < size) {
+        i = CommonSigns(data, i, size, out, digits, parent, parentSize);
         // Plain text up to the next "$" or "%" goes across as it is scanned.
         for (;;) {
             const std::size_t copied = byte_scan::CopyToSign(data + i, size - i, out.end(), out.room());

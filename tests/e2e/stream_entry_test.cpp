@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "support/sandbox.h"
+#include "support/utf16_bytes.h"
 #include "support/virtual_path.h"
 
 using namespace seedcraft;
@@ -108,6 +109,45 @@ TEST(StreamEntry, GivesWhatACopyWritesAndSaysWhatItIs) {
     EXPECT_EQ(box.plugin().streamEntryW()(reinterpret_cast<const HostWideChar*>(test::VPath(u"/Plain.md").c_str()),
                                           nullptr, nullptr, nullptr),
               FS_FILE_WRITEERROR);
+}
+
+// A UTF-16 text says so by its byte order, expanded or not; with a lone
+// surrogate it is no text at all.
+TEST(StreamEntry, NamesUtf16TextByItsByteOrder) {
+    test::Sandbox box;
+    ASSERT_TRUE(box.plugin().ok());
+    box.AddTemplate("Sub/Le.txt", test::Utf16Bytes(u"\uFEFFIn $PARENT_FOLDER_NAME", false));
+    box.AddTemplate("Sub/Be.txt", test::Utf16Bytes(u"\uFEFFIn $PARENT_FOLDER_NAME", true));
+    box.AddTemplate("Sub/Broken.txt", test::Utf16Bytes(u"\uFEFFIn \xDE00", false));
+    struct Case {
+        const char* config;
+        const char16_t* entry;
+        StreamFacts facts;
+        std::string bytes;
+    };
+    const std::string on = "[FileContents]\nReplaceContentVariables=txt\nReplaceUtf16ContentVariables=on\n";
+    const std::string off = "[FileContents]\nReplaceContentVariables=txt\n";
+    const Case cases[] = {
+        {on.c_str(), u"/Sub/Le.txt", {1, kStreamUtf16LittleEndian}, test::Utf16Bytes(u"\uFEFFIn Sub", false)},
+        {on.c_str(), u"/Sub/Be.txt", {1, kStreamUtf16BigEndian}, test::Utf16Bytes(u"\uFEFFIn Sub", true)},
+        {off.c_str(), u"/Sub/Le.txt", {0, kStreamUtf16LittleEndian}, test::Utf16Bytes(u"\uFEFFIn $PARENT_FOLDER_NAME", false)},
+        {on.c_str(), u"/Sub/Broken.txt", {0, kStreamNotText}, test::Utf16Bytes(u"\uFEFFIn \xDE00", false)},
+    };
+    for (const Case& c : cases) {
+        box.WriteConfig(c.config);
+        ASSERT_FALSE(test::ListNames(box.plugin(), test::VPath(u"/")).empty());
+        ASSERT_FALSE(test::ListNames(box.plugin(), test::VPath(u"/Sub")).empty());
+        const std::u16string entry = test::VPath(c.entry);
+        SCOPED_TRACE(std::string(entry.begin(), entry.end()));
+        Received received;
+        StreamFacts facts{-1, -1};
+        EXPECT_EQ(box.plugin().streamEntryW()(reinterpret_cast<const HostWideChar*>(entry.c_str()), &Take, &received,
+                                              &facts),
+                  FS_FILE_OK);
+        EXPECT_EQ(received.bytes, c.bytes);
+        EXPECT_EQ(facts.expanded, c.facts.expanded);
+        EXPECT_EQ(facts.text, c.facts.text);
+    }
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 # registers one copy of the plug-in, and the few gestures they need. Every
 # wait is bounded; only the processes started here are stopped, at exit.
 #
-# Before sourcing: root (the repository) and keep (where screenshots go).
-# After dc_start: $work (scratch, removed at exit), $win (the main window).
+# Before sourcing: root (the repository) and keep (where screenshots go);
+# dc_program, when set, is the Double Commander to run (default: the
+# machine's own). After dc_start: $work (scratch, removed at exit), $win (the
+# main window).
 
-for tool in doublecmd Xvfb xdotool import convert compare; do
+dc_program=${dc_program:-doublecmd}
+for tool in "$dc_program" Xvfb xdotool import convert compare; do
   command -v "$tool" >/dev/null || { echo "doublecmd: $tool is missing (run scripts/setup.sh)" >&2; exit 1; }
 done
 
@@ -87,7 +90,7 @@ EOF
     # user's own settings (home, APPDATA) reaches the file manager or the plug-in.
     HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" TZ=Europe/Berlin LC_ALL=C.UTF-8 \
       USERNAME="${DC_USERNAME:-tester}" env -u APPDATA \
-      doublecmd --config-dir="$work/config" "$2" "$3" >"$work/doublecmd.log" 2>&1 &
+      "$dc_program" --config-dir="$work/config" "$2" "$3" >"$work/doublecmd.log" 2>&1 &
     dc_pid=$!
     deadline=$((SECONDS + 45))
     until dc_has_window || ((SECONDS >= deadline)); do sleep 0.2; done

@@ -1,9 +1,38 @@
 #include "creation/copy_out.h"
 
 #include "creation/create_from_template.h"
+#include "tree/display_names.h"
 #include "tree/entry.h"
+#include "tree/virtual_path.h"
 
 namespace seedcraft {
+
+namespace {
+
+// The host names the new file after the listing's row, which shows each
+// question of the name as its default or its label. When the user kept that
+// name, the file takes the answers in its place; a name the user changed in
+// the host's dialog, a name that asks nothing, and a copy with nobody to ask
+// keep the host's path.
+std::u16string AnsweredTarget(const CopyOutRequest& request, const EntryDescription& entry, const SnapshotRef& snapshot,
+                              CopyAnswers& answers) {
+    if (!request.nameFromListing || !answers.asksUser() || !entry.settings.ReplaceFilenameVariables) {
+        return request.targetPath;
+    }
+    const std::u16string_view hostName = platform::FileNameOf(request.targetPath);
+    if (hostName != LastComponent(entry.virtualPath)) return request.targetPath;
+    const std::u16string_view nameOnDisk = platform::FileNameOf(entry.templatePath);
+    if (FindQuestions(nameOnDisk).empty()) return request.targetPath;
+
+    const std::u16string answered =
+        MakeDisplayName(nameOnDisk, true, entry.settings.HideStartingDigits, MomentOf(*snapshot),
+                        entry.parentFolderName, MakeVariableResolver(snapshot), answers.Resolver());
+    std::u16string path = request.targetPath;
+    path.replace(path.size() - hostName.size(), hostName.size(), answered);
+    return path;
+}
+
+}  // namespace
 
 CopyResult CopyOut(const CopyOutRequest& request, platform::ModuleHandle module, const ProgressSink& progress) {
     const EntryDescription entry = ResolveEntry(request.entry.c_str(), module);
@@ -13,11 +42,7 @@ CopyResult CopyOut(const CopyOutRequest& request, platform::ModuleHandle module,
     if (!request.overwrite && platform::FileAttributes(request.targetPath) != platform::kInvalidAttributes) {
         return CopyOutcome::TargetExists;
     }
-    CopyProgress reports(progress);
-    if (reports.Report(0)) return CopyOutcome::Aborted;
-
     CopyJob job;
-    job.targetPath = request.targetPath;
     job.overwrite = request.overwrite;
     job.snapshot = SnapshotOf(entry);
     job.templatePath = entry.templatePath;
@@ -27,6 +52,18 @@ CopyResult CopyOut(const CopyOutRequest& request, platform::ModuleHandle module,
     const bool preview = request.ask && request.mayBePreview && platform::IsBelowTemporaryFolder(request.targetPath);
     CopyAnswers answers(preview ? AskUser() : request.ask, request.targetPath);
     job.answers = &answers;
+
+    // The name's questions come first, as they come first in the listing.
+    job.targetPath = AnsweredTarget(request, entry, job.snapshot, answers);
+    if (answers.cancelled()) return CopyOutcome::Aborted;
+    if (job.targetPath != request.targetPath &&
+        platform::FileAttributes(job.targetPath) != platform::kInvalidAttributes) {
+        // The host asked about the name it showed, not this one.
+        if (!request.confirmReplace || !request.confirmReplace(job.targetPath)) return CopyOutcome::Declined;
+        job.overwrite = true;
+    }
+    CopyProgress reports(progress);
+    if (reports.Report(0)) return CopyOutcome::Aborted;
     return CreateFromTemplate(job, reports);
 }
 

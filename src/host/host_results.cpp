@@ -17,6 +17,7 @@ int ToFileResult(CopyOutcome outcome) {
         case CopyOutcome::WriteFailed:
             return abi::FS_FILE_WRITEERROR;
         case CopyOutcome::Aborted:
+        case CopyOutcome::Declined:
             return abi::FS_FILE_USERABORT;
         case CopyOutcome::NotSupported:
             return abi::FS_FILE_NOTSUPPORTED;

@@ -32,6 +32,7 @@ int ToFileResult(CopyOutcome outcome) {
 int ToExecResult(VerbOutcome outcome) {
     switch (outcome) {
         case VerbOutcome::ShowInformation:
+        case VerbOutcome::Declined:
             return abi::FS_EXEC_OK;
         case VerbOutcome::HostOpens:
             return abi::FS_EXEC_YOURSELF;

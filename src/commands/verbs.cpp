@@ -61,7 +61,8 @@ VerbResult RunVerb(std::u16string_view verb, const std::u16string& entryPath, pl
     if (StartsWithNoCase(verb, kCommandLine)) return CommandLine(verb.substr(kCommandLine.size()));
     const bool open = platform::EqualsAsciiNoCase(verb, u"open");
     if (!open && !platform::EqualsAsciiNoCase(verb, u"properties")) return {VerbOutcome::NotServed, {}};
-    const EntryDescription entry = ResolveEntry(entryPath.c_str(), module);
+    const EntryDescription entry =
+        ResolveEntry(entryPath.c_str(), module, open ? EntryDetail::Basic : EntryDetail::WithQuestions);
     return open ? Open(entry) : Properties(entry);
 }
 

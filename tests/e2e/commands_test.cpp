@@ -261,6 +261,21 @@ TEST(Properties, UntraceableEntriesShowNotFound) {
     }
 }
 
+// What a copy of the entry would ask, its name's questions first.
+TEST(Properties, TheQuestionsOfAnEntryThatAsks) {
+    Sandbox box;
+    box.WriteConfig("[FileContents]\nReplaceContentVariables=md\n");
+    const std::u16string source = box.Native(box.AddTemplate("Offer %@Client=ACME%.md", "%?Days=30% for %@client%"));
+    test::ListNames(box.plugin(), test::VPath(u"/"));
+    int result = -1;
+    const std::u16string shown = ShowProperties(box, test::VPath(u"/Offer ACME.md"), &result);
+    EXPECT_EQ(result, FS_EXEC_OK);
+    EXPECT_NE(shown.find(u"Template source:\n" + source + u"\n\nQuestions:\n  Client (default 'ACME')\n"
+                         u"  Days (default '30')\n\nActive config file:"),
+              std::u16string::npos)
+        << test::FromU16(shown);
+}
+
 TEST(Properties, PerUserConfigurationIsShownWithItsValues) {
     Sandbox box;
     box.AddTemplate("01 Notes.md");

@@ -150,8 +150,9 @@ click_left_row() { x mousemove --window "$win" 300 "$((216 + 34 * $1))" click 1;
 click_right_row() { x mousemove --window "$win" 900 "$((199 + 34 * $1))" click 1; sleep 0.3; }
 
 # dc_add_plugin LINE: types LINE (a cm_AddPlugin command) as a user does and
-# confirms the options it opens with OK. Without a window manager the options
-# open behind the main window: raised and moved to a known place first.
+# confirms the options it opens with OK (Return, the dialog's default, which
+# sits elsewhere in each version). Without a window manager the options open
+# behind the main window: raised first.
 dc_add_plugin() {
   command_line "$1"
   wait_for 20 "the options did not open after '$1'" dc_has_options
@@ -160,7 +161,8 @@ dc_add_plugin() {
   x windowraise "$options"
   x windowmove "$options" 100 50
   sleep 1
-  x mousemove --window "$options" 370 457 click 1   # OK
+  shot options
+  x key --window "$options" Return   # OK
   wait_for 20 "OK did not close the options" dc_options_closed
   wait_for 20 "OK in the options did not save Seedcraft in doublecmd.xml" \
     grep -q '<Name>Seedcraft</Name>' "$work/config/doublecmd.xml"
@@ -169,11 +171,14 @@ dc_add_plugin() {
 dc_options_closed() { ! dc_has_options; }
 dc_has_options() { [ -n "$(x search --onlyvisible --name '^Options$' 2>/dev/null)" ]; }
 
-# The plug-ins' root, then the only plug-in in it, in the focused panel.
+# The plug-ins' root, then Seedcraft in it (found by typing its name: 1.1
+# lists its own FTP plug-in too), in the focused panel.
 open_plugin() {
   command_line cm_OpenVirtualFileSystemList
-  sleep 1
-  x key Down Return
+  sleep 1.5
+  x type --delay 50 Seedcraft
+  sleep 0.5
+  x key Return
 }
 
 dc_quit() {

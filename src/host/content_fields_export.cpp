@@ -27,8 +27,8 @@ struct FieldInfo {
 };
 
 constexpr FieldInfo kFields[abi::kContentFieldCount] = {
-    {"Order", abi::FT_NUMERIC_32, Column::Order, -55},
-    {"Name on disk", abi::FT_STRINGW, Column::NameOnDisk, 210},
+    {"Order", abi::FT_NUMERIC_32, Column::Order, -65},
+    {"Name on disk", abi::FT_STRINGW, Column::NameOnDisk, 200},
     {"Expanded", abi::FT_BOOLEAN, Column::Expanded, 80},
 };
 

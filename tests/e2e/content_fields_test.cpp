@@ -61,7 +61,7 @@ TEST(ContentFields, DefaultViewInTheHostsFormat) {
     ASSERT_NE(ansi, nullptr);
     const std::string contents = R"([=<fs>.Order]\n[=<fs>.Name on disk]\n[=<fs>.Expanded])";
     const std::string headers = R"(Order\nName on disk\nExpanded)";
-    const std::string widths = "180,50,-55,210,80";
+    const std::string widths = "180,50,-65,200,80";
 
     char a[4][1024];
     std::memset(a, '#', sizeof a);

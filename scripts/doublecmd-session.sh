@@ -30,6 +30,8 @@ dc_cleanup() {
   rm -rf "$work"
 }
 trap dc_cleanup EXIT
+# A time limit (timeout) or Ctrl+C still stops what was started here.
+trap 'exit 143' TERM INT
 
 shot() { timeout 20 import -window root "$keep/$1.png" 2>/dev/null || true; }
 fail() {

@@ -1,6 +1,7 @@
 #include "commands/verbs.h"
 
 #include "commands/properties_text.h"
+#include "creation/text_questions.h"
 #include "platform/ascii_case.h"
 #include "platform/platform.h"
 #include "tree/entry.h"
@@ -61,9 +62,10 @@ VerbResult RunVerb(std::u16string_view verb, const std::u16string& entryPath, pl
     if (StartsWithNoCase(verb, kCommandLine)) return CommandLine(verb.substr(kCommandLine.size()));
     const bool open = platform::EqualsAsciiNoCase(verb, u"open");
     if (!open && !platform::EqualsAsciiNoCase(verb, u"properties")) return {VerbOutcome::NotServed, {}};
-    const EntryDescription entry =
-        ResolveEntry(entryPath.c_str(), module, open ? EntryDetail::Basic : EntryDetail::WithQuestions);
-    return open ? Open(entry) : Properties(entry);
+    EntryDescription entry = ResolveEntry(entryPath.c_str(), module);
+    if (open) return Open(entry);
+    ReadTextQuestions(entry);
+    return Properties(entry);
 }
 
 }  // namespace seedcraft

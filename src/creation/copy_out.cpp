@@ -1,6 +1,7 @@
 #include "creation/copy_out.h"
 
 #include "creation/create_from_template.h"
+#include "creation/text_questions.h"
 #include "tree/display_names.h"
 #include "tree/entry.h"
 #include "tree/virtual_path.h"
@@ -21,8 +22,8 @@ std::u16string AnsweredTarget(const CopyOutRequest& request, const EntryDescript
     }
     const std::u16string_view hostName = platform::FileNameOf(request.targetPath);
     if (hostName != LastComponent(entry.virtualPath)) return request.targetPath;
+    if (entry.nameQuestions.empty()) return request.targetPath;
     const std::u16string_view nameOnDisk = platform::FileNameOf(entry.templatePath);
-    if (FindQuestions(nameOnDisk).empty()) return request.targetPath;
 
     const std::u16string answered =
         MakeDisplayName(nameOnDisk, true, entry.settings.HideStartingDigits, MomentOf(*snapshot),
@@ -30,6 +31,13 @@ std::u16string AnsweredTarget(const CopyOutRequest& request, const EntryDescript
     std::u16string path = request.targetPath;
     path.replace(path.size() - hostName.size(), hostName.size(), answered);
     return path;
+}
+
+// False when the user cancelled a question. A template that cannot be read
+// here asks nothing: the copy itself then meets and reports the failure.
+bool AskBeforeCopying(const CopyJob& job, CopyAnswers& answers) {
+    if (!job.expandContents || !answers.asksUser()) return true;
+    return answers.AskFirst(QuestionsOfText(job.templatePath, job.parentFolderName, job.snapshot));
 }
 
 }  // namespace
@@ -62,6 +70,10 @@ CopyResult CopyOut(const CopyOutRequest& request, platform::ModuleHandle module,
         if (!request.confirmReplace || !request.confirmReplace(job.targetPath)) return CopyOutcome::Declined;
         job.overwrite = true;
     }
+    // The user answers before the host shows any progress and before anything
+    // lies at the target, so that a question left open, or cancelled, leaves
+    // the target folder as it was.
+    if (!AskBeforeCopying(job, answers)) return CopyOutcome::Aborted;
     CopyProgress reports(progress);
     if (reports.Report(0)) return CopyOutcome::Aborted;
     return CreateFromTemplate(job, reports);

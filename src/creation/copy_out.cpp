@@ -15,19 +15,18 @@ namespace {
 // name, the file takes the answers in its place; a name the user changed in
 // the host's dialog, a name that asks nothing, and a copy with nobody to ask
 // keep the host's path.
+bool AnswersName(const CopyOutRequest& request, const EntryDescription& entry, bool asksUser) {
+    return request.nameFromListing && asksUser && entry.settings.ReplaceFilenameVariables &&
+           !entry.nameQuestions.empty() &&
+           platform::FileNameOf(request.targetPath) == LastComponent(entry.virtualPath);
+}
+
 std::u16string AnsweredTarget(const CopyOutRequest& request, const EntryDescription& entry, const SnapshotRef& snapshot,
                               CopyAnswers& answers) {
-    if (!request.nameFromListing || !answers.asksUser() || !entry.settings.ReplaceFilenameVariables) {
-        return request.targetPath;
-    }
     const std::u16string_view hostName = platform::FileNameOf(request.targetPath);
-    if (hostName != LastComponent(entry.virtualPath)) return request.targetPath;
-    if (entry.nameQuestions.empty()) return request.targetPath;
-    const std::u16string_view nameOnDisk = platform::FileNameOf(entry.templatePath);
-
     const std::u16string answered =
-        MakeDisplayName(nameOnDisk, true, entry.settings.HideStartingDigits, MomentOf(*snapshot),
-                        entry.parentFolderName, MakeVariableResolver(snapshot), answers.Resolver());
+        MakeDisplayName(platform::FileNameOf(entry.templatePath), true, entry.settings.HideStartingDigits,
+                        MomentOf(*snapshot), entry.parentFolderName, MakeVariableResolver(snapshot), answers.Resolver());
     std::u16string path = request.targetPath;
     path.replace(path.size() - hostName.size(), hostName.size(), answered);
     return path;
@@ -47,7 +46,13 @@ CopyResult CopyOut(const CopyOutRequest& request, platform::ModuleHandle module,
     if (entry.kind == EntryKind::Link) return CopyOutcome::NotSupported;
     if (entry.templatePath.empty()) return CopyOutcome::TemplateNotFound;
 
-    if (!request.overwrite && platform::FileAttributes(request.targetPath) != platform::kInvalidAttributes) {
+    const bool preview = request.ask && request.mayBePreview && platform::IsBelowTemporaryFolder(request.targetPath);
+    const AskUser ask = preview ? AskUser() : request.ask;
+    // A name that takes answers is not the name the host knows: the file it
+    // names is the plug-in's to ask about, once the answers are in.
+    const bool answersName = AnswersName(request, entry, static_cast<bool>(ask));
+    if (!answersName && !request.overwrite &&
+        platform::FileAttributes(request.targetPath) != platform::kInvalidAttributes) {
         return CopyOutcome::TargetExists;
     }
     CopyJob job;
@@ -57,18 +62,20 @@ CopyResult CopyOut(const CopyOutRequest& request, platform::ModuleHandle module,
     job.times = ChooseFileTimes(entry.settings.SetTimestampsToCurrentTime, entry.templatePath, *job.snapshot);
     job.expandContents = entry.expandContents;
     job.parentFolderName = entry.parentFolderName;
-    const bool preview = request.ask && request.mayBePreview && platform::IsBelowTemporaryFolder(request.targetPath);
-    CopyAnswers answers(preview ? AskUser() : request.ask, request.targetPath);
+    CopyAnswers answers(ask, request.targetPath);
     job.answers = &answers;
 
     // The name's questions come first, as they come first in the listing.
-    job.targetPath = AnsweredTarget(request, entry, job.snapshot, answers);
-    if (answers.cancelled()) return CopyOutcome::Aborted;
-    if (job.targetPath != request.targetPath &&
-        platform::FileAttributes(job.targetPath) != platform::kInvalidAttributes) {
-        // The host asked about the name it showed, not this one.
-        if (!request.confirmReplace || !request.confirmReplace(job.targetPath)) return CopyOutcome::Declined;
-        job.overwrite = true;
+    job.targetPath = request.targetPath;
+    if (answersName) {
+        job.targetPath = AnsweredTarget(request, entry, job.snapshot, answers);
+        if (answers.cancelled()) return CopyOutcome::Aborted;
+        // Leave to replace given for the name the host showed holds for that name only.
+        const bool hostAsked = request.overwrite && job.targetPath == request.targetPath;
+        if (!hostAsked && platform::FileAttributes(job.targetPath) != platform::kInvalidAttributes) {
+            if (!request.confirmReplace || !request.confirmReplace(job.targetPath)) return CopyOutcome::Declined;
+            job.overwrite = true;
+        }
     }
     // The user answers before the host shows any progress and before anything
     // lies at the target, so that a question left open, or cancelled, leaves

@@ -131,13 +131,25 @@ TEST_F(AnsweredNames, TheAnsweredFileIsReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(Copy(u"Offer ACME.txt", u"Offer ACME.txt"), FS_FILE_OK);
     EXPECT_EQ(Made(), (std::map<std::string, std::string>{{"Offer Zeta.txt", "offer"}}));
 
-    // The host asks about the name it shows, and only then may it be replaced.
+    // The host's name is not the file made: one under it is left alone, and
+    // only the answered one is asked about.
     box.dir().Write("out/Offer ACME.txt", "shown");
-    host = HostBoxes{{{u"Client", u"Zeta"}}, true, {}, {}};
-    EXPECT_EQ(Copy(u"Offer ACME.txt", u"Offer ACME.txt"), FS_FILE_EXISTS);
-    EXPECT_TRUE(host.asked.empty());
+    host = HostBoxes{{{u"Client", u"Yara"}}, false, {}, {}};
+    EXPECT_EQ(Copy(u"Offer ACME.txt", u"Offer ACME.txt"), FS_FILE_OK);
+    EXPECT_TRUE(host.confirmed.empty());
+    EXPECT_EQ(Made(), (std::map<std::string, std::string>{
+                          {"Offer ACME.txt", "shown"}, {"Offer Yara.txt", "offer"}, {"Offer Zeta.txt", "offer"}}));
+
+    // Answered as shown: the host's leave to replace holds for that name, and
+    // without it the plug-in asks.
+    host = HostBoxes{};
+    EXPECT_EQ(Copy(u"Offer ACME.txt", u"Offer ACME.txt"), FS_FILE_USERABORT);
+    EXPECT_EQ(host.confirmed, std::vector<std::u16string>{u"Offer ACME.txt"});
+    EXPECT_EQ(Made()["Offer ACME.txt"], "shown");
+    host = HostBoxes{};
     EXPECT_EQ(Copy(u"Offer ACME.txt", u"Offer ACME.txt", FS_COPYFLAGS_OVERWRITE), FS_FILE_OK);
-    EXPECT_EQ(Made(), (std::map<std::string, std::string>{{"Offer ACME.txt", "shown"}, {"Offer Zeta.txt", "offer"}}));
+    EXPECT_TRUE(host.confirmed.empty());
+    EXPECT_EQ(Made()["Offer ACME.txt"], "offer");
 }
 
 TEST_F(AnsweredNames, CancelOrAPreviewMakesNothingUnderAnswers) {

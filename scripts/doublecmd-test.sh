@@ -9,7 +9,8 @@
 #   its root), confirmed with OK, then the installed seedcraft's "init".
 # Then it opens the plug-in's folder; on 1.0 compares its rows with the same
 # files in a normal panel (times under a zone other than UTC, and modes); on
-# 1.1 the folder shows the plug-in's own columns without any setup. It
+# 1.1 the folder shows the plug-in's own columns without any setup, and
+# installing the archive again keeps the user's settings. It
 # copies the whole folder out and checks the created files' names and texts,
 # replaces a file after the host's question, answers a question in the text
 # and one in the name (the file takes the answer's name), cancels one
@@ -240,6 +241,20 @@ dc_quit
 if [ "$host" = 1.1 ]; then
   grep -q '<FuncString>\[Plugin(FS).Order{}\]</FuncString>' "$work/config/doublecmd.xml" ||
     fail "Double Commander 1.1 kept no column set of the plug-in's fields"
+  # ---- Installing the archive again, over settings the user changed ------------
+  # As the guide says: in a Double Commander started afresh, before the
+  # Seedcraft folder is opened. The archive brings its own settings under
+  # another name, so the user's Seedcraft.ini stays as it is.
+  printf '; mine\n[FileNames]\nHideStartingDigits=off\n' >"$install_dir/Seedcraft.ini"
+  cp "$install_dir/Seedcraft.ini" "$work/mine.ini"
+  printf 'again\n' >"$stage/REINSTALLED"
+  bash scripts/make-zip.sh "$stage" "$archive" "$(date +%s)"
+  dc_start "" "$out" "$out"
+  dc_add_plugin "$add_line"
+  [ -f "$install_dir/REINSTALLED" ] || fail "the archive was not installed again into $install_dir"
+  cmp -s "$install_dir/Seedcraft.ini" "$work/mine.ini" || fail "installing the archive again changed the user's Seedcraft.ini"
+  dc_quit
+  say "installed again from the archive: the user's Seedcraft.ini is kept"
 fi
 
 # ---- The author's order in a column ----------------------------------------------

@@ -165,6 +165,26 @@ TEST_F(AnsweredNames, CancelOrAPreviewMakesNothingUnderAnswers) {
     EXPECT_TRUE(host.asked.empty());
 }
 
+// An answer never takes the file out of the folder the host chose, nor names
+// it after the folder itself: what a name cannot hold becomes a space, and a
+// name left empty or of dots alone is the template's own.
+TEST_F(AnsweredNames, AnAnswerStaysInsideTheTargetFolder) {
+    box.AddTemplate("%@Name%", "whole");
+    test::ListNames(plugin, test::VPath(u"/"));
+    const struct {
+        std::u16string answer;
+        std::string made;
+    } cases[] = {{u"..", "%@Name%"}, {u".", "%@Name%"}, {u"  ", "%@Name%"}, {u"../up", ".. up"}, {u"a\\b", "a b"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(test::FromU16(c.answer));
+        fs::remove_all(out);
+        fs::create_directory(out);
+        host = HostBoxes{{{u"Name", c.answer}}, false, {}, {}};
+        EXPECT_EQ(Copy(u"Name", u"Name"), FS_FILE_OK);
+        EXPECT_EQ(Made(), (std::map<std::string, std::string>{{c.made, "whole"}}));
+    }
+}
+
 #ifndef _WIN32
 // Natively a name may hold "?": the first form of a question works there too.
 TEST_F(AnsweredNames, TheQuestionMarkForm) {

@@ -240,7 +240,7 @@ std::u16string ExpandVariables(std::u16string_view text, const Moment& moment,
         const std::u16string_view written = text.substr(i, close - i + 1);
         i = close + 1;
         value.clear();
-        if (inner[0] == u'?') {
+        if (IsQuestionMark(inner[0])) {
             if (const std::optional<Question> question = ParseQuestion(inner)) {
                 // An answer is a value like any other: inserted, never scanned.
                 const bool answered = questions ? questions(*question, value) : AnswerWithDefaults(*question, value);

@@ -21,7 +21,7 @@ using platform::IsLowSurrogate;
 // variables then goes out much as it came in.
 constexpr std::size_t kDirectWrite = 65536;
 constexpr std::size_t kKnownNames = 16;
-// Bytes after a "%?" that always decide whether a question closes within
+// Bytes after a "%?" or "%@" that always decide whether a question closes within
 // kLongestQuestion units: a UTF-16 unit takes at most three bytes, and the
 // last character of a piece may be cut.
 constexpr std::size_t kQuestionLookahead = 3 * kLongestQuestion + 4;
@@ -233,7 +233,7 @@ std::size_t BasicStreamingExpander<Unit>::Scan(const Unit* data, std::size_t siz
                 continue;
             }
             const std::size_t length = close - i - 1;
-            if (data[i + 1] == Unit('?') && AnswerQuestion(View(data + i + 1, length))) {
+            if (IsQuestionMark(data[i + 1]) && AnswerQuestion(View(data + i + 1, length))) {
                 i = close + 1;
                 continue;
             }
@@ -249,7 +249,7 @@ std::size_t BasicStreamingExpander<Unit>::Scan(const Unit* data, std::size_t siz
         }
         const std::size_t rest = size - i - 1;
         if (!final && rest <= longestName_) return i;
-        if (!final && data[i + 1] == Unit('?') && rest < QuestionLookahead<Unit>()) return i;
+        if (!final && IsQuestionMark(data[i + 1]) && rest < QuestionLookahead<Unit>()) return i;
         // The name is already too long for any variable. If it closes further
         // on it stays as written up to its closing "%"; if nothing closes it,
         // this "%" is a plain character and what follows is scanned as text.
@@ -392,7 +392,7 @@ const typename BasicStreamingExpander<Unit>::KnownName& BasicStreamingExpander<U
 
 template <typename Unit>
 bool BasicStreamingExpander<Unit>::AnswerQuestion(View inner) {
-    if (inner.size() < 2 || inner[0] != Unit('?') || Utf16Units(inner) > kLongestQuestion) return false;
+    if (inner.size() < 2 || !IsQuestionMark(inner[0]) || Utf16Units(inner) > kLongestQuestion) return false;
     const std::optional<Question> question = ParseQuestion(Wide(inner));
     if (!question) return false;
     std::u16string answer;

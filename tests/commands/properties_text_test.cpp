@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/properties_text.h"
+#include "platform/platform.h"
 
 using namespace seedcraft;
 
@@ -74,6 +75,21 @@ TEST(PropertiesText, Utf16ContentsShownWhenOn) {
               std::u16string::npos);
     s.ReplaceUtf16ContentVariables = false;
     EXPECT_EQ(BuildPropertiesText(Entry(u"\\", u"T", s)).find(u"Utf16"), std::u16string::npos);
+}
+
+// The questions, the name's first and each label once, after the source; an
+// entry that asks nothing shows today's text (the tests above).
+TEST(PropertiesText, QuestionsAfterTheSource) {
+    const Settings s = Defaults();
+    EntryDescription entry = Entry(u"\\Offer ACME.txt", u"C:\\T\\Offer %@Client=ACME%.txt", s);
+    entry.nameQuestions = {{u"Client", u"ACME"}};
+    entry.textQuestions = {{u"client", u"x"}, {u"Days", u"30"}, {u"Note", u""}, {u"Ticket", std::nullopt}};
+    const std::u16string text = BuildPropertiesText(entry);
+    EXPECT_NE(text.find(u"Template source:\nC:\\T\\Offer %@Client=ACME%.txt\n\n"
+                        u"Questions:\n  Client (default 'ACME')\n  Days (default '30')\n  Note (default '')\n  Ticket\n\n"
+                        u"Active config file"),
+              std::u16string::npos)
+        << platform::WideToUtf8(text);
 }
 
 TEST(PropertiesText, UntraceableEntryShowsNotFound) {

@@ -713,7 +713,8 @@ TEST_F(ToolTest, FailedPrintSaysWhy) {
     const Case cases[] = {
         {{"new", "Note.md", "-"}, "/dev/full", 6, unwritable("Note.md")},
         {{"new", "Pic.bin", "-"}, "/dev/full", 6, unwritable("Pic.bin")},
-        {{"new", "Note.md", "--dry-run"}, "/dev/full", 6, unwritable("Note.md")},
+        // A preview is the tool's own output, not the new file's text.
+        {{"new", "Note.md", "--dry-run"}, "/dev/full", 10, "seedcraft: cannot write to standard output (the disk is full)\n"},
         {{"new", "Unreadable.bin", "-"}, "", 5,
          "seedcraft: cannot read the template '" + templates + "/Unreadable.bin' (I/O error)\n"},
         {{"new", "Unreadable.md", "--dry-run"}, "", 5,
@@ -765,7 +766,8 @@ TEST_F(ToolTest, InfoPrintsThePropertiesText) {
 }
 
 // Without a terminal (the tests give none) only --set answers; the rest take
-// their defaults or stay as written, wherever the file goes.
+// their defaults or, with --keep-questions, stay as written, wherever the
+// file goes.
 TEST_F(ToolTest, NewAnswersQuestionsFromSetAndDefaults) {
     install.WriteIni("[FileContents]\nReplaceContentVariables=txt\n");
     install.AddTemplate("Offer.txt", "Dear %?Client%, %?Days=30% days%?Ticket=%. %?client%");
@@ -778,7 +780,7 @@ TEST_F(ToolTest, NewAnswersQuestionsFromSetAndDefaults) {
         "seedcraft: note: nobody to ask 'Client', so it is left as written; answer it with --set Client=VALUE\n";
     const Case cases[] = {
         // The plug-in asks a label once, so the tool writes it back once, as first written.
-        {{}, "Dear %?Client%, 30 days. %?Client%", note},
+        {{"--keep-questions"}, "Dear %?Client%, 30 days. %?Client%", note},
         {{"--set", "client=ACME"}, "Dear ACME, 30 days. ACME", ""},
         {{"--set", "Client=A=B", "--set=Days=7", "--set", "Ticket=T-1"}, "Dear A=B, 7 daysT-1. A=B", ""},
         {{"--set", "Client=%?Days%$YYYY"}, "Dear %?Days%$YYYY, 30 days. %?Days%$YYYY", ""},
@@ -826,9 +828,9 @@ TEST_F(ToolTest, NewFillsQuestionsInTheName) {
         // A file name's characters an answer cannot bring into a name.
         {{"--set", "Client=A/B:C"}, "Offer A B C 30d A B C.txt", "For A/B:C: 30 days", ""},
         // Nobody to ask: the listing's name, and the text's question as written.
-        {{}, shown, "For %?Client%: 30 days", labelNote + textNote},
+        {{"--keep-questions"}, shown, "For %?Client%: 30 days", labelNote + textNote},
         // A named file takes no name, so the name's questions are not reported.
-        {{"named.txt", "--set", "Days=1"}, "named.txt", "For %?Client%: 1 days", textNote},
+        {{"named.txt", "--set", "Days=1", "--keep-questions"}, "named.txt", "For %?Client%: 1 days", textNote},
     };
     fs::create_directories(install.work() / "sub");
     for (const Case& c : cases) {

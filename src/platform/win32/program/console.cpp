@@ -31,6 +31,10 @@ void UseBinaryStdout() {
     _setmode(_fileno(stdout), _O_BINARY);
 }
 
+void KeepRunningOnClosedPipe() {}
+
+bool IsClosedPipe(std::uint32_t code) { return code == ERROR_BROKEN_PIPE || code == ERROR_NO_DATA; }
+
 InterruptGuard::InterruptGuard() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
 
 InterruptGuard::~InterruptGuard() { SetConsoleCtrlHandler(OnConsoleEvent, FALSE); }

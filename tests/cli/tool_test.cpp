@@ -65,6 +65,17 @@ TEST(ToolUsage, MistakesAreNamedWithExitStatus2) {
         {{"new", "x", "--set", "Client"}, "--set needs a question's label and its answer, as LABEL=VALUE", "new --help"},
         {{"new", "x", "--set==x"}, "--set needs a question's label and its answer, as LABEL=VALUE", "new --help"},
         {{"list", "--set", "a=b"}, "'--set' is an option of new only", "list --help"},
+        {{"list", "--answers", "a.txt"}, "'--answers' is an option of new only", "list --help"},
+        {{"new", "x", "--answers"}, "--answers needs a file of LABEL=VALUE lines, or - for standard input", "new --help"},
+        // A slip is named with what was likely meant, the nearest only.
+        {{"lst"}, "unknown command 'lst'; did you mean 'list'?", "Try 'seedcraft --help'."},
+        {{"nwe", "x"}, "unknown command 'nwe'; did you mean 'new'?", "Try 'seedcraft --help'."},
+        {{"help", "chek"}, "there is no command 'chek' to explain; did you mean 'check'?", "Try 'seedcraft --help'."},
+        {{"new", "x", "--overwite"}, "unknown option '--overwite'; did you mean '--overwrite'?", "new --help"},
+        {{"new", "x", "--dryrun"}, "unknown option '--dryrun'; did you mean '--dry-run'?", "new --help"},
+        {{"list", "--jsno"}, "unknown option '--jsno'; did you mean '--json'?", "list --help"},
+        {{"--verison"}, "unknown option '--verison'; did you mean '--version'?", "Try 'seedcraft"},
+        {{"new", "x", "--keep-question=1"}, "unknown option '--keep-question=1'; did you mean '--keep-questions'?", "new --help"},
     };
     test::TempDir cwd;
     for (const Case& c : cases) {
@@ -408,6 +419,9 @@ TEST_F(ToolTest, NewFindsTemplatesByWhatTheyAre) {
         {{"new", "Reprot 1.txt"}, "", "", "seedcraft: no entry 'Reprot 1.txt' in '" + kSep + "'; did you mean 'Report 1.txt'?\n", 1},
         {{"new", "Report 3.txt"}, "", "",
          "seedcraft: no entry 'Report 3.txt' in '" + kSep + "'; did you mean 'Report 1.txt' or 'Report 2.txt'?\n", 1},
+        // A slip in the start of a name.
+        {{"new", "Meetnig"}, "", "", "seedcraft: no entry 'Meetnig' in '" + kSep + "'; did you mean '" +
+                                         "Meeting notes " + year + "-", 1},
     };
     for (const Case& c : cases) {
         fs::remove_all(install.work());
@@ -415,7 +429,8 @@ TEST_F(ToolTest, NewFindsTemplatesByWhatTheyAre) {
         const ToolResult r = install.Run(c.args);
         SCOPED_TRACE(c.args[1]);
         EXPECT_EQ(r.status, c.status) << Describe(r);
-        EXPECT_EQ(r.err, c.err);
+        // A message without its line end is the start of the one expected (a name that shows the clock).
+        EXPECT_EQ(c.err.empty() || c.err.back() == '\n' ? r.err : r.err.substr(0, c.err.size()), c.err);
         const std::vector<std::string> files = WorkFiles();
         if (c.contents.empty()) {
             EXPECT_TRUE(files.empty());

@@ -7,6 +7,7 @@
 #include "platform/surrogates.h"
 #include "platform/common/byte_scan.h"
 #include "variables/date_form.h"
+#include "variables/expand.h"
 #include "variables/tokens.h"
 
 namespace seedcraft {
@@ -57,6 +58,7 @@ StreamingExpander::StreamingExpander(const Moment& moment, std::u16string_view p
     : moment_(moment),
       parentFolderName_(Prepare(std::u16string(parentFolderName))),
       hasParentFolderName_(!parentFolderName.empty()),
+      parentFolderText_(parentFolderName),
       resolver_(std::move(resolver)),
       questions_(std::move(questions)),
       longestName_(longestName),
@@ -232,8 +234,13 @@ const StreamingExpander::KnownName& StreamingExpander::Resolve(std::string_view 
 
 bool StreamingExpander::AnswerQuestion(std::string_view inner) {
     if (inner.size() < 2 || inner[0] != '?' || Utf16Units(inner) > kLongestQuestion) return false;
-    const std::optional<Question> question = ParseQuestion(platform::Utf8ToWideLenient(inner));
+    std::optional<Question> question = ParseQuestion(platform::Utf8ToWideLenient(inner));
     if (!question) return false;
+    // Offered expanded, as the whole-text engine offers it: a default is short
+    // and rare, so its one expansion is that engine's.
+    if (question->defaultValue && DefaultHasVariables(*question->defaultValue)) {
+        question->defaultValue = ExpandVariables(*question->defaultValue, moment_, parentFolderText_, resolver_, false);
+    }
     std::u16string answer;
     const bool answered = questions_ ? questions_(*question, answer) : AnswerWithDefaults(*question, answer);
     if (answered) {

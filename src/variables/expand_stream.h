@@ -123,6 +123,8 @@ private:
     Moment moment_;
     Insertion parentFolderName_;
     bool hasParentFolderName_;
+    // As given, for a question's default, which the whole-text engine expands.
+    std::u16string parentFolderText_;
     VariableResolver resolver_;
     QuestionResolver questions_;
     std::size_t longestName_;

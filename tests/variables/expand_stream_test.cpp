@@ -185,6 +185,7 @@ TEST_F(ExpandStream, QuestionsAsTheWholeTextReadsThem) {
     const std::string cases[] = {
         "%?Client% %?Client=ACME% [%?Client=%] %?a=b=c% %?% %?=x% %?Client",
         "%USERNAME%%?Client=x%$YYYY %%?A=1% 50% %?A=1% %?A=$YYYY%USERNAME%",
+        "%?When=$[YYYY-MM-DD +7d] $PARENT_FOLDER_NAME $MMMM% %?x=$5%",
         "%?\xC3\x89T\xC3\x89=\xE2\x82\xAC% %?HI=\xF0\x9F\x98\x80%%?LO%",
         longest + " " + tooLong + " " + longest,
         pairAtLimit + pairPastLimit + pairAtLimit,

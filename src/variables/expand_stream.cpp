@@ -243,7 +243,13 @@ bool StreamingExpander::AnswerQuestion(std::string_view inner) {
     }
     std::u16string answer;
     const bool answered = questions_ ? questions_(*question, answer) : AnswerWithDefaults(*question, answer);
-    if (answered) {
+    if (answered && platform::HoldsStrayBytes(answer) && answer != question->defaultValue) {
+        // Typed bytes that are not UTF-8 go into the text as those bytes, as
+        // they go into a name: the answer is kept as typed. (A default is the
+        // template's own text, UTF-8 by then.)
+        const std::string bytes = platform::TypedTextToBytes(answer);
+        EmitAnyBytes(bytes.data(), bytes.size());
+    } else if (answered) {
         Emit(Prepare(std::move(answer)));
     } else {
         // As written, "%" to "%".

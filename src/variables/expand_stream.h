@@ -1,7 +1,9 @@
 // The variable scanner over UTF-8 text that arrives in pieces: the contents
 // of a file of any size go through with memory that does not grow with it.
 // Its output is, byte for byte, the UTF-8 encoding of what ExpandVariables
-// (with fileNameSafe false) gives for the decoded text.
+// (with fileNameSafe false) gives for the decoded text, but for an answer that
+// holds bytes that are not UTF-8 (platform::HoldsStrayBytes): those go out as
+// the bytes they stand for.
 #pragma once
 
 #include <cstddef>

@@ -53,4 +53,24 @@ TEST(ToolNameBytes, ShowsStrayBytesReadablyAndCreatesUnderTheTemplatesBytes) {
     EXPECT_EQ(check.status, 0) << Describe(check);
 }
 
+// An answer keeps the bytes it was given in, whether they are UTF-8 or not:
+// in the new file's name and in its text alike.
+TEST(ToolNameBytes, AnAnswerKeepsItsBytesInNameAndText) {
+    Installation install;
+    install.WriteIni("[FileContents]\nReplaceContentVariables=txt\n");
+    install.AddTemplate("Offer %?Client%.txt", "for %?Client%, %?Note=\xC3\xA9t\xC3\xA9%");
+    const test::TempDir files;
+    const std::string answers = files.Write("answers.txt", "Client=caf\xE9\n").string();
+    for (const std::vector<std::string>& given :
+         {std::vector<std::string>{"--set", "Client=caf\xE9"}, std::vector<std::string>{"--answers", answers}}) {
+        std::vector<std::string> args = {"new", "Offer Client.txt"};
+        args.insert(args.end(), given.begin(), given.end());
+        const ToolResult r = install.Run(args);
+        ASSERT_EQ(r.status, 0) << Describe(r);
+        // The default is the template's own text, UTF-8 as written.
+        EXPECT_EQ(test::ReadFileBytes(install.work() / "Offer caf\xE9.txt"), "for caf\xE9, \xC3\xA9t\xC3\xA9");
+        fs::remove(install.work() / "Offer caf\xE9.txt");
+    }
+}
+
 }  // namespace

@@ -75,15 +75,19 @@ else
   fi
 fi
 
-# Answered: the default is offered in brackets and Enter keeps it.
+# Answered: the default is offered in brackets and Enter keeps it; a byte
+# that is not UTF-8 (Latin-1 e-acute) stays that byte.
 start new Offer.txt
 if wait_for_screen "Client for 'Offer.txt':" 100; then
-  "${server[@]}" send-keys -t run "ACME Ltd" Enter
+  "${server[@]}" send-keys -t run "ACME caf"
+  "${server[@]}" send-keys -t run -H e9
+  "${server[@]}" send-keys -t run Enter
   wait_for_screen "Days for 'Offer.txt' [30]:" 50 || fail "the second question did not offer its default"
   "${server[@]}" send-keys -t run Enter
   wait_for_status 100 || fail "the answered run did not end"
   [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "exit status $(cat "$work/status" 2>/dev/null), not 0"
-  [ "$(cat "$work/out/Offer.txt" 2>/dev/null)" = "Dear ACME Ltd, 30 days" ] || fail "the text is $(cat "$work/out/Offer.txt")"
+  [ "$(cat "$work/out/Offer.txt" 2>/dev/null)" = "$(printf 'Dear ACME caf\xe9, 30 days')" ] ||
+    fail "the text is $(od -c "$work/out/Offer.txt")"
 else
   fail "the question did not come on the second run"
 fi

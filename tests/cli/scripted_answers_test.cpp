@@ -225,3 +225,51 @@ TEST(ToolOutput, AFailedWriteIsAnErrorAndAClosedPipeIsNot) {
 }
 
 }  // namespace
+
+namespace {
+
+// A name or path too long names the limit it runs into, and a long name is
+// shortened in the middle; a path that just fits is created.
+TEST(ToolLongPaths, TheLimitHitIsNamed) {
+    Installation install;
+    install.WriteIni("[FileContents]\nReplaceContentVariables=txt\n");
+    install.AddTemplate("Inside.txt", "inside");
+    install.AddTemplate("Offer %?Client%.txt", "for %?Client%");
+    // The folder, its separator and "Inside.txt" make 4095 bytes; one more byte is too many.
+    fs::path folder = install.work();
+    while (folder.native().size() < 4084 - 201) folder /= std::string(200, 'd');
+    const fs::path fits = folder / std::string(4084 - folder.native().size() - 1, 'e');
+    const fs::path over = folder / std::string(4084 - folder.native().size(), 'f');
+    fs::create_directories(fits);
+    fs::create_directories(over);
+
+    const ToolResult made = install.Run({"new", "Inside.txt", fits.string() + "/"});
+    EXPECT_EQ(made.status, 0) << Describe(made);
+    EXPECT_EQ(test::ReadFileBytes(fits / "Inside.txt"), "inside");
+
+    const std::string answer(5000, 'a');
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const std::string shortenedPath = over.string().substr(0, 49) + "\xE2\x80\xA6" +
+                                      (over / "Inside.txt").string().substr(4096 - 50);
+    const Case cases[] = {
+        {{"new", "Inside.txt", over.string() + "/"},
+         "seedcraft: the path '" + shortenedPath + "' is too long: 4096 bytes, where the system takes at most 4095\n"},
+        {{"new", "Inside.txt", std::string(300, 'n') + ".txt"},
+         "seedcraft: the name '" + std::string(31, 'n') + "\xE2\x80\xA6" + std::string(28, 'n') +
+             ".txt' is too long for the file system: 304 bytes, where a name holds at most 255\n"},
+        {{"new", "Offer Client.txt", "--set", "Client=" + answer},
+         "seedcraft: the name 'Offer " + std::string(25, 'a') + "\xE2\x80\xA6" + std::string(28, 'a') +
+             ".txt' is too long for the file system: 5010 bytes, where a name holds at most 255\n"},
+    };
+    for (const Case& c : cases) {
+        const ToolResult r = install.Run(c.args);
+        EXPECT_EQ(r.status, 6) << Describe(r);
+        EXPECT_EQ(r.err, c.err);
+    }
+    EXPECT_TRUE(fs::is_empty(over));
+}
+
+}  // namespace

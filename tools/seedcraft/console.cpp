@@ -66,6 +66,16 @@ bool IsPairAt(std::u16string_view text, std::size_t i) {
 std::string ToUtf8(std::u16string_view text) { return platform::utf8::Encode(platform::ReadableName(text)); }
 std::u16string FromUtf8(std::string_view bytes) { return platform::utf8::DecodeLenient(bytes); }
 
+std::u16string ShortenedInMiddle(std::u16string_view text, std::size_t most) {
+    if (text.size() <= most) return std::u16string(text);
+    std::size_t head = (most - 1) / 2;
+    std::size_t tail = text.size() - (most - 1 - head);
+    // Never half of a surrogate pair on either side of the cut.
+    if (head > 0 && text[head - 1] >= 0xD800 && text[head - 1] <= 0xDBFF) --head;
+    if (tail < text.size() && text[tail] >= 0xDC00 && text[tail] <= 0xDFFF) ++tail;
+    return std::u16string(text.substr(0, head)) + u"\u2026" + std::u16string(text.substr(tail));
+}
+
 bool NeedsQuoting(std::u16string_view name) {
     // A name that starts as a quoted one would read as one.
     if (name.substr(0, 2) == u"$'") return true;

@@ -16,6 +16,10 @@ std::u16string FromUtf8(std::string_view bytes);
 // where the name needs it.
 std::string Quoted(std::u16string_view text);
 
+// A long name for a message, its middle left out ("Quarterly rep…final.txt"),
+// so that the message stays readable; `most` characters at most.
+std::u16string ShortenedInMiddle(std::u16string_view text, std::size_t most = 64);
+
 // A name as `list` prints it: as it stands when every character shows as
 // itself; otherwise, so that no two names print alike and none breaks its
 // line, quoted as a shell's $'...' with escapes (\n, \t, \xE9 for a byte

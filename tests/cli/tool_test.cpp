@@ -586,7 +586,9 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
         {{"new", "Folder/Inside.txt", "/proc"}, 6,
          "seedcraft: cannot write '/proc/Inside.txt' (no such file or folder)\n"},
         {{"new", "Folder/Inside.txt", "/sys"}, 6, "seedcraft: cannot write '/sys/Inside.txt' (permission denied)\n"},
-        {{"new", "a*"}, 6, "seedcraft: the name '" + std::string(255, 'a')},
+        {{"new", "a*"}, 6,
+         "seedcraft: the name '" + std::string(31, 'a') + "\xE2\x80\xA6" + std::string(32, 'a') +
+             "' is too long for the file system: 259 bytes, where a name holds at most 255\n"},
         {{"new", "Open templates"}, 8,
          "seedcraft: '" + V("Open templates") +
              "' is the link to the templates folder, not a template ('seedcraft open' shows where it leads)\n"},

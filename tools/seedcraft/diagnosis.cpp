@@ -101,6 +101,16 @@ std::string Reason(platform::FileError error) {
     }
 }
 
+std::string Reason(const std::error_code& error) {
+    // The library reports errno natively, and the system's own codes under Windows.
+    const bool systemCode = error.category() == std::system_category() ||
+                            (!platform::kWindows && error.category() == std::generic_category());
+    if (systemCode) return ToUtf8(platform::SystemErrorText(static_cast<std::uint32_t>(error.value())));
+    std::string text = error.message();
+    if (text.size() > 1 && text[0] >= 'A' && text[0] <= 'Z' && !(text[1] >= 'A' && text[1] <= 'Z')) text[0] += 'a' - 'A';
+    return text;
+}
+
 std::u16string UserConfigCandidate() {
     return PerUserConfigFile().value_or(u"(no per-user folder: neither APPDATA nor HOME is set)");
 }

@@ -224,7 +224,7 @@ int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, cons
                 folderFailure = fs::exists(StatusOf(step.target))
                                     ? Diagnosis{kExitWriteError, Quoted(step.target) + " is a file, not a folder"}
                                     : Diagnosis{kExitWriteError, "cannot create the folder " + Quoted(step.target) +
-                                                                     " (" + error.message() + ")"};
+                                                                     " (" + Reason(error) + ")"};
                 break;
             }
             // Between two files, so that a stop leaves no half-made file either.

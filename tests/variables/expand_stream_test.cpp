@@ -217,14 +217,14 @@ TEST_F(ExpandStream, QuestionsAsTheWholeTextReadsThem) {
 // own text and defaults stay UTF-8 whatever they hold.
 TEST_F(ExpandStream, AnAnswersStrayBytesGoInAsTheirBytes) {
     const QuestionResolver typed = [](const Question& question, std::u16string& value) {
-        value = question.label == u"Keep" ? question.defaultValue.value_or(u"") : platform::TypedTextToWide("caf\xE9!");
+        value = question.label == u"Keep" ? question.defaultValue.value_or(u"") : platform::TypedTextToWide("caf\xE9");
         return true;
     };
     // U+EFE9, the unit that natively stands for the byte E9, written in the template itself.
     const std::string own = "\xEE\xBF\xA9";
     const std::string expected = platform::kWindows ? "caf\xEF\xBF\xBD! " + own : "caf\xE9! " + own;
     for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
-        EXPECT_EQ(ExpandInPieces("%?Client% %?Keep=" + own + "%", {piece}, snapshot, u"", StreamingExpander::kOutputBuffer,
+        EXPECT_EQ(ExpandInPieces("%?Client%! %?Keep=" + own + "%", {piece}, snapshot, u"", StreamingExpander::kOutputBuffer,
                                  typed)
                       .output,
                   expected)

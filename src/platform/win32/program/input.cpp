@@ -1,5 +1,3 @@
-#include <io.h>
-
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -26,7 +24,12 @@ bool InterruptedMeanwhile() {
 
 }  // namespace
 
-bool StdinIsTerminal() { return _isatty(_fileno(stdin)) != 0; }
+// A console, not any character device: _isatty also says yes for NUL, which
+// a script redirects from so that nothing is asked.
+bool StdinIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
 
 std::u16string TypedTextToWide(std::string_view bytes) { return Utf8ToWideLenient(bytes); }
 

@@ -1,7 +1,7 @@
 #include "creation/copy_out.h"
 
-#include "creation/content_variables.h"
 #include "creation/create_from_template.h"
+#include "creation/text_questions.h"
 #include "tree/entry.h"
 
 namespace seedcraft {
@@ -12,13 +12,7 @@ namespace {
 // here asks nothing: the copy itself then meets and reports the failure.
 bool AskBeforeCopying(const CopyJob& job, CopyAnswers& answers) {
     if (!job.expandContents || !answers.asksUser()) return true;
-    platform::File source = platform::File::OpenRead(job.templatePath, platform::File::Share::Read);
-    if (!source.IsOpen()) return true;
-    TextSurvey survey;
-    if (!SurveyTemplateText(source, source.Size().value_or(0), job.parentFolderName, job.snapshot, survey).done()) {
-        return true;
-    }
-    return answers.AskFirst(survey.questions);
+    return answers.AskFirst(QuestionsOfText(job.templatePath, job.parentFolderName, job.snapshot));
 }
 
 }  // namespace

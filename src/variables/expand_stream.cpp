@@ -54,13 +54,15 @@ std::size_t LongestVariableNameBytes(const EnvironmentMap& environment) {
 
 StreamingExpander::StreamingExpander(const Moment& moment, std::u16string_view parentFolderName,
                                      VariableResolver resolver, std::size_t longestName, PercentAhead percentAhead,
-                                     Sink sink, std::size_t outputBuffer, QuestionResolver questions)
+                                     Sink sink, std::size_t outputBuffer, QuestionResolver questions,
+                                     OfferedDefaults defaults)
     : moment_(moment),
       parentFolderName_(Prepare(std::u16string(parentFolderName))),
       hasParentFolderName_(!parentFolderName.empty()),
       parentFolderText_(parentFolderName),
       resolver_(std::move(resolver)),
       questions_(std::move(questions)),
+      defaults_(defaults),
       longestName_(longestName),
       // Held bytes start with the "$" or "%" to decide on; behind them the
       // longest word or date form after a "$", or the longest name and one
@@ -238,7 +240,7 @@ bool StreamingExpander::AnswerQuestion(std::string_view inner) {
     if (!question) return false;
     // Offered expanded, as the whole-text engine offers it: a default is short
     // and rare, so its one expansion is that engine's.
-    if (question->defaultValue && DefaultHasVariables(*question->defaultValue)) {
+    if (defaults_ == OfferedDefaults::Expanded && question->defaultValue && DefaultHasVariables(*question->defaultValue)) {
         question->defaultValue = ExpandVariables(*question->defaultValue, moment_, parentFolderText_, resolver_, false);
     }
     std::u16string answer;

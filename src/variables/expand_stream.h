@@ -46,10 +46,12 @@ public:
     // made from a snapshot does. `outputBuffer`: the bytes gathered before
     // they go to the sink (at least kSmallestOutputBuffer), which a small
     // text needs no more of than its own size. `questions` is asked at every
-    // question the text holds, as the whole-text engine asks it.
+    // question the text holds, as the whole-text engine asks it, with the
+    // default as `defaults` says.
     StreamingExpander(const Moment& moment, std::u16string_view parentFolderName,
                       VariableResolver resolver, std::size_t longestName, PercentAhead percentAhead, Sink sink,
-                      std::size_t outputBuffer = kOutputBuffer, QuestionResolver questions = {});
+                      std::size_t outputBuffer = kOutputBuffer, QuestionResolver questions = {},
+                      OfferedDefaults defaults = OfferedDefaults::Expanded);
     StreamingExpander(const StreamingExpander&) = delete;
     StreamingExpander& operator=(const StreamingExpander&) = delete;
 
@@ -129,6 +131,7 @@ private:
     std::u16string parentFolderText_;
     VariableResolver resolver_;
     QuestionResolver questions_;
+    OfferedDefaults defaults_;
     std::size_t longestName_;
     // How many bytes of the next piece decide what the held bytes start.
     std::size_t lookahead_;

@@ -273,3 +273,26 @@ TEST(ToolLongPaths, TheLimitHitIsNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A default with a date is offered expanded, in the name and the text;
+// what the template asks is shown as written.
+TEST(ToolDefaults, ADefaultIsExpandedWhenOfferedAndShownAsWritten) {
+    Installation install;
+    install.WriteIni("[FileContents]\nReplaceContentVariables=txt\n");
+    install.AddTemplate("Due %?When=$YYYY%.txt", "by %?When%, until %?Until=$YYYY+%");
+    const std::string year = cli::ThisYear();
+    const ToolResult made = install.Run({"new", "Due*"});
+    EXPECT_EQ(made.status, 0) << Describe(made);
+    EXPECT_EQ(test::ReadFileBytes(install.work() / ("Due " + year + ".txt")), "by " + year + ", until " + year + "+");
+
+    const ToolResult info = install.Run({"info", "Due*"});
+    EXPECT_TRUE(Contains(info.out, "\nQuestions: When (default '$YYYY'), Until (default '$YYYY+')\n")) << info.out;
+    // An answer is never expanded. (Printed, the file takes no name, so the
+    // name's default does not answer the text's When.)
+    const ToolResult typed = install.Run({"new", "Due*", "-", "--set", "Until=$YYYY", "--set", "When=$MM"});
+    EXPECT_EQ(typed.out, "by $MM, until $YYYY") << Describe(typed);
+}
+
+}  // namespace

@@ -104,6 +104,29 @@ else
   fail "the question did not come on the third run"
 fi
 
+# A folder entry asks the questions of every file in it before it makes its
+# folder: Ctrl+C at the second file's leaves nothing at all.
+mkdir -p "$work/Templates/Job"
+printf '%%?First%%' >"$work/Templates/Job/a.txt"
+printf '%%?Second%%' >"$work/Templates/Job/b.txt"
+start new Job
+# In the order the folder lists its files, which is the file system's.
+if wait_for_screen "for '" 100; then
+  if "${server[@]}" capture-pane -p -t run | grep -qF "First for 'a.txt':"; then next="Second for 'b.txt':"; else next="First for 'a.txt':"; fi
+  "${server[@]}" send-keys -t run one Enter
+  if wait_for_screen "$next" 50; then
+    "${server[@]}" capture-pane -p -t run | grep -q '%' && fail "progress was drawn before the last question"
+    "${server[@]}" send-keys -t run C-c
+    wait_for_status 20 || fail "Ctrl+C at the folder's second question did not end the run within a second"
+    [ "$(cat "$work/status" 2>/dev/null)" = 7 ] || fail "exit status $(cat "$work/status" 2>/dev/null), not 7"
+    [ -z "$(ls -A "$work/out")" ] || fail "the folder run left $(ls -A "$work/out")"
+  else
+    fail "the second file's question did not come before anything was made"
+  fi
+else
+  fail "the folder's first question did not come"
+fi
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures failed"
   exit 1

@@ -33,8 +33,14 @@ namespace {
 
 enum class Destination { File, StandardOutput, Preview };
 
-// The plan of the run, for the messages of a stop.
+// The plan of the run, for the messages of a stop, while one lives.
 const AnswerPlan* activeAnswers = nullptr;
+struct ActiveAnswers {
+    explicit ActiveAnswers(const AnswerPlan& plan) { activeAnswers = &plan; }
+    ActiveAnswers(const ActiveAnswers&) = delete;
+    ActiveAnswers& operator=(const ActiveAnswers&) = delete;
+    ~ActiveAnswers() { activeAnswers = nullptr; }
+};
 
 int Fail(const Diagnosis& diagnosis) {
     Err("seedcraft: " + diagnosis.why + "\n");
@@ -208,8 +214,6 @@ std::optional<int> ReportQuestions(const AnswerPlan& answers) {
 void WarnUnaskedAnswers(const Invocation& invocation, const AnswerPlan& answers, const std::u16string& entryName) {
     std::vector<std::u16string> warned;
     for (const auto& [label, value] : invocation.answers) {
-        std::vector<std::u16string> same;
-        AddLabel(same, label);
         bool asked = false;
         for (const std::u16string& known : answers.asked) asked = asked || platform::EqualsAsciiNoCase(known, label);
         if (asked || std::find(warned.begin(), warned.end(), label) != warned.end()) continue;
@@ -368,7 +372,7 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
     answers.interactive = platform::StdinIsTerminal() && invocation.answersFile != std::optional<std::u16string>(u"-");
     answers.keepUnanswered = invocation.keepQuestions;
     const AnswersInUse answering(answers);
-    activeAnswers = &answers;
+    const ActiveAnswers stopping(answers);
     if (entry.row.IsFolder()) {
         const int status = RunNewFolder(plugin, invocation, entry, answers);
         WarnUnaskedAnswers(invocation, answers, entry.row.name);

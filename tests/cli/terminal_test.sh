@@ -56,6 +56,13 @@ wait_for_status() {
   return 1
 }
 
+# The run ended within a second of $1 with exit status 7, the target folder as it was.
+expect_stopped() {
+  wait_for_status 20 || fail "$1 did not end the run within a second"
+  [ "$(cat "$work/status" 2>/dev/null)" = 7 ] || fail "exit status after $1 $(cat "$work/status" 2>/dev/null), not 7"
+  [ -z "$(ls -A "$work/out")" ] || fail "$1 left $(ls -A "$work/out")"
+}
+
 # Ctrl+C at the first of two questions.
 start new Offer.txt
 if ! wait_for_screen "Client for 'Offer.txt':" 100; then
@@ -97,9 +104,7 @@ rm -f "$work/out/Offer.txt"
 start new Offer.txt
 if wait_for_screen "Client for 'Offer.txt':" 100; then
   "${server[@]}" send-keys -t run C-d
-  wait_for_status 20 || fail "Ctrl+D did not end the run"
-  [ "$(cat "$work/status" 2>/dev/null)" = 7 ] || fail "exit status after Ctrl+D $(cat "$work/status" 2>/dev/null), not 7"
-  [ -z "$(ls -A "$work/out")" ] || fail "Ctrl+D left $(ls -A "$work/out")"
+  expect_stopped "Ctrl+D"
 else
   fail "the question did not come on the third run"
 fi
@@ -117,9 +122,7 @@ if wait_for_screen "for '" 100; then
   if wait_for_screen "$next" 50; then
     "${server[@]}" capture-pane -p -t run | grep -q '%' && fail "progress was drawn before the last question"
     "${server[@]}" send-keys -t run C-c
-    wait_for_status 20 || fail "Ctrl+C at the folder's second question did not end the run within a second"
-    [ "$(cat "$work/status" 2>/dev/null)" = 7 ] || fail "exit status $(cat "$work/status" 2>/dev/null), not 7"
-    [ -z "$(ls -A "$work/out")" ] || fail "the folder run left $(ls -A "$work/out")"
+    expect_stopped "Ctrl+C at the folder's second question"
   else
     fail "the second file's question did not come before anything was made"
   fi

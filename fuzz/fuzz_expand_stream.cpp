@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "creation/utf8_checker.h"
+#include "platform/platform.h"
 #include "variables/expand_stream.h"
 #include "whole_text_expansion.h"
 
@@ -49,6 +50,11 @@ bool Answer(const Question& question, std::u16string& value) {
         value = u"\xDE00";
     } else {
         value = u"%A%$YYYY" + question.label;
+        // A unit that natively stands for a typed byte goes out as that byte,
+        // where the whole-text engine's UTF-8 has its three: not compared here.
+        for (char16_t& c : value) {
+            if (platform::HoldsStrayBytes(std::u16string_view(&c, 1))) c = u'?';
+        }
     }
     return true;
 }

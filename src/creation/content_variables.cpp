@@ -75,7 +75,7 @@ public:
     // `answers`, when they come from there, tells when the user cancelled one.
     TextExpansion(platform::File& source, std::size_t room, const std::u16string& parentFolderName,
                   const SnapshotRef& snapshot, QuestionResolver questions, const CopyAnswers* answers,
-                  StreamingExpander::Sink write)
+                  StreamingExpander::Sink write, OfferedDefaults defaults = OfferedDefaults::Expanded)
         : source_(source),
           answers_(answers),
           lookahead_(source, std::min(room, kLookaheadBlock)),
@@ -83,7 +83,7 @@ public:
               MomentOf(*snapshot), parentFolderName, MakeVariableResolver(snapshot),
               LongestVariableNameBytes(*snapshot->environment),
               [this](std::uint64_t offset) { return lookahead_.From(offset); }, std::move(write), room,
-              std::move(questions)) {}
+              std::move(questions), defaults) {}
 
     // Reads a large template ahead on a thread of its own; false when it is
     // read as it is expanded.
@@ -166,9 +166,10 @@ namespace {
 
 CopyResult ExpandText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,
                       const SnapshotRef& snapshot, const std::function<bool(std::string_view)>& write,
-                      QuestionResolver questions, const CopyAnswers* answers) {
+                      QuestionResolver questions, const CopyAnswers* answers,
+                      OfferedDefaults defaults = OfferedDefaults::Expanded) {
     const std::size_t room = CopyBufferFor(size);
-    TextExpansion expansion(source, room, parentFolderName, snapshot, std::move(questions), answers, write);
+    TextExpansion expansion(source, room, parentFolderName, snapshot, std::move(questions), answers, write, defaults);
     const bool readAhead = expansion.ReadAheadFrom(size, room);
     const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(readAhead ? 0 : room);
     for (;;) {
@@ -188,7 +189,7 @@ CopyResult ExpandTemplateText(platform::File& source, std::uint64_t size, const 
 }
 
 CopyResult SurveyTemplateText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,
-                              const SnapshotRef& snapshot, TextSurvey& survey) {
+                              const SnapshotRef& snapshot, TextSurvey& survey, OfferedDefaults defaults) {
     survey = TextSurvey{};
     // The engine itself meets the questions, so the list is exactly what the
     // copy will ask, in its order; each is left as written meanwhile.
@@ -199,7 +200,7 @@ CopyResult SurveyTemplateText(platform::File& source, std::uint64_t size, const 
         return false;
     };
     const CopyResult read = ExpandText(
-        source, size, parentFolderName, snapshot, [](std::string_view) { return true; }, record, nullptr);
+        source, size, parentFolderName, snapshot, [](std::string_view) { return true; }, record, nullptr, defaults);
     if (read.outcome == CopyOutcome::NotUtf8) {
         survey.questions.clear();
     } else if (!read.done()) {

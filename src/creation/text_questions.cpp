@@ -5,17 +5,18 @@
 namespace seedcraft {
 
 std::vector<Question> QuestionsOfText(const std::u16string& templatePath, const std::u16string& parentFolderName,
-                                      const SnapshotRef& snapshot) {
+                                      const SnapshotRef& snapshot, OfferedDefaults defaults) {
     platform::File source = platform::File::OpenRead(templatePath, platform::File::Share::Read);
     if (!source.IsOpen()) return {};
     TextSurvey survey;
-    if (!SurveyTemplateText(source, source.Size().value_or(0), parentFolderName, snapshot, survey).done()) return {};
+    if (!SurveyTemplateText(source, source.Size().value_or(0), parentFolderName, snapshot, survey, defaults).done()) return {};
     return survey.questions;
 }
 
 void ReadTextQuestions(EntryDescription& entry) {
     if (entry.kind != EntryKind::Template || entry.folder || !entry.expandContents) return;
-    entry.textQuestions = QuestionsOfText(entry.templatePath, entry.parentFolderName, SnapshotOf(entry));
+    entry.textQuestions =
+        QuestionsOfText(entry.templatePath, entry.parentFolderName, SnapshotOf(entry), OfferedDefaults::AsWritten);
 }
 
 }  // namespace seedcraft

@@ -33,7 +33,7 @@ std::u16string SanitizeForFileName(std::u16string_view text) {
 
 std::u16string ExpandVariables(std::u16string_view text, const Moment& moment,
                                std::u16string_view parentFolderName, const VariableResolver& resolver,
-                               bool fileNameSafe, const QuestionResolver& questions) {
+                               bool fileNameSafe, const QuestionResolver& questions, OfferedDefaults defaults) {
     std::u16string out;
     out.reserve(text.size() + 16);
     std::u16string name;
@@ -92,7 +92,13 @@ std::u16string ExpandVariables(std::u16string_view text, const Moment& moment,
         }
         const std::u16string_view inner = text.substr(i + 1, close - i - 1);
         value.clear();
-        if (const std::optional<Question> question = ParseQuestion(inner)) {
+        if (std::optional<Question> question = ParseQuestion(inner)) {
+            // "%?When=$YYYY-$MM%" offers this month. The default's values are
+            // made safe for a name as the answer is inserted, not before.
+            if (defaults == OfferedDefaults::Expanded && question->defaultValue &&
+                DefaultHasVariables(*question->defaultValue)) {
+                question->defaultValue = ExpandVariables(*question->defaultValue, moment, parentFolderName, resolver, false);
+            }
             // An answer is a value like any other: inserted, never scanned.
             const bool answered = questions ? questions(*question, value) : AnswerWithDefaults(*question, value);
             if (answered) {

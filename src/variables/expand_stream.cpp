@@ -7,6 +7,7 @@
 #include "platform/surrogates.h"
 #include "platform/common/byte_scan.h"
 #include "variables/date_form.h"
+#include "variables/expand.h"
 #include "variables/tokens.h"
 
 namespace seedcraft {
@@ -53,12 +54,15 @@ std::size_t LongestVariableNameBytes(const EnvironmentMap& environment) {
 
 StreamingExpander::StreamingExpander(const Moment& moment, std::u16string_view parentFolderName,
                                      VariableResolver resolver, std::size_t longestName, PercentAhead percentAhead,
-                                     Sink sink, std::size_t outputBuffer, QuestionResolver questions)
+                                     Sink sink, std::size_t outputBuffer, QuestionResolver questions,
+                                     OfferedDefaults defaults)
     : moment_(moment),
       parentFolderName_(Prepare(std::u16string(parentFolderName))),
       hasParentFolderName_(!parentFolderName.empty()),
+      parentFolderText_(parentFolderName),
       resolver_(std::move(resolver)),
       questions_(std::move(questions)),
+      defaults_(defaults),
       longestName_(longestName),
       // Held bytes start with the "$" or "%" to decide on; behind them the
       // longest word or date form after a "$", or the longest name and one
@@ -232,11 +236,22 @@ const StreamingExpander::KnownName& StreamingExpander::Resolve(std::string_view 
 
 bool StreamingExpander::AnswerQuestion(std::string_view inner) {
     if (inner.size() < 2 || !IsQuestionMark(inner[0]) || Utf16Units(inner) > kLongestQuestion) return false;
-    const std::optional<Question> question = ParseQuestion(platform::Utf8ToWideLenient(inner));
+    std::optional<Question> question = ParseQuestion(platform::Utf8ToWideLenient(inner));
     if (!question) return false;
+    // Offered expanded, as the whole-text engine offers it: a default is short
+    // and rare, so its one expansion is that engine's.
+    if (defaults_ == OfferedDefaults::Expanded && question->defaultValue && DefaultHasVariables(*question->defaultValue)) {
+        question->defaultValue = ExpandVariables(*question->defaultValue, moment_, parentFolderText_, resolver_, false);
+    }
     std::u16string answer;
     const bool answered = questions_ ? questions_(*question, answer) : AnswerWithDefaults(*question, answer);
-    if (answered) {
+    if (answered && platform::HoldsStrayBytes(answer) && answer != question->defaultValue) {
+        // Typed bytes that are not UTF-8 go into the text as those bytes, as
+        // they go into a name: the answer is kept as typed. (A default is the
+        // template's own text, UTF-8 by then.)
+        const std::string bytes = platform::TypedTextToBytes(answer);
+        EmitAnyBytes(bytes.data(), bytes.size());
+    } else if (answered) {
         Emit(Prepare(std::move(answer)));
     } else {
         // As written, "%" to "%".

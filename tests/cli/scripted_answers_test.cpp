@@ -288,7 +288,7 @@ TEST(ToolDefaults, ADefaultIsExpandedWhenOfferedAndShownAsWritten) {
     EXPECT_EQ(test::ReadFileBytes(install.work() / ("Due " + year + ".txt")), "by " + year + ", until " + year + "+");
 
     const ToolResult info = install.Run({"info", "Due*"});
-    EXPECT_TRUE(Contains(info.out, "\nQuestions: When (default '$YYYY'), Until (default '$YYYY+')\n")) << info.out;
+    EXPECT_TRUE(Contains(info.out, "\n\nQuestions:\n  When (default '$YYYY')\n  Until (default '$YYYY+')\n\n")) << info.out;
     // An answer is never expanded. (Printed, the file takes no name, so the
     // name's default does not answer the text's When.)
     const ToolResult typed = install.Run({"new", "Due*", "-", "--set", "Until=$YYYY", "--set", "When=$MM"});

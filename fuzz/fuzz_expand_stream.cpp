@@ -19,6 +19,7 @@
 #include "creation/utf16_checker.h"
 #include "creation/utf8_checker.h"
 #include "platform/common/utf16.h"
+#include "platform/platform.h"
 #include "variables/expand_stream.h"
 #include "variables/expand.h"
 #include "whole_text_expansion.h"
@@ -58,6 +59,11 @@ bool Answer(const Question& question, std::u16string& value) {
         value = u"\xDE00";
     } else {
         value = u"%A%$YYYY" + question.label;
+        // A unit that natively stands for a typed byte goes out as that byte,
+        // where the whole-text engine's UTF-8 has its three: not compared here.
+        for (char16_t& c : value) {
+            if (platform::HoldsStrayBytes(std::u16string_view(&c, 1))) c = u'?';
+        }
     }
     return true;
 }

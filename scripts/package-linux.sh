@@ -114,6 +114,7 @@ Architecture: amd64
 Maintainer: Seedcraft maintainers <maintainers@seedcraft.invalid>
 Installed-Size: $(du -sk --exclude=DEBIAN "$droot" | cut -f1)
 Depends: libc6 (>= 2.34), libstdc++6 (>= 11), libgcc-s1
+Recommends: bash-completion
 Suggests: doublecmd-gtk | doublecmd-qt
 Section: utils
 Priority: optional

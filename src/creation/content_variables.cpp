@@ -96,7 +96,7 @@ public:
     // `answers`, when they come from there, tells when the user cancelled one.
     TextExpansion(platform::File& source, std::size_t room, const std::u16string& parentFolderName,
                   const SnapshotRef& snapshot, QuestionResolver questions, const CopyAnswers* answers,
-                  StreamingExpander::Sink write)
+                  StreamingExpander::Sink write, OfferedDefaults defaults = OfferedDefaults::Expanded)
         : source_(source),
           answers_(answers),
           lookahead_(source, std::min(room, kLookaheadBlock)),
@@ -104,7 +104,7 @@ public:
               MomentOf(*snapshot), parentFolderName, MakeVariableResolver(snapshot),
               LongestVariableNameBytes(*snapshot->environment),
               [this](std::uint64_t offset) { return lookahead_.From(offset); }, std::move(write), room,
-              std::move(questions)) {}
+              std::move(questions), defaults) {}
 
     // Reads a large template ahead on a thread of its own; false when it is
     // read as it is expanded.
@@ -168,7 +168,7 @@ class Utf16Expansion {
 public:
     Utf16Expansion(platform::File& source, std::size_t room, bool bigEndian, const std::u16string& parentFolderName,
                    const SnapshotRef& snapshot, QuestionResolver questions, const CopyAnswers* answers,
-                   const ByteSink& write)
+                   const ByteSink& write, OfferedDefaults defaults = OfferedDefaults::Expanded)
         : source_(source),
           answers_(answers),
           swap_(platform::utf16::NeedsSwap(bigEndian)),
@@ -180,7 +180,8 @@ public:
               MomentOf(*snapshot), parentFolderName, MakeVariableResolver(snapshot),
               LongestVariableNameUnits(*snapshot->environment),
               [this](std::uint64_t offset) { return lookahead_.From(offset); },
-              [this](std::u16string_view units) { return WriteUnits(units); }, unitRoom_, std::move(questions)) {}
+              [this](std::u16string_view units) { return WriteUnits(units); }, unitRoom_, std::move(questions),
+              defaults) {}
 
     CopyResult Pass(std::size_t& got) {
         char* bytes = reinterpret_cast<char*>(units_.get());
@@ -285,11 +286,12 @@ namespace {
 
 CopyResult ExpandText(platform::File& source, std::uint64_t size, TextEncoding encoding,
                       const std::u16string& parentFolderName, const SnapshotRef& snapshot, const ByteSink& write,
-                      QuestionResolver questions, const CopyAnswers* answers) {
+                      QuestionResolver questions, const CopyAnswers* answers,
+                      OfferedDefaults defaults = OfferedDefaults::Expanded) {
     const std::size_t room = CopyBufferFor(size);
     if (IsUtf16(encoding)) {
         Utf16Expansion expansion(source, room, encoding == TextEncoding::Utf16BigEndian, parentFolderName, snapshot,
-                                 std::move(questions), answers, write);
+                                 std::move(questions), answers, write, defaults);
         for (;;) {
             std::size_t got = 0;
             const CopyResult passed = expansion.Pass(got);
@@ -297,7 +299,7 @@ CopyResult ExpandText(platform::File& source, std::uint64_t size, TextEncoding e
             if (got == 0) return expansion.Finish();
         }
     }
-    TextExpansion expansion(source, room, parentFolderName, snapshot, std::move(questions), answers, write);
+    TextExpansion expansion(source, room, parentFolderName, snapshot, std::move(questions), answers, write, defaults);
     const bool readAhead = expansion.ReadAheadFrom(size, room);
     const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(readAhead ? 0 : room);
     for (;;) {
@@ -318,7 +320,7 @@ CopyResult ExpandTemplateText(platform::File& source, std::uint64_t size, TextEn
 
 CopyResult SurveyTemplateText(platform::File& source, std::uint64_t size, TextEncoding encoding,
                               const std::u16string& parentFolderName, const SnapshotRef& snapshot,
-                              TextSurvey& survey) {
+                              TextSurvey& survey, OfferedDefaults defaults) {
     survey = TextSurvey{};
     // The engine itself meets the questions, so the list is exactly what the
     // copy will ask, in its order; each is left as written meanwhile.
@@ -329,7 +331,8 @@ CopyResult SurveyTemplateText(platform::File& source, std::uint64_t size, TextEn
         return false;
     };
     const CopyResult read = ExpandText(
-        source, size, encoding, parentFolderName, snapshot, [](std::string_view) { return true; }, record, nullptr);
+        source, size, encoding, parentFolderName, snapshot, [](std::string_view) { return true; }, record, nullptr,
+        defaults);
     if (read.outcome == CopyOutcome::NotUtf8) {
         survey.questions.clear();
     } else if (!read.done()) {

@@ -54,10 +54,11 @@ struct TextSurvey {
 };
 
 // The open template read through from its start as the content path would
-// expand it, with nothing written and nobody asked, then put back at its start. A failed
+// expand it, with nothing written and nobody asked, then put back at its
+// start; each question with its default as it is offered, or as written. A failed
 // read (or seek) carries its reason.
 CopyResult SurveyTemplateText(platform::File& source, std::uint64_t size, TextEncoding encoding,
                               const std::u16string& parentFolderName, const SnapshotRef& snapshot,
-                              TextSurvey& survey);
+                              TextSurvey& survey, OfferedDefaults defaults = OfferedDefaults::Expanded);
 
 }  // namespace seedcraft

@@ -72,6 +72,12 @@ StagedTarget::StagedTarget(const std::u16string& targetPath, const platform::Fil
             if (!file_.IsOpen()) OpenInPlace();
             break;
         case platform::FileKind::Missing:
+            StageBeside(model);
+            // A path that just fits leaves no room for a longer name beside
+            // it: the new file is made under its own name then, and removed
+            // again unless it is completed.
+            if (!file_.IsOpen() && failure_ == platform::FileError::NameTooLong) CreateInPlace(model);
+            break;
         // Never replaced: Commit answers TargetExists or WriteFailed as `overwrite` asks.
         case platform::FileKind::Directory:
             StageBeside(model);
@@ -82,14 +88,30 @@ StagedTarget::StagedTarget(const std::u16string& targetPath, const platform::Fil
     }
 }
 
-void StagedTarget::StageBeside(const platform::File* model) {
+std::uint32_t StagedTarget::ModeFor(const platform::File* model) {
     // A new file is meant to be edited, so its owner may always write it; a
     // script stays runnable.
     std::uint32_t unixMode = 0666;
     if (model != nullptr) {
         if (const std::optional<std::uint32_t> own = model->UnixMode()) unixMode = (*own & 0777) | 0600;
     }
-    temporary_ = CreateBeside(target_, TemporaryKind::NewFile, unixMode, file_, failure_);
+    return unixMode;
+}
+
+void StagedTarget::StageBeside(const platform::File* model) {
+    temporary_ = CreateBeside(target_, TemporaryKind::NewFile, ModeFor(model), file_, failure_);
+}
+
+void StagedTarget::CreateInPlace(const platform::File* model) {
+    platform::FileError error = platform::FileError::None;
+    file_ = platform::File::CreateNew(target_, &error, ModeFor(model));
+    if (!file_.IsOpen()) {
+        // The name itself too long says more than the staged one did.
+        failure_ = error;
+        return;
+    }
+    failure_ = platform::FileError::None;
+    createdInPlace_ = true;
 }
 
 void StagedTarget::OpenInPlace() {
@@ -148,6 +170,11 @@ StagedTarget::~StagedTarget() {
             PutOldContentsBack();
             return;
         }
+        if (createdInPlace_) {
+            file_.Close();
+            platform::RemoveFile(target_);
+            return;
+        }
         if (temporary_.empty()) return;
         file_.Close();
         platform::RemoveFile(temporary_);
@@ -175,6 +202,16 @@ CopyOutcome StagedTarget::Commit(bool overwrite) {
     if (!file_.IsOpen()) {
         done_ = true;
         return CopyOutcome::WriteFailed;
+    }
+    if (createdInPlace_) {
+        done_ = true;
+        if (!file_.Close()) {
+            NoteSystemFailure();
+            platform::RemoveFile(target_);
+            return CopyOutcome::WriteFailed;
+        }
+        RemoveStaleLeftovers(target_);
+        return CopyOutcome::Done;
     }
     if (inPlace_) {
         if (!overwrite) {

@@ -2,6 +2,7 @@
 // survives every failure and, once replaced, keeps what made it the user's.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,8 +18,10 @@ namespace seedcraft {
 // its old contents kept aside until the write has succeeded and put back
 // otherwise: a file with other names (hard links), so that every name sees
 // the new contents; a file whose owner the new one could not be given; a
-// file in a folder where nothing can be made beside it. A read-only target
-// is refused (not open), as a direct write would be.
+// file in a folder where nothing can be made beside it. A new file whose
+// path leaves no room for a longer name beside it is made under its own
+// name, and removed unless it is completed. A read-only target is refused
+// (not open), as a direct write would be.
 class StagedTarget {
 public:
     // Makes the file to write; IsOpen() tells whether that worked. A new file
@@ -46,7 +49,9 @@ public:
     platform::FileError failure() const { return failure_; }
 
 private:
+    static std::uint32_t ModeFor(const platform::File* model);
     void StageBeside(const platform::File* model);
+    void CreateInPlace(const platform::File* model);
     void OpenInPlace();
     bool PutOldContentsBack();
     // Removes the old contents kept aside once the file is settled.
@@ -64,6 +69,8 @@ private:
     platform::FileTimes oldTimes_;
     platform::FileError failure_;
     bool inPlace_ = false;
+    // A new file made under the target's own name, where no longer name fits beside it.
+    bool createdInPlace_ = false;
     bool done_ = false;
 };
 

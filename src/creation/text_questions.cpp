@@ -5,12 +5,13 @@
 namespace seedcraft {
 
 std::vector<Question> QuestionsOfText(const std::u16string& templatePath, const std::u16string& parentFolderName,
-                                      const SnapshotRef& snapshot, bool utf16) {
+                                      const SnapshotRef& snapshot, bool utf16, OfferedDefaults defaults) {
     platform::File source = platform::File::OpenRead(templatePath, platform::File::Share::Read);
     if (!source.IsOpen()) return {};
     TextSurvey survey;
     const TextEncoding encoding = EncodingOf(source, utf16);
-    if (!SurveyTemplateText(source, source.Size().value_or(0), encoding, parentFolderName, snapshot, survey).done()) {
+    if (!SurveyTemplateText(source, source.Size().value_or(0), encoding, parentFolderName, snapshot, survey, defaults)
+             .done()) {
         return {};
     }
     return survey.questions;
@@ -19,7 +20,7 @@ std::vector<Question> QuestionsOfText(const std::u16string& templatePath, const 
 void ReadTextQuestions(EntryDescription& entry) {
     if (entry.kind != EntryKind::Template || entry.folder || !entry.expandContents) return;
     entry.textQuestions = QuestionsOfText(entry.templatePath, entry.parentFolderName, SnapshotOf(entry),
-                                          entry.settings.ReplaceUtf16ContentVariables);
+                                          entry.settings.ReplaceUtf16ContentVariables, OfferedDefaults::AsWritten);
 }
 
 }  // namespace seedcraft

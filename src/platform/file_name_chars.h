@@ -12,6 +12,8 @@ inline constexpr std::size_t kLongestFileName = 255;
 // The longest path Windows takes without the long-path prefix: MAX_PATH less
 // its terminator.
 inline constexpr std::size_t kLongestWindowsPath = 259;
+// The longest path the native system takes: PATH_MAX less its terminator, in bytes.
+inline constexpr std::size_t kLongestNativePath = 4095;
 
 constexpr bool IsForbiddenInFileName(char16_t c) {
     switch (c) {

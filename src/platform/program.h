@@ -59,9 +59,36 @@ bool StderrIsTerminal();
 bool StdoutIsTerminal();
 bool StdinIsTerminal();
 
-// One line typed on standard input, without its line end; nothing once the
-// input has ended.
-std::optional<std::u16string> ReadInputLine();
+// How a read of one line of standard input ended.
+enum class InputEnd {
+    Line,         // a line, without its line end (a last one may lack it)
+    Ended,        // the input ended before a line began
+    Interrupted,  // Ctrl+C, under an InterruptGuard: the user wants to stop
+};
+struct InputLine {
+    InputEnd end = InputEnd::Ended;
+    std::u16string text;
+};
+
+// One line of standard input. While it waits, a Ctrl+C taken by an
+// InterruptGuard ends the wait at once. The text keeps the bytes typed, as
+// TypedTextToWide takes them.
+InputLine ReadInputLine();
+
+// Text the user typed or a script handed over, as bytes, to UTF-16: natively
+// as a name holds them (a byte that is not UTF-8 stays that byte,
+// NameBytesToWide); on Windows, where typed text arrives as UTF-16 and files
+// hold UTF-8, ill-formed bytes become U+FFFD.
+std::u16string TypedTextToWide(std::string_view bytes);
+
+// A write to a pipe whose reader has gone fails with its error instead of
+// ending the program (SIGPIPE natively; nothing to do on Windows), so that the
+// program can end as it sees fit.
+void KeepRunningOnClosedPipe();
+
+// Whether `code` (errno natively, GetLastError under Windows) says that the
+// reader of a pipe has gone.
+bool IsClosedPipe(std::uint32_t code);
 
 // Sets one environment variable of this process, or clears it (nothing).
 void SetProcessEnvironment(std::u16string_view name, const std::optional<std::u16string>& value);

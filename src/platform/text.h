@@ -41,6 +41,14 @@ std::u16string NameBytesToWide(std::string_view bytes);
 std::string WideToNameBytes(std::u16string_view text);
 #endif
 
+// Whether `text` holds bytes that are not UTF-8 (natively, held bytes; never
+// on Windows, where text is UTF-16 through and through).
+bool HoldsStrayBytes(std::u16string_view text);
+
+// Text a user typed, as the bytes a file gets for it: natively a held byte
+// is that byte again and the rest UTF-8 (WideToNameBytes); on Windows UTF-8.
+std::string TypedTextToBytes(std::u16string_view text);
+
 // A name or path as a person should read it: natively each held byte as
 // "\xE9" (two upper-case hexadecimal digits); on Windows, where names are
 // text already, unchanged.

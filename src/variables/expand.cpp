@@ -148,7 +148,7 @@ std::size_t CommonSigns(const char16_t* data, std::size_t i, std::size_t size, O
 
 std::u16string ExpandVariables(std::u16string_view text, const Moment& moment,
                                std::u16string_view parentFolderName, const VariableResolver& resolver,
-                               bool fileNameSafe, const QuestionResolver& questions) {
+                               bool fileNameSafe, const QuestionResolver& questions, OfferedDefaults defaults) {
     Output out(text.size() + 16);
     std::u16string name;
     std::u16string value;
@@ -241,7 +241,14 @@ std::u16string ExpandVariables(std::u16string_view text, const Moment& moment,
         i = close + 1;
         value.clear();
         if (IsQuestionMark(inner[0])) {
-            if (const std::optional<Question> question = ParseQuestion(inner)) {
+            if (std::optional<Question> question = ParseQuestion(inner)) {
+                // "%?When=$YYYY-$MM%" offers this month. The default's values are
+                // made safe for a name as the answer is inserted, not before.
+                if (defaults == OfferedDefaults::Expanded && question->defaultValue &&
+                    DefaultHasVariables(*question->defaultValue)) {
+                    question->defaultValue =
+                        ExpandVariables(*question->defaultValue, moment, parentFolderName, resolver, false);
+                }
                 // An answer is a value like any other: inserted, never scanned.
                 const bool answered = questions ? questions(*question, value) : AnswerWithDefaults(*question, value);
                 if (answered) {

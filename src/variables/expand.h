@@ -10,10 +10,12 @@
 namespace seedcraft {
 
 // Dates and times come from `moment`: the tokens from its local time, a date
-// form from its local or its UTC time.
+// form from its local or its UTC time. A question's default is offered to
+// `questions` expanded by the same rules, unless `defaults` asks for it as written.
 std::u16string ExpandVariables(std::u16string_view text, const Moment& moment,
                                std::u16string_view parentFolderName, const VariableResolver& resolver,
-                               bool fileNameSafe, const QuestionResolver& questions = {});
+                               bool fileNameSafe, const QuestionResolver& questions = {},
+                               OfferedDefaults defaults = OfferedDefaults::Expanded);
 
 // Control characters and " * / : < > ? \ | become spaces; length unchanged.
 std::u16string SanitizeForFileName(std::u16string_view text);

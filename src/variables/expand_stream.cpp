@@ -8,6 +8,7 @@
 #include "platform/surrogates.h"
 #include "platform/common/byte_scan.h"
 #include "variables/date_form.h"
+#include "variables/expand.h"
 #include "variables/tokens.h"
 
 namespace seedcraft {
@@ -90,12 +91,14 @@ template <typename Unit>
 BasicStreamingExpander<Unit>::BasicStreamingExpander(const Moment& moment, std::u16string_view parentFolderName,
                                                      VariableResolver resolver, std::size_t longestName,
                                                      PercentAhead percentAhead, Sink sink, std::size_t outputBuffer,
-                                                     QuestionResolver questions)
+                                                     QuestionResolver questions, OfferedDefaults defaults)
     : moment_(moment),
       parentFolderName_(Prepare(std::u16string(parentFolderName))),
       hasParentFolderName_(!parentFolderName.empty()),
+      parentFolderText_(parentFolderName),
       resolver_(std::move(resolver)),
       questions_(std::move(questions)),
+      defaults_(defaults),
       longestName_(longestName),
       // Held bytes start with the "$" or "%" to decide on; behind them the
       // longest word or date form after a "$", or the longest name and one
@@ -393,11 +396,25 @@ const typename BasicStreamingExpander<Unit>::KnownName& BasicStreamingExpander<U
 template <typename Unit>
 bool BasicStreamingExpander<Unit>::AnswerQuestion(View inner) {
     if (inner.size() < 2 || !IsQuestionMark(inner[0]) || Utf16Units(inner) > kLongestQuestion) return false;
-    const std::optional<Question> question = ParseQuestion(Wide(inner));
+    std::optional<Question> question = ParseQuestion(Wide(inner));
     if (!question) return false;
+    // Offered expanded, as the whole-text engine offers it: a default is short
+    // and rare, so its one expansion is that engine's.
+    if (defaults_ == OfferedDefaults::Expanded && question->defaultValue && DefaultHasVariables(*question->defaultValue)) {
+        question->defaultValue = ExpandVariables(*question->defaultValue, moment_, parentFolderText_, resolver_, false);
+    }
     std::u16string answer;
     const bool answered = questions_ ? questions_(*question, answer) : AnswerWithDefaults(*question, answer);
-    if (answered) {
+    if (sizeof(Unit) == 1 && answered && platform::HoldsStrayBytes(answer) && answer != question->defaultValue) {
+        // Typed bytes that are not UTF-8 go into a UTF-8 text as those bytes,
+        // as they go into a name: the answer is kept as typed. (A default is
+        // the template's own text, UTF-8 by then.) A UTF-16 text takes the
+        // answer's units, as the whole-text engine inserts them.
+        if constexpr (sizeof(Unit) == 1) {
+            const std::string bytes = platform::TypedTextToBytes(answer);
+            EmitAnyBytes(bytes.data(), bytes.size());
+        }
+    } else if (answered) {
         Emit(Prepare(std::move(answer)));
     } else {
         // As written, "%" to "%".

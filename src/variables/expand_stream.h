@@ -1,7 +1,9 @@
 // The variable scanner over text that arrives in pieces, UTF-8 bytes or
 // UTF-16 units: the contents of a file of any size go through with memory
 // that does not grow with it. Its output is, unit for unit, the encoding of
-// what ExpandVariables (with fileNameSafe false) gives for the decoded text.
+// what ExpandVariables (with fileNameSafe false) gives for the decoded text,
+// but for an answer in UTF-8 text that holds bytes that are not UTF-8
+// (platform::HoldsStrayBytes): those go out as the bytes they stand for.
 #pragma once
 
 #include <cstddef>
@@ -52,10 +54,12 @@ public:
     // made from a snapshot does. `outputBuffer`: the units gathered before
     // they go to the sink (at least kSmallestOutputBuffer), which a small
     // text needs no more of than its own size. `questions` is asked at every
-    // question the text holds, as the whole-text engine asks it.
+    // question the text holds, as the whole-text engine asks it, with the
+    // default as `defaults` says.
     BasicStreamingExpander(const Moment& moment, std::u16string_view parentFolderName, VariableResolver resolver,
                            std::size_t longestName, PercentAhead percentAhead, Sink sink,
-                           std::size_t outputBuffer = kOutputBuffer, QuestionResolver questions = {});
+                           std::size_t outputBuffer = kOutputBuffer, QuestionResolver questions = {},
+                           OfferedDefaults defaults = OfferedDefaults::Expanded);
     BasicStreamingExpander(const BasicStreamingExpander&) = delete;
     BasicStreamingExpander& operator=(const BasicStreamingExpander&) = delete;
 
@@ -147,8 +151,11 @@ private:
     Moment moment_;
     Insertion parentFolderName_;
     bool hasParentFolderName_;
+    // As given, for a question's default, which the whole-text engine expands.
+    std::u16string parentFolderText_;
     VariableResolver resolver_;
     QuestionResolver questions_;
+    OfferedDefaults defaults_;
     std::size_t longestName_;
     // How many bytes of the next piece decide what the held bytes start.
     std::size_t lookahead_;

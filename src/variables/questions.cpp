@@ -19,6 +19,11 @@ std::optional<Question> ParseQuestion(std::u16string_view inner) {
     return question;
 }
 
+bool DefaultHasVariables(std::u16string_view defaultValue) {
+    // "%" ends a question, so only the "$" forms can be in its default.
+    return defaultValue.find(u'$') != std::u16string_view::npos;
+}
+
 bool AnswerWithDefaults(const Question& question, std::u16string& answer) {
     if (!question.defaultValue) return false;
     answer = *question.defaultValue;
@@ -42,7 +47,7 @@ std::vector<Question> FindQuestions(std::u16string_view text) {
         if (!known) found.push_back(question);
         return false;
     };
-    ExpandVariables(text, Moment{}, u"", VariableResolver(), false, record);
+    ExpandVariables(text, Moment{}, u"", VariableResolver(), false, record, OfferedDefaults::AsWritten);
     return found;
 }
 

@@ -39,6 +39,15 @@ inline constexpr std::size_t kLongestQuestion = 512;
 // `inner` is not a question.
 std::optional<Question> ParseQuestion(std::u16string_view inner);
 
+// How an engine hands a question to its resolver: with the default as it is
+// offered, its dates and variables expanded once (an answer, default or
+// typed, is never expanded again); or as written, for a list of what a
+// template asks.
+enum class OfferedDefaults { Expanded, AsWritten };
+
+// Whether a default holds anything that expanding could change.
+bool DefaultHasVariables(std::u16string_view defaultValue);
+
 // The default where there is one; without one the question stays as written.
 bool AnswerWithDefaults(const Question& question, std::u16string& answer);
 

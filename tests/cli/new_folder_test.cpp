@@ -186,7 +186,7 @@ TEST_F(NewFolderTest, FillsQuestionsInNames) {
          "Job ACME",
          {{"Brief ACME 2030.md", "Brief for ACME in 2030"}, {"Notes T-9/", ""}},
          ""},
-        {{},
+        {{"--keep-questions"},
          "Job Client",
          {{"Brief client 2030.md", "Brief for %?Client% in 2030"}, {"Notes T-0/", ""}},
          "seedcraft: note: nobody to ask 'Client' for the name, so the name shows the label; answer it with --set "
@@ -204,6 +204,15 @@ TEST_F(NewFolderTest, FillsQuestionsInNames) {
         EXPECT_EQ(TreeOf(install.work() / c.folder), c.tree);
         fs::remove_all(install.work() / c.folder);
     }
+
+    // Without --keep-questions a question nobody can answer stops the run
+    // before anything is made, naming every one missing in the tree.
+    const ToolResult missing = install.Run({"new", "Job Client", "--set", "Year=1999"});
+    EXPECT_EQ(missing.status, 2) << Describe(missing);
+    EXPECT_EQ(missing.err, "seedcraft: 'Client' has no default and nobody can be asked (standard input is not a "
+                           "terminal); answer with --set Client=VALUE, or leave questions as written with "
+                           "--keep-questions; nothing was created\n");
+    EXPECT_TRUE(fs::is_empty(install.work()));
 
     // A folder given as the target's own name asks nothing for the top.
     const ToolResult named = install.Run({"new", "Job Client", "Mine", "--set", "Client=B", "--dry-run"});

@@ -1,6 +1,11 @@
 // Parts of seedcraft whose faults would not show in a short run.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <system_error>
+
+#include "console.h"
+#include "diagnosis.h"
 #include "entry_path.h"
 #include "name_match.h"
 #include "entry_facts.h"
@@ -74,6 +79,56 @@ TEST(ToolParts, TypedNamesMatchAsUsersExpect) {
         EXPECT_EQ(seedcraft::StartsWithNoCase(c.text, c.typed), c.prefix) << what;
         EXPECT_EQ(seedcraft::IsNearMiss(c.typed, c.text), c.nearMiss) << what;
     }
+}
+
+TEST(ToolParts, SlipsForTheWholeNameOrItsStart) {
+    struct Case {
+        std::u16string typed;
+        std::u16string known;
+        std::optional<std::size_t> distance;
+    };
+    const Case cases[] = {
+        {u"Rpeort.md", u"Report.md", 1},  // two letters the wrong way round are one slip
+        {u"lst", u"list", 1},
+        {u"Meetnig", u"Meeting notes 2024-03-05.md", 1},  // a start, five letters on
+        {u"Meetnig notse", u"Meeting notes 2024-03-05.md", 2},
+        {u"Nope", u"Note.txt", std::nullopt},  // too short a start to tell a slip
+        {u"Invoice", u"Report.md", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(seedcraft::SlipDistance(c.typed, c.known), c.distance) << std::string(c.typed.begin(), c.typed.end());
+    }
+}
+
+TEST(ToolParts, NamesPrintApartAndLongOnesShortened) {
+    struct Case {
+        std::u16string name;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {u"Plain name.txt", "Plain name.txt"},
+        {u"it's a\\b.txt", "it's a\\b.txt"},  // nothing that needs quoting
+        {u"two\nlines\t\x7f.txt", "$'two\\nlines\\t\\x7F.txt'"},
+        {u"it's\n", "$'it\\'s\\n'"},
+        {u"a\\b\r", "$'a\\\\b\\r'"},
+        {u"$'x'", "$'$\\'x\\''"},  // reads as a quoted name unless quoted itself
+        {u"\u0085 \U0001F331", "$'\\u0085 \xF0\x9F\x8C\xB1'"},
+#ifndef _WIN32
+        {seedcraft::platform::NameBytesToWide("Caf\xE9.txt"), "$'Caf\\xE9.txt'"},
+#endif
+    };
+    for (const Case& c : cases) EXPECT_EQ(seedcraft::ShownName(c.name), c.shown);
+
+    EXPECT_EQ(seedcraft::ShortenedInMiddle(u"short"), u"short");
+    EXPECT_EQ(seedcraft::ShortenedInMiddle(u"abcdefghijkl", 7), u"abc\u2026jkl");
+    // Never half of a surrogate pair on either side of the cut.
+    EXPECT_EQ(seedcraft::ShortenedInMiddle(u"ab\U0001F331cdefg\U0001F331hi", 7), u"ab\u2026hi");
+}
+
+// The standard library's reasons worded as the system's are everywhere else.
+TEST(ToolParts, ReasonsOfTheStandardLibrarysFileCalls) {
+    EXPECT_EQ(seedcraft::Reason(std::make_error_code(std::errc::read_only_file_system)), "read-only file system");
+    EXPECT_EQ(seedcraft::Reason(std::make_error_code(std::errc::no_space_on_device)), "the disk is full");
 }
 
 // The plug-in's record of an entry as the tool reads it, against the built

@@ -18,7 +18,12 @@ ToolResult RunProgram(const std::vector<std::string>& args, const std::filesyste
     test::TempDir capture;
     const std::string outPath =
         options.standardOutput.empty() ? (capture / "out").string() : options.standardOutput.string();
-    const std::string errPath = (capture / "err").string();
+    const std::string errPath =
+        options.standardError.empty() ? (capture / "err").string() : options.standardError.string();
+    const std::string inPath = options.standardInput ? (capture / "in").string() : std::string("/dev/null");
+    if (options.standardInput) capture.Write("in", *options.standardInput);
+    int pipeEnds[2] = {-1, -1};
+    if (options.closedPipeOut && pipe(pipeEnds) != 0) return {};
     std::vector<char*> argv;
     std::string program = options.program.empty() ? SEEDCRAFT_TOOL_PATH : options.program.string();
     argv.push_back(program.data());
@@ -28,10 +33,13 @@ ToolResult RunProgram(const std::vector<std::string>& args, const std::filesyste
 
     const pid_t child = fork();
     if (child == 0) {
-        const int in = open("/dev/null", O_RDONLY);
-        const int out = options.standardOutput.empty() ? open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
-                                                       : open(outPath.c_str(), O_WRONLY);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int in = open(inPath.c_str(), O_RDONLY);
+        const int out = options.closedPipeOut ? pipeEnds[1]
+                        : options.standardOutput.empty() ? open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                                                         : open(outPath.c_str(), O_WRONLY);
+        const int err = options.standardError.empty() ? open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                                                      : open(errPath.c_str(), O_WRONLY);
+        if (options.closedPipeOut) close(pipeEnds[0]);
         if (in < 0 || out < 0 || err < 0 || chdir(workingDir.c_str()) != 0) _exit(126);
         dup2(in, 0);
         dup2(out, 1);
@@ -52,6 +60,10 @@ ToolResult RunProgram(const std::vector<std::string>& args, const std::filesyste
         execv(argv[0], argv.data());
         _exit(127);
     }
+    if (options.closedPipeOut) {
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+    }
     if (options.whileRunning) options.whileRunning(child);
     ToolResult result;
     int status = 0;
@@ -65,8 +77,8 @@ ToolResult RunProgram(const std::vector<std::string>& args, const std::filesyste
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    if (options.standardOutput.empty()) result.out = test::ReadFileBytes(outPath);
-    result.err = test::ReadFileBytes(errPath);
+    if (options.standardOutput.empty() && !options.closedPipeOut) result.out = test::ReadFileBytes(outPath);
+    if (options.standardError.empty()) result.err = test::ReadFileBytes(errPath);
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,12 @@ struct RunOptions {
     // Where standard output goes instead of into ToolResult::out (such as
     // /dev/full); empty: caught.
     std::filesystem::path standardOutput;
+    // The same for standard error.
+    std::filesystem::path standardError;
+    // Standard output is a pipe nobody reads any more (as after "| head -1").
+    bool closedPipeOut = false;
+    // What standard input holds; none: /dev/null.
+    std::optional<std::string> standardInput;
     // Called with the child's process id once it has started, before the
     // wait for its end.
     std::function<void(int pid)> whileRunning;

@@ -65,6 +65,17 @@ TEST(ToolUsage, MistakesAreNamedWithExitStatus2) {
         {{"new", "x", "--set", "Client"}, "--set needs a question's label and its answer, as LABEL=VALUE", "new --help"},
         {{"new", "x", "--set==x"}, "--set needs a question's label and its answer, as LABEL=VALUE", "new --help"},
         {{"list", "--set", "a=b"}, "'--set' is an option of new only", "list --help"},
+        {{"list", "--answers", "a.txt"}, "'--answers' is an option of new only", "list --help"},
+        {{"new", "x", "--answers"}, "--answers needs a file of LABEL=VALUE lines, or - for standard input", "new --help"},
+        // A slip is named with what was likely meant, the nearest only.
+        {{"lst"}, "unknown command 'lst'; did you mean 'list'?", "Try 'seedcraft --help'."},
+        {{"nwe", "x"}, "unknown command 'nwe'; did you mean 'new'?", "Try 'seedcraft --help'."},
+        {{"help", "chek"}, "there is no command 'chek' to explain; did you mean 'check'?", "Try 'seedcraft --help'."},
+        {{"new", "x", "--overwite"}, "unknown option '--overwite'; did you mean '--overwrite'?", "new --help"},
+        {{"new", "x", "--dryrun"}, "unknown option '--dryrun'; did you mean '--dry-run'?", "new --help"},
+        {{"list", "--jsno"}, "unknown option '--jsno'; did you mean '--json'?", "list --help"},
+        {{"--verison"}, "unknown option '--verison'; did you mean '--version'?", "Try 'seedcraft"},
+        {{"new", "x", "--keep-question=1"}, "unknown option '--keep-question=1'; did you mean '--keep-questions'?", "new --help"},
     };
     test::TempDir cwd;
     for (const Case& c : cases) {
@@ -408,6 +419,9 @@ TEST_F(ToolTest, NewFindsTemplatesByWhatTheyAre) {
         {{"new", "Reprot 1.txt"}, "", "", "seedcraft: no entry 'Reprot 1.txt' in '" + kSep + "'; did you mean 'Report 1.txt'?\n", 1},
         {{"new", "Report 3.txt"}, "", "",
          "seedcraft: no entry 'Report 3.txt' in '" + kSep + "'; did you mean 'Report 1.txt' or 'Report 2.txt'?\n", 1},
+        // A slip in the start of a name.
+        {{"new", "Meetnig"}, "", "", "seedcraft: no entry 'Meetnig' in '" + kSep + "'; did you mean '" +
+                                         "Meeting notes " + year + "-", 1},
     };
     for (const Case& c : cases) {
         fs::remove_all(install.work());
@@ -415,7 +429,8 @@ TEST_F(ToolTest, NewFindsTemplatesByWhatTheyAre) {
         const ToolResult r = install.Run(c.args);
         SCOPED_TRACE(c.args[1]);
         EXPECT_EQ(r.status, c.status) << Describe(r);
-        EXPECT_EQ(r.err, c.err);
+        // A message without its line end is the start of the one expected (a name that shows the clock).
+        EXPECT_EQ(c.err.empty() || c.err.back() == '\n' ? r.err : r.err.substr(0, c.err.size()), c.err);
         const std::vector<std::string> files = WorkFiles();
         if (c.contents.empty()) {
             EXPECT_TRUE(files.empty());
@@ -571,7 +586,9 @@ TEST_F(ToolTest, NewGivesOneLineAndOneStatusPerFailure) {
         {{"new", "Folder/Inside.txt", "/proc"}, 6,
          "seedcraft: cannot write '/proc/Inside.txt' (no such file or folder)\n"},
         {{"new", "Folder/Inside.txt", "/sys"}, 6, "seedcraft: cannot write '/sys/Inside.txt' (permission denied)\n"},
-        {{"new", "a*"}, 6, "seedcraft: the name '" + std::string(255, 'a')},
+        {{"new", "a*"}, 6,
+         "seedcraft: the name '" + std::string(31, 'a') + "\xE2\x80\xA6" + std::string(32, 'a') +
+             "' is too long for the file system: 259 bytes, where a name holds at most 255\n"},
         {{"new", "Open templates"}, 8,
          "seedcraft: '" + V("Open templates") +
              "' is the link to the templates folder, not a template ('seedcraft open' shows where it leads)\n"},
@@ -713,7 +730,8 @@ TEST_F(ToolTest, FailedPrintSaysWhy) {
     const Case cases[] = {
         {{"new", "Note.md", "-"}, "/dev/full", 6, unwritable("Note.md")},
         {{"new", "Pic.bin", "-"}, "/dev/full", 6, unwritable("Pic.bin")},
-        {{"new", "Note.md", "--dry-run"}, "/dev/full", 6, unwritable("Note.md")},
+        // A preview is the tool's own output, not the new file's text.
+        {{"new", "Note.md", "--dry-run"}, "/dev/full", 10, "seedcraft: cannot write to standard output (the disk is full)\n"},
         {{"new", "Unreadable.bin", "-"}, "", 5,
          "seedcraft: cannot read the template '" + templates + "/Unreadable.bin' (I/O error)\n"},
         {{"new", "Unreadable.md", "--dry-run"}, "", 5,
@@ -765,7 +783,8 @@ TEST_F(ToolTest, InfoPrintsThePropertiesText) {
 }
 
 // Without a terminal (the tests give none) only --set answers; the rest take
-// their defaults or stay as written, wherever the file goes.
+// their defaults or, with --keep-questions, stay as written, wherever the
+// file goes.
 TEST_F(ToolTest, NewAnswersQuestionsFromSetAndDefaults) {
     install.WriteIni("[FileContents]\nReplaceContentVariables=txt\n");
     install.AddTemplate("Offer.txt", "Dear %?Client%, %?Days=30% days%?Ticket=%. %?client%");
@@ -778,7 +797,7 @@ TEST_F(ToolTest, NewAnswersQuestionsFromSetAndDefaults) {
         "seedcraft: note: nobody to ask 'Client', so it is left as written; answer it with --set Client=VALUE\n";
     const Case cases[] = {
         // The plug-in asks a label once, so the tool writes it back once, as first written.
-        {{}, "Dear %?Client%, 30 days. %?Client%", note},
+        {{"--keep-questions"}, "Dear %?Client%, 30 days. %?Client%", note},
         {{"--set", "client=ACME"}, "Dear ACME, 30 days. ACME", ""},
         {{"--set", "Client=A=B", "--set=Days=7", "--set", "Ticket=T-1"}, "Dear A=B, 7 daysT-1. A=B", ""},
         {{"--set", "Client=%?Days%$YYYY"}, "Dear %?Days%$YYYY, 30 days. %?Days%$YYYY", ""},
@@ -826,9 +845,9 @@ TEST_F(ToolTest, NewFillsQuestionsInTheName) {
         // A file name's characters an answer cannot bring into a name.
         {{"--set", "Client=A/B:C"}, "Offer A B C 30d A B C.txt", "For A/B:C: 30 days", ""},
         // Nobody to ask: the listing's name, and the text's question as written.
-        {{}, shown, "For %?Client%: 30 days", labelNote + textNote},
+        {{"--keep-questions"}, shown, "For %?Client%: 30 days", labelNote + textNote},
         // A named file takes no name, so the name's questions are not reported.
-        {{"named.txt", "--set", "Days=1"}, "named.txt", "For %?Client%: 1 days", textNote},
+        {{"named.txt", "--set", "Days=1", "--keep-questions"}, "named.txt", "For %?Client%: 1 days", textNote},
     };
     fs::create_directories(install.work() / "sub");
     for (const Case& c : cases) {

@@ -62,6 +62,28 @@ err=$(tr -d '\r' <"$work/stderr" | grep -v '^[0-9a-f]*:\(fixme\|err\|warn\):' ||
 [ "$status" = 6 ] && grep -q "^seedcraft: cannot write the text of .* to standard output (the disk is full)\$" <<<"$err" ||
   fail "new meet - >/dev/full: status $status; $err"
 
+# Every command checks its output: into a full device it fails and says why.
+for args in "list" "--help" "info /" "check"; do
+  (cd "$work/out" && timeout 120 "$repo/scripts/wine-run" "$work/inst/$(basename "$exe")" $args \
+    </dev/null >/dev/full 2>"$work/stderr")
+  status=$?
+  err=$(tr -d '\r' <"$work/stderr" | grep -v '^[0-9a-f]*:\(fixme\|err\|warn\):' || true)
+  [ "$status" = 10 ] && grep -q "^seedcraft: cannot write to standard output (" <<<"$err" ||
+    fail "$args >/dev/full: status $status; $err"
+done
+
+# A question nobody can answer stops before anything is made; --set answers it.
+printf 'Dear %%?Client%%, %%?Days=30%% days' >"$work/inst/Templates/Offer.txt"
+printf '[FileContents]\r\nReplaceContentVariables=txt\r\n' >"$work/inst/Seedcraft.ini"
+run new Offer.txt
+[ "$status" = 2 ] && grep -q "^seedcraft: 'Client' has no default and nobody can be asked" <<<"$err" ||
+  fail "new Offer.txt without an answer: status $status; $err"
+[ ! -e "$work/out/Offer.txt" ] || fail "new Offer.txt without an answer made the file"
+run new Offer.txt - --set Client=ACME
+[ "$status" = 0 ] && [ "$out" = "Dear ACME, 30 days" ] || fail "new Offer.txt - --set Client=ACME: status $status; $out $err"
+cp "$repo/samples/Seedcraft.ini" "$work/inst/"
+rm "$work/inst/Templates/Offer.txt"
+
 ls "$work/tree/Projects" | grep -qx 'Status report [0-9]\{4\}-[0-9]\{2\}\.md' ||
   fail "the folder template did not give 'Status report YYYY-MM.md': $(ls -R "$work/tree")"
 

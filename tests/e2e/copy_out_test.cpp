@@ -159,6 +159,37 @@ TEST_F(CopyOut, AbortAtTheStartCreatesNothing) {
     EXPECT_TRUE(OutFolder().empty());
 }
 
+#ifndef _WIN32
+// A path that just fits the system's limit (4095 bytes) leaves no room for a
+// longer name beside the target: the copy still succeeds, and a copy stopped
+// part-way leaves nothing, under either name.
+TEST_F(CopyOut, APathThatJustFitsIsStillCreated) {
+    Template("big.bin", std::string(600000, 'z'));
+    Template("Inside.txt", "inside");
+    List();
+    // The folder, its separator and a name of ten bytes make 4095.
+    fs::path folder = dir / "out";
+    while (folder.native().size() < 4084 - 201) folder /= std::string(200, 'd');
+    folder /= std::string(4084 - folder.native().size() - 1, 'e');
+    ASSERT_TRUE(fs::create_directories(folder));
+    const fs::path target = folder / "0123456789";
+    ASSERT_EQ(target.native().size(), 4095u);
+    for (const std::string name : {"Inside.txt", "big.bin"}) {
+        SCOPED_TRACE(name);
+        if (name == "big.bin") progress.abortAt = 43;
+        const int expected = name == "big.bin" ? FS_FILE_USERABORT : FS_FILE_OK;
+        EXPECT_EQ(Get(test::VPath(u"/" + test::ToU16(fs::path(name))), test::ToU16(target)), expected);
+        if (expected == FS_FILE_OK) {
+            EXPECT_EQ(test::ReadFileBytes(target), "inside");
+            // Replaced in place where nothing longer fits beside it.
+            EXPECT_EQ(Get(test::VPath(u"/Inside.txt"), test::ToU16(target), FS_COPYFLAGS_OVERWRITE), FS_FILE_OK);
+            fs::remove(target);
+        }
+        EXPECT_TRUE(fs::is_empty(folder));
+    }
+}
+#endif
+
 TEST_F(CopyOut, AbortAfterAChunkKeepsTheOldTarget) {
     Template("big.bin", std::string(600000, 'z'));
     List();

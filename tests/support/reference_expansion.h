@@ -101,7 +101,11 @@ inline std::u16string ExpandAsBeforeDateForms(std::u16string_view text, const pl
             const std::u16string_view inner = text.substr(i + 1, close - i - 1);
             std::u16string value;
             bool found = false;
-            if (const std::optional<Question> question = ParseQuestion(inner)) {
+            if (std::optional<Question> question = ParseQuestion(inner)) {
+                // A default is offered with its own variables expanded, once.
+                if (question->defaultValue) {
+                    question->defaultValue = ExpandAsBeforeDateForms(*question->defaultValue, time, parent, resolver, false);
+                }
                 found = questions ? questions(*question, value) : AnswerWithDefaults(*question, value);
             } else {
                 found = resolver && resolver(std::u16string(inner), value);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "platform/program.h"
 #include "support/whole_text_expansion.h"
 #include "variables/expand_stream.h"
 
@@ -251,6 +252,7 @@ TEST_F(ExpandStream, QuestionsAsTheWholeTextReadsThem) {
     const std::string cases[] = {
         "%?Client% %?Client=ACME% [%?Client=%] %?a=b=c% %?% %?=x% %?Client",
         "%USERNAME%%?Client=x%$YYYY %%?A=1% 50% %?A=1% %?A=$YYYY%USERNAME%",
+        "%?When=$[YYYY-MM-DD +7d] $PARENT_FOLDER_NAME $MMMM% %?x=$5%",
         "%?\xC3\x89T\xC3\x89=\xE2\x82\xAC% %?HI=\xF0\x9F\x98\x80%%?LO%",
         longest + " " + tooLong + " " + longest,
         pairAtLimit + pairPastLimit + pairAtLimit,
@@ -276,6 +278,26 @@ TEST_F(ExpandStream, QuestionsAsTheWholeTextReadsThem) {
     }
     EXPECT_EQ(ExpandInPieces("%HI%%?LO%", {1}, snapshot, u"", StreamingExpander::kOutputBuffer, answer).output,
               "\xF0\x9F\x98\x80");
+}
+
+// An answer holding bytes that are not UTF-8 (typed so, or given with --set)
+// goes into the text as those bytes, as it goes into a name; the template's
+// own text and defaults stay UTF-8 whatever they hold.
+TEST_F(ExpandStream, AnAnswersStrayBytesGoInAsTheirBytes) {
+    const QuestionResolver typed = [](const Question& question, std::u16string& value) {
+        value = question.label == u"Keep" ? question.defaultValue.value_or(u"") : platform::TypedTextToWide("caf\xE9");
+        return true;
+    };
+    // U+EFE9, the unit that natively stands for the byte E9, written in the template itself.
+    const std::string own = "\xEE\xBF\xA9";
+    const std::string expected = platform::kWindows ? "caf\xEF\xBF\xBD! " + own : "caf\xE9! " + own;
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+        EXPECT_EQ(ExpandInPieces("%?Client%! %?Keep=" + own + "%", {piece}, snapshot, u"", StreamingExpander::kOutputBuffer,
+                                 typed)
+                      .output,
+                  expected)
+            << piece;
+    }
 }
 
 // Every sign at every offset of a piece boundary, with names of every

@@ -47,13 +47,17 @@ TEST(Questions, FormsWithNobodyToAsk) {
         {u"%USERNAME%%?Client=x%$YYYY", u"annx2024"},
         {u"$YYYY%?Client=x%%USERNAME%", u"2024xann"},
         {u"%%?A=1%", u"%1"},
-        // A default is inserted as it is, never scanned again.
-        {u"%?A=$YYYY%USERNAME%", u"$YYYYUSERNAME%"},
-        {u"%?A=$PARENT_FOLDER_NAME%", u"$PARENT_FOLDER_NAME"},
+        // A default is offered expanded, once: dates and the folder's name.
+        {u"%?A=$YYYY%USERNAME%", u"2024USERNAME%"},
+        {u"%?A=$PARENT_FOLDER_NAME%", u"Invoices"},
+        {u"%?When=$YYYY-$MM%", u"2024-03"},
+        {u"%?Due=$[YYYY-MM-DD +7d]%", u"2024-03-12"},
+        {u"%?Cost=$5%", u"$5"},
         // "@" opens a question as "?" does, one mark per question.
         {u"%@Client%", u"%@Client%"},
         {u"%@Client=ACME Ltd%", u"ACME Ltd"},
         {u"%@Client=x% %?Client=y%", u"x y"},
+        {u"%@When=$YYYY%", u"2024"},
         {u"%@%", u"%@%"},
         {u"%@=x%", u"%@=x%"},
         // The longest question, and one unit more: then an ordinary reference.
@@ -75,16 +79,27 @@ TEST(Questions, AnAnswerIsInsertedAsItIs) {
     };
     EXPECT_EQ(Utf8(Expand(u"<%?Client%> <%?client=x%> <%?Skip=y%> <%?a=%>", answer)),
               "<a/b %USERNAME% $YYYY> <a/b %USERNAME% $YYYY> <%?Skip=y%> <a/b %USERNAME% $YYYY>");
-    // Asked at every occurrence with the label and default as written.
+    // Asked at every occurrence with the label as written and the default as offered.
     EXPECT_EQ(labels, (std::vector<std::u16string>{u"Client", u"client", u"Skip", u"a"}));
     EXPECT_EQ(defaults, (std::vector<std::u16string>{u"(none)", u"x", u"y", u""}));
+    defaults.clear();
+    // The answer, an offered default kept as it is among them, is never expanded again.
+    const QuestionResolver keep = [&](const Question& question, std::u16string& value) {
+        defaults.push_back(question.defaultValue.value_or(u"(none)"));
+        value = question.defaultValue.value_or(u"$DD");
+        return true;
+    };
+    EXPECT_EQ(Utf8(Expand(u"<%?A=$YYYY %%?B%>", keep)), "<2024 $DD>");
+    EXPECT_EQ(defaults, (std::vector<std::u16string>{u"2024 ", u"(none)"}));
     // In a name only the answer is made safe, a question left as written is not.
     EXPECT_EQ(Utf8(Expand(u"%?Client% %?Skip%", answer, true)), "a b %USERNAME% $YYYY %?Skip%");
 }
 
 TEST(Questions, NamesShowTheDefaultOrTheLabel) {
-    EXPECT_EQ(Utf8(Expand(u"%?Client% - %?Year=$YYYY% - %?Title=a:b%", AnswerWithDefaultsOrLabels, true)),
-              "Client - $YYYY - a b");
+    // A default's value is made safe for a name as any inserted value is.
+    EXPECT_EQ(Utf8(Expand(u"%?Client% - %?Year=$YYYY% - %?Title=a:b% %?In=$PARENT_FOLDER_NAME:$MM%",
+                          AnswerWithDefaultsOrLabels, true)),
+              "Client - 2024 - a b Invoices 03");
 }
 
 TEST(Questions, FoundOncePerLabelInTheOrderWritten) {
@@ -98,6 +113,8 @@ TEST(Questions, FoundOncePerLabelInTheOrderWritten) {
     EXPECT_EQ(found[2].label, u"Title");
     EXPECT_EQ(found[2].defaultValue, u"");
     EXPECT_TRUE(FindQuestions(u"no questions: %USERNAME% 100% $YYYY").empty());
+    // What a template asks is listed as written, not as a moment offers it.
+    EXPECT_EQ(FindQuestions(u"%?When=$YYYY-$MM%").front().defaultValue, u"$YYYY-$MM");
 }
 
 }  // namespace

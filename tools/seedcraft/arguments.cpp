@@ -1,6 +1,9 @@
 #include "arguments.h"
 
+#include <algorithm>
+
 #include "console.h"
+#include "name_match.h"
 
 namespace seedcraft {
 namespace {
@@ -41,9 +44,53 @@ constexpr CommandOption kOptions[] = {
     {u"--dry-run", u"-n", Command::Init, &Invocation::dryRun},
     {u"--force", nullptr, Command::Init, &Invocation::force},
     {u"--samples-as-folder", nullptr, Command::Init, &Invocation::samplesAsFolder},
+    {u"--keep-questions", nullptr, Command::New, &Invocation::keepQuestions},
 };
 
+// The options that take a value, and the ones every command takes, for "did you mean".
+constexpr const char16_t* kOtherOptions[] = {u"--set", u"--answers", u"--plugin", u"--help", u"--version"};
+
 constexpr const char* kCommandList = "(the commands are list, new, info, open, check and init)";
+
+// The name closest to `typed` among `names`, when it is close enough to be a slip.
+template <typename Names>
+std::optional<std::u16string> Nearest(const std::u16string& typed, const Names& names) {
+    std::optional<std::u16string> best;
+    std::size_t bestDistance = 0;
+    for (const std::u16string& name : names) {
+        const std::size_t distance = EditDistance(typed, name);
+        if (distance <= std::max<std::size_t>(1, name.size() / 3) && (!best || distance < bestDistance)) {
+            best = name;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+std::string DidYouMean(const std::optional<std::u16string>& name) {
+    return name ? "; did you mean " + Quoted(*name) + "?" : std::string();
+}
+
+std::vector<std::u16string> CommandNames() {
+    std::vector<std::u16string> names{u"help"};
+    for (const CommandInfo& info : kCommands) names.emplace_back(info.name);
+    return names;
+}
+
+// The long options of `command` (all of them for none), and those every command takes.
+std::vector<std::u16string> OptionNames(Command command) {
+    std::vector<std::u16string> names;
+    for (const CommandOption& option : kOptions) {
+        if (command == Command::None || option.command == command) names.emplace_back(option.longName);
+    }
+    for (const char16_t* option : kOtherOptions) {
+        if (command == Command::None || command == Command::New || (std::u16string_view(option) != u"--set" &&
+                                                                     std::u16string_view(option) != u"--answers")) {
+            names.emplace_back(option);
+        }
+    }
+    return names;
+}
 
 const CommandInfo* FindCommand(const std::u16string& name) {
     for (const CommandInfo& info : kCommands) {
@@ -115,13 +162,14 @@ ParsedArguments ParseArguments(const std::vector<std::u16string>& args) {
                 }
                 const CommandInfo* info = FindCommand(arg);
                 if (info == nullptr) {
-                    fail("unknown command " + Quoted(arg) + " " + kCommandList);
+                    const std::optional<std::u16string> near = Nearest(arg, CommandNames());
+                    fail("unknown command " + Quoted(arg) + (near ? DidYouMean(near) : std::string(" ") + kCommandList));
                     break;
                 }
                 inv.command = info->command;
             } else if (helpCommand && inv.command == Command::None) {
                 const CommandInfo* info = FindCommand(arg);
-                if (info == nullptr) fail("there is no command " + Quoted(arg) + " to explain");
+                if (info == nullptr) fail("there is no command " + Quoted(arg) + " to explain" + DidYouMean(Nearest(arg, CommandNames())));
                 else inv.command = info->command;
             } else {
                 positional.push_back(arg);
@@ -150,10 +198,19 @@ ParsedArguments ParseArguments(const std::vector<std::u16string>& args) {
                 inv.answers.emplace_back(answer.substr(0, equals), answer.substr(equals + 1));
                 answersGiven = true;
             }
+        } else if (arg == u"--answers" || arg.rfind(u"--answers=", 0) == 0) {
+            std::u16string file = arg == u"--answers" ? (i + 1 < args.size() ? args[++i] : u"") : arg.substr(10);
+            if (file.empty()) fail("--answers needs a file of LABEL=VALUE lines, or - for standard input");
+            else inv.answersFile = std::move(file);
+            answersGiven = true;
         } else if (const CommandOption* option = FindOption(arg)) {
             commandOptions.emplace_back(option, arg);
         } else {
-            fail("unknown option " + Quoted(arg));
+            // The option as far as an "=", which no option of ours takes but --set, --answers and --plugin.
+            const std::u16string name = arg.substr(0, arg.find(u'='));
+            std::optional<std::u16string> near = Nearest(name, OptionNames(inv.command));
+            if (!near) near = Nearest(name, OptionNames(Command::None));
+            fail("unknown option " + Quoted(arg) + DidYouMean(near));
         }
     }
     if (!parsed.error.empty()) return parsed;
@@ -165,7 +222,9 @@ ParsedArguments ParseArguments(const std::vector<std::u16string>& args) {
         }
         inv.*(option->flag) = true;
     }
-    if (answersGiven && inv.command != Command::New) fail("'--set' is an option of new only");
+    if (answersGiven && inv.command != Command::New) {
+        fail(std::string(inv.answersFile ? "'--answers'" : "'--set'") + " is an option of new only");
+    }
     if (helpCommand && !positional.empty()) fail("help takes at most one command name");
     if (!parsed.error.empty() || inv.help || inv.version) return parsed;
 
@@ -181,6 +240,9 @@ ParsedArguments ParseArguments(const std::vector<std::u16string>& args) {
     } else {
         if (!positional.empty()) inv.entry = positional[0];
         if (positional.size() > 1) inv.target = positional[1];
+        if (inv.target && inv.target->empty()) {
+            fail("TARGET is empty; give a folder or a file name, or leave it out for the current folder");
+        }
     }
     if (inv.dryRun && inv.target == std::optional<std::u16string>(u"-")) {
         fail("--dry-run shows what would be created; with '-' nothing is created anyway");

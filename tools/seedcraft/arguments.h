@@ -24,6 +24,8 @@ struct Invocation {
     bool force = false;                    // init --force
     bool samplesAsFolder = false;          // init --samples-as-folder
     bool quiet = false;                    // check --quiet
+    bool keepQuestions = false;            // new --keep-questions
+    std::optional<std::u16string> answersFile;  // new --answers FILE ("-": standard input)
     // new --set LABEL=VALUE, in the order given: answers to the template's questions.
     std::vector<std::pair<std::u16string, std::u16string>> answers;
 };

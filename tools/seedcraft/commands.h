@@ -24,9 +24,12 @@ int RunInit(const PluginExports& plugin, const Invocation& invocation);
 int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, const LocatedEntry& entry,
                  AnswerPlan& answers);
 
-// The notes on questions nobody answered; the exit status when the input
-// ended before one was answered and so stopped `result`'s copy.
-std::optional<int> ReportQuestions(const AnswerPlan& answers, int result);
+// The notes on questions left as written; the exit status, with its message,
+// when a question stopped the run (Ctrl+C, the input ended, answers missing).
+std::optional<int> ReportQuestions(const AnswerPlan& answers);
+
+// Warns of each --set label that nothing in this run asked.
+void WarnUnaskedAnswers(const Invocation& invocation, const AnswerPlan& answers, const std::u16string& entryName);
 
 // Says what the plug-in's answer to a copy or stream of `virtualPath` means
 // (`target` empty for a stream); returns the exit status.

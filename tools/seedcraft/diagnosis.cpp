@@ -54,6 +54,40 @@ std::string SourceOfTemplatesPath(const EntryFacts& properties, const std::u16st
            Quoted(properties.configFile);
 }
 
+std::string Length(std::size_t length) {
+    return std::to_string(length) + (platform::kWindows ? " characters" : " bytes");
+}
+
+// Which limit `target` runs into: a name in it (the first too long), or the
+// path as a whole; with `refused`, the system said it is too long where
+// neither limit is passed (a file system of its own limits).
+std::optional<Diagnosis> PathTooLong(const std::u16string& target, bool refused) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= target.size(); ++i) {
+        if (i < target.size() && !platform::IsPathSeparator(target[i])) continue;
+        const std::u16string name = target.substr(start, i - start);
+        start = i + 1;
+        const std::size_t length = FileNameLength(name);
+        if (length <= kLongestFileName) continue;
+        const bool last = i == target.size();
+        return Diagnosis{kExitWriteError, "the name " + Quoted(ShortenedInMiddle(name)) + (last ? "" : " in the path") +
+                                              " is too long for the file system: " + Length(length) +
+                                              ", where a name holds at most " + std::to_string(kLongestFileName)};
+    }
+    const std::size_t pathLength = platform::kWindows ? target.size() : platform::TypedTextToBytes(target).size();
+    const std::size_t limit = platform::kWindows ? platform::kLongestWindowsPath : platform::kLongestNativePath;
+    if (pathLength > limit) {
+        return Diagnosis{kExitWriteError, "the path " + Quoted(ShortenedInMiddle(target, 100)) + " is too long: " +
+                                              Length(pathLength) + ", where " +
+                                              (platform::kWindows ? "Windows takes" : "the system takes") +
+                                              " at most " + std::to_string(limit)};
+    }
+    if (!refused) return std::nullopt;
+    return Diagnosis{kExitWriteError, "the file system refused the name " +
+                                          Quoted(ShortenedInMiddle(BaseName(target))) + " as too long (" +
+                                          Length(FileNameLength(BaseName(target))) + ")"};
+}
+
 }  // namespace
 
 std::string Reason(platform::FileError error) {
@@ -65,6 +99,16 @@ std::string Reason(platform::FileError error) {
         case platform::FileError::NoSpace: return "the disk is full";
         default: return "the system refused";
     }
+}
+
+std::string Reason(const std::error_code& error) {
+    // The library reports errno natively, and the system's own codes under Windows.
+    const bool systemCode = error.category() == std::system_category() ||
+                            (!platform::kWindows && error.category() == std::generic_category());
+    if (systemCode) return ToUtf8(platform::SystemErrorText(static_cast<std::uint32_t>(error.value())));
+    std::string text = error.message();
+    if (text.size() > 1 && text[0] >= 'A' && text[0] <= 'Z' && !(text[1] >= 'A' && text[1] <= 'Z')) text[0] += 'a' - 'A';
+    return text;
 }
 
 std::u16string UserConfigCandidate() {
@@ -123,17 +167,8 @@ Diagnosis DiagnoseTargetFailure(const std::u16string& target, platform::FileErro
         return {kExitWriteError, "cannot write " + Quoted(target) + " (" + Reason(cause) + ")"};
     }
     if (std::optional<Diagnosis> blocked = CheckTarget(target, true)) return *blocked;
-    const std::u16string name = BaseName(target);
-    const std::size_t length = FileNameLength(name);
-    if (cause == platform::FileError::NameTooLong || length > kLongestFileName) {
-        return {kExitWriteError, "the name " + Quoted(name) + " is too long for the file system: " +
-                                     std::to_string(length) + (platform::kWindows ? " characters" : " bytes") +
-                                     ", where a file name holds at most " + std::to_string(kLongestFileName)};
-    }
-    if (platform::kWindows && target.size() > platform::kLongestWindowsPath) {
-        return {kExitWriteError, "the path " + Quoted(target) + " is " + std::to_string(target.size()) +
-                                     " characters long; Windows takes at most " +
-                                     std::to_string(platform::kLongestWindowsPath)};
+    if (std::optional<Diagnosis> tooLong = PathTooLong(target, cause == platform::FileError::NameTooLong)) {
+        return *tooLong;
     }
     if (cause == platform::FileError::NoSpace) {
         return {kExitWriteError, "no space left for " + Quoted(target) + ": the disk is full"};

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "plugin_library.h"
 #include "platform/platform.h"
@@ -40,6 +41,10 @@ Diagnosis DiagnoseTemplateFailure(const PluginExports& plugin, const std::u16str
 // The system's own reason for `error` when it gave one; otherwise what the
 // kind tells.
 std::string Reason(platform::FileError error);
+
+// The reason of a failed call of the standard library's file system, worded
+// as the system's own reasons are everywhere else in the tool.
+std::string Reason(const std::error_code& error);
 
 // The per-user Seedcraft.ini the plug-in would read first, by its rules.
 std::u16string UserConfigCandidate();

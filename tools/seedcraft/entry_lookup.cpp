@@ -39,8 +39,12 @@ public:
                      std::vector<std::string>& notes) {
         const Row* shown = nullptr;
         for (const Row& row : rows_) {
-            // The form the tool prints ("Caf\xE9.md") names the entry too.
-            if (platform::EqualsAsciiNoCase(row.name, part) || platform::ReadableName(row.name) == part) shown = &row;
+            if (platform::EqualsAsciiNoCase(row.name, part)) shown = &row;
+        }
+        // The form the tool prints ("Caf\xE9.md") names the entry too, after
+        // a name that is written so itself.
+        for (const Row& row : rows_) {
+            if (shown == nullptr && platform::ReadableName(row.name) == part) shown = &row;
         }
         if (shown != nullptr) {
             if (const Row* onDisk = NamedOnDisk(part, shown)) {
@@ -67,9 +71,15 @@ public:
         }
         failure = LookupFailure::NotFound;
         why = "no entry " + Quoted(part) + " in " + Quoted(folder_);
+        // The nearest names only, when several look like the slip.
         std::vector<const Row*> near;
+        std::size_t nearest = 0;
         for (const Row& row : rows_) {
-            if (IsNearMiss(part, row.name)) near.push_back(&row);
+            const std::optional<std::size_t> distance = SlipDistance(part, row.name);
+            if (!distance || (!near.empty() && *distance > nearest)) continue;
+            if (near.empty() || *distance < nearest) near.clear();
+            nearest = *distance;
+            near.push_back(&row);
         }
         if (!near.empty()) why += "; did you mean " + NameList(near, " or ") + "?";
         return nullptr;

@@ -5,7 +5,8 @@
 namespace seedcraft {
 
 std::string FormatFinding(const Finding& finding) {
-    std::string text = ToUtf8(finding.file);
+    // A name that would break the line or read as another is quoted.
+    std::string text = ShownName(finding.file);
     if (finding.line > 0) text += ":" + std::to_string(finding.line);
     return text + ": " + finding.message + "\n";
 }

@@ -15,6 +15,7 @@
 #include "commands.h"
 #include "config/settings_loader.h"
 #include "console.h"
+#include "diagnosis.h"
 #include "exit_status.h"
 #include "platform/platform.h"
 #include "platform/program.h"
@@ -205,7 +206,7 @@ int RunInit(const PluginExports& plugin, const Invocation& invocation) {
     }
 
     if (!folderExists && (fs::create_directories(target, error), error)) {
-        Err("seedcraft: cannot create the templates folder " + Quoted(*folder) + ": " + error.message() + "\n");
+        Err("seedcraft: cannot create the templates folder " + Quoted(*folder) + ": " + Reason(error) + "\n");
         return kExitWriteError;
     }
     for (const fs::path& relative : plan.copy) {
@@ -214,7 +215,7 @@ int RunInit(const PluginExports& plugin, const Invocation& invocation) {
         if (!error) fs::copy_file(samples / relative, target / relative, fs::copy_options::none, error);
         if (error) {
             Err("seedcraft: cannot copy " + Quoted(platform::FromFsPath(relative)) + " into " + Quoted(*folder) + ": " +
-                error.message() + "\n");
+                Reason(error) + "\n");
             return kExitWriteError;
         }
     }
@@ -224,7 +225,7 @@ int RunInit(const PluginExports& plugin, const Invocation& invocation) {
         out << text;
         out.close();
         if (error || !out) {
-            Err("seedcraft: cannot write " + Quoted(*iniPath) + (error ? ": " + error.message() : std::string()) + "\n");
+            Err("seedcraft: cannot write " + Quoted(*iniPath) + (error ? ": " + Reason(error) : std::string()) + "\n");
             return kExitWriteError;
         }
     }

@@ -74,9 +74,10 @@ std::string FormatText(const std::vector<ListedRow>& rows) {
         out += ' ' + Attributes(listed.row.attributes);
         out += "  " + std::string(width - sizes[i].size(), ' ') + sizes[i];
         out += "  " + FormatLocalTime(listed.row.lastWrite);
-        out += "  " + ToUtf8(listed.row.name);
+        // Quoted where it needs it, so that no name breaks its line or reads as another.
+        out += "  " + ShownName(listed.row.name);
         if (listed.row.IsFolder()) out += ToUtf8(separator);
-        if (listed.linkTarget) out += " -> " + ToUtf8(*listed.linkTarget);
+        if (listed.linkTarget) out += " -> " + ShownName(*listed.linkTarget);
         out += "\n";
     }
     return out;
@@ -84,22 +85,49 @@ std::string FormatText(const std::vector<ListedRow>& rows) {
 
 std::string JsonString(std::u16string_view text) {
     std::string out = "\"";
-    for (unsigned char c : ToUtf8(text)) {
+    const auto escape = [&out](unsigned unit) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", unit);
+        out += escaped;
+    };
+    // Natively a stray byte shows as \xE9 here (nameBytes holds it exactly);
+    // a lone half of a surrogate pair (Windows names may hold one) is kept as
+    // its \u escape, which JSON allows.
+    const std::u16string readable = platform::ReadableName(text);
+    for (std::size_t i = 0; i < readable.size(); ++i) {
+        const char16_t c = readable[i];
+        const bool high = c >= 0xD800 && c <= 0xDBFF;
+        if (high && i + 1 < readable.size() && readable[i + 1] >= 0xDC00 && readable[i + 1] <= 0xDFFF) {
+            out += ToUtf8(readable.substr(i, 2));
+            ++i;
+            continue;
+        }
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case u'"': out += "\\\""; break;
+            case u'\\': out += "\\\\"; break;
+            case u'\n': out += "\\n"; break;
+            case u'\r': out += "\\r"; break;
+            case u'\t': out += "\\t"; break;
             default:
-                if (c < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                    out += escaped;
+                if (c < 0x20 || (c >= 0xD800 && c <= 0xDFFF)) {
+                    escape(c);
                 } else {
-                    out += static_cast<char>(c);
+                    out += ToUtf8(std::u16string_view(&c, 1));
                 }
         }
+    }
+    return out + "\"";
+}
+
+// The exact bytes of a name or path that holds bytes that are not UTF-8, as
+// hexadecimal digits; nothing for any other, whose "name" is exact.
+std::optional<std::string> JsonBytes(std::u16string_view text) {
+    if (!platform::HoldsStrayBytes(text)) return std::nullopt;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (const unsigned char c : platform::TypedTextToBytes(text)) {
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
     }
     return out + "\"";
 }
@@ -123,8 +151,10 @@ std::string FormatJson(const ListedRow& listed, const std::u16string& folder,
     const char type = Type(listed);
     std::string time = FormatLocalTime(listed.row.lastWrite);
     if (time.size() > 10) time[10] = 'T';
-    std::string out = "{\"name\": " + JsonString(listed.row.name) + ", \"path\": " + JsonString(listed.virtualPath) +
-                      ", \"type\": \"" + (type == 'l' ? "link" : type == 'd' ? "folder" : "file") + "\"";
+    std::string out = "{\"name\": " + JsonString(listed.row.name) + ", \"path\": " + JsonString(listed.virtualPath);
+    if (const std::optional<std::string> bytes = JsonBytes(listed.row.name)) out += ", \"nameBytes\": " + *bytes;
+    if (const std::optional<std::string> bytes = JsonBytes(listed.virtualPath)) out += ", \"pathBytes\": " + *bytes;
+    out += std::string(", \"type\": \"") + (type == 'l' ? "link" : type == 'd' ? "folder" : "file") + "\"";
     if (type == '-') out += ", \"size\": " + std::to_string(listed.row.size);
     out += ", \"modified\": " + (time == "-" ? std::string("null") : "\"" + time + "\"");
     out += ", \"attributes\": \"" + Attributes(listed.row.attributes) + "\"";
@@ -157,7 +187,7 @@ public:
                 json_rows_.push_back(FormatJson(listed, origin, questions ? &*questions : nullptr));
             }
         } else {
-            Out((recursive ? ToUtf8(folder) + ":\n" : std::string()) + FormatText(sorted));
+            Out((recursive ? ShownName(folder) + ":\n" : std::string()) + FormatText(sorted));
         }
         if (!recursive) return kExitSuccess;
         int status = kExitSuccess;

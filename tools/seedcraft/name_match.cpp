@@ -37,23 +37,41 @@ bool MatchesGlob(std::u16string_view text, std::u16string_view pattern) {
 }
 
 std::size_t EditDistance(std::u16string_view a, std::u16string_view b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    // Two letters typed the wrong way round count as one slip.
+    std::vector<std::size_t> before(b.size() + 1), previous(b.size() + 1), row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
         row[0] = i;
         for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
             const bool same = FoldAscii(a[i - 1]) == FoldAscii(b[j - 1]);
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-            diagonal = above;
+            row[j] = std::min({previous[j] + 1, row[j - 1] + 1, previous[j - 1] + (same ? 0 : 1)});
+            if (i > 1 && j > 1 && FoldAscii(a[i - 1]) == FoldAscii(b[j - 2]) &&
+                FoldAscii(a[i - 2]) == FoldAscii(b[j - 1])) {
+                row[j] = std::min(row[j], before[j - 2] + 1);
+            }
         }
+        std::swap(before, previous);
+        std::swap(previous, row);
     }
-    return row[b.size()];
+    return previous[b.size()];
 }
 
 bool IsNearMiss(std::u16string_view typed, std::u16string_view known) {
     return EditDistance(typed, known) <= std::max<std::size_t>(2, typed.size() / 5);
+}
+
+std::optional<std::size_t> SlipDistance(std::u16string_view typed, std::u16string_view known) {
+    const std::size_t whole = EditDistance(typed, known);
+    if (whole <= std::max<std::size_t>(2, typed.size() / 5)) return whole;
+    // Short starts are near most names; a slip needs a few letters to be one.
+    if (typed.size() < 5) return std::nullopt;
+    const std::size_t allowed = typed.size() < 10 ? 1 : 2;
+    std::optional<std::size_t> best;
+    for (std::size_t length = typed.size() - 1; length <= typed.size() + 1 && length <= known.size(); ++length) {
+        const std::size_t distance = EditDistance(typed, known.substr(0, length));
+        if (distance <= allowed && (!best || distance < *best)) best = distance;
+    }
+    return best;
 }
 
 }  // namespace seedcraft

@@ -19,6 +19,7 @@
 #include "new_name.h"
 #include "platform/program.h"
 #include "progress_bar.h"
+#include "template_lint.h"
 
 namespace seedcraft {
 
@@ -75,6 +76,17 @@ bool PlanBelow(const PluginExports& plugin, const Step& folder, AnswerPlan& answ
         const std::optional<std::u16string> name = NameForNew(facts ? &*facts : nullptr, step.virtualPath, row.name, answers);
         step.textQuestions = TextQuestionsOf(plugin, step.virtualPath);
         if (!name) return false;
+        if (facts && facts->templateSource) {
+            for (const Question& question : FindQuestions(BaseName(*facts->templateSource))) {
+                AddLabel(answers.asked, question.label);
+            }
+        }
+        // Every question of the tree comes before the first folder is made;
+        // without a terminal the texts are read only to find answers missing.
+        if (!row.IsFolder() && (answers.interactive || !answers.keepUnanswered) &&
+            !AnswerAhead(answers, step.textQuestions(), *name)) {
+            return false;
+        }
         step.target = folder.target + platform::kPathSeparator + *name;
         step.depth = folder.depth + 1;
         step.folder = row.IsFolder();
@@ -166,7 +178,7 @@ int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, cons
     if (TargetTakesName(typedTarget)) {
         const std::optional<EntryFacts> facts = DescribeEntry(plugin, entry.virtualPath);
         const std::optional<std::u16string> filled = NameForNew(facts ? &*facts : nullptr, entry.virtualPath, name, answers);
-        if (!filled) return ReportQuestions(answers, FS_FILE_USERABORT).value_or(kExitAborted);
+        if (!filled) return ReportQuestions(answers).value_or(kExitAborted);
         name = *filled;
     }
     top.target = ChooseTargetPath(typedTarget, name);
@@ -178,11 +190,12 @@ int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, cons
     std::vector<Step> steps{top};
     std::u16string failedAt;
     if (!PlanBelow(plugin, top, answers, steps, failedAt)) {
-        if (answers.unanswered) return ReportQuestions(answers, FS_FILE_USERABORT).value_or(kExitAborted);
+        if (answers.stopped()) return ReportQuestions(answers).value_or(kExitAborted);
         return Fail({kExitReadError, "cannot list the folder " + Quoted(failedAt) + " of the templates"});
     }
+    if (answers.stopped()) return ReportQuestions(answers).value_or(kExitAborted);
     if (invocation.dryRun) {
-        ReportQuestions(answers, FS_FILE_OK);
+        ReportQuestions(answers);
         return Preview(steps);
     }
 
@@ -191,7 +204,6 @@ int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, cons
     std::uint64_t total = 0;
     for (const Step& step : steps) total += step.folder ? 0 : step.size + 1;
 
-    const platform::InterruptGuard interrupt;
     std::vector<Made> made;
     int replaced = 0;
     PluginAnswer copied;
@@ -212,7 +224,7 @@ int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, cons
                 folderFailure = fs::exists(StatusOf(step.target))
                                     ? Diagnosis{kExitWriteError, Quoted(step.target) + " is a file, not a folder"}
                                     : Diagnosis{kExitWriteError, "cannot create the folder " + Quoted(step.target) +
-                                                                     " (" + error.message() + ")"};
+                                                                     " (" + Reason(error) + ")"};
                 break;
             }
             // Between two files, so that a stop leaves no half-made file either.
@@ -245,8 +257,8 @@ int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, cons
         }
     }
 
-    ReportQuestions(answers, FS_FILE_OK);
     if (result == FS_FILE_OK && !folderFailure) {
+        ReportQuestions(answers);
         Out("Created " + ToUtf8(top.target) + "\n");
         return kExitSuccess;
     }
@@ -254,14 +266,16 @@ int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, cons
     if (result == FS_FILE_USERABORT) {
         std::string line = answers.unanswered
                                ? "seedcraft: the input ended before " + Quoted(*answers.unanswered) + " was answered"
-                               : "seedcraft: stopped by Ctrl+C";
+                           : answers.interrupted        ? "seedcraft: stopped by Ctrl+C at a question"
+                           : !answers.missing.empty()   ? "seedcraft: an answer is missing"
+                                                        : "seedcraft: stopped by Ctrl+C";
         const std::vector<std::u16string> left = Undo(made);
         const bool topMade = !made.empty() && made.front().path == top.target;
         if (topMade && left.empty()) line += "; no folder was created";
         else if (made.empty() && replaced == 0) line += "; nothing in " + ToUtf8(top.target) + " was changed";
         else if (left.empty()) line += "; what it created in " + ToUtf8(top.target) + " is removed";
         Err(line + Remains(left, replaced) + "\n");
-        return kExitAborted;
+        return answers.missing.empty() ? kExitAborted : kExitUsage;
     }
     // The cause is told while the files are as the failure left them.
     status = folderFailure ? Fail(*folderFailure) : ReportNewFailure(plugin, failed->virtualPath, failed->target, copied);

@@ -17,14 +17,14 @@ std::optional<std::u16string> NameForNew(const EntryFacts* facts, const std::u16
     // the same environment, the folder's name as it is shown.
     const SnapshotRef snapshot = CaptureSnapshot();
     const std::u16string parent = ParentVirtualPath(virtualPath);
-    const QuestionResolver answer = [&plan](const Question& question, std::u16string& value) {
-        // After an ended input every further question would end the same way.
-        return !plan.unanswered && AnswerInName(plan, question, value);
+    const QuestionResolver answer = [&](const Question& question, std::u16string& value) {
+        // After an ended input or Ctrl+C every further question would end the same way.
+        return !plan.unanswered && !plan.interrupted && AnswerInName(plan, question, shownName, value);
     };
     std::u16string name =
         MakeDisplayName(templateName, true, facts->hideStartingDigits, MomentOf(*snapshot),
                         IsVirtualRoot(parent) ? u"" : LastComponent(parent), MakeVariableResolver(snapshot), answer);
-    if (plan.unanswered) return std::nullopt;
+    if (plan.unanswered || plan.interrupted) return std::nullopt;
     return name;
 }
 

@@ -15,7 +15,8 @@ namespace seedcraft {
 // The entry's name with its template's questions answered from `plan`;
 // `shownName`, the listing's name, where the template's name asks nothing or
 // the plug-in did not describe the entry (`facts` null). Nothing when the
-// input ended before a question was answered.
+// input ended or Ctrl+C was pressed at a question; a question that nobody
+// can answer shows its label and is noted in the plan.
 std::optional<std::u16string> NameForNew(const EntryFacts* facts, const std::u16string& virtualPath,
                                          const std::u16string& shownName, AnswerPlan& plan);
 

@@ -56,6 +56,13 @@ int SC_CALL OnProgress(int, HostWideChar*, HostWideChar*, int percent) {
     return platform::InterruptRequested() ? 1 : 0;
 }
 
+void EndProgressLine() {
+    if (!bar.drawn) return;
+    Err(std::string_view("\n"));
+    bar.drawn = false;
+    bar.lastPercent = -1;
+}
+
 ProgressBar::ProgressBar(const std::u16string& label) {
     bar = BarState{};
     bar.active = platform::StderrIsTerminal();

@@ -24,6 +24,10 @@ public:
     void Span(int first, int last);
 };
 
+// Ends the line of a bar drawn so far, so that a prompt or a message starts
+// on a line of its own; the bar is drawn again on its next step.
+void EndProgressLine();
+
 // The bar's line for a percentage (clamped to 0..100), without the leading
 // carriage return.
 std::string ProgressLine(int percent, const std::u16string& label);

@@ -60,7 +60,8 @@ std::set<std::u16string> NumberedNames(const std::u16string& displayName, bool i
 std::u16string BaseName(const std::u16string& path) { return std::u16string(platform::FileNameOf(path)); }
 
 std::size_t FileNameLength(const std::u16string& name) {
-    return platform::kWindows ? name.size() : platform::utf8::EncodedLength(name);
+    // Natively a stray byte is one byte on the disk.
+    return platform::kWindows ? name.size() : platform::TypedTextToBytes(name).size();
 }
 
 Findings LintName(const ListedTemplate& entry, const NameRules& rules) {

@@ -6,6 +6,7 @@
 #include "platform/ascii_case.h"
 #include "platform/platform.h"
 #include "platform/program.h"
+#include "progress_bar.h"
 
 namespace seedcraft {
 
@@ -21,6 +22,11 @@ auto FindLabel(List& list, std::u16string_view label, Label labelOf) {
                         [&](const auto& item) { return platform::EqualsAsciiNoCase(labelOf(item), label); });
 }
 
+const std::u16string* Given(const AnswerPlan& plan, std::u16string_view label) {
+    const auto given = FindLabel(plan.given, label, [](const auto& pair) { return pair.first; });
+    return given == plan.given.end() ? nullptr : &given->second;
+}
+
 const TemplateQuestion* Known(AnswerPlan& plan, std::u16string_view label) {
     if (!plan.known) plan.known = plan.textQuestions ? plan.textQuestions() : std::vector<TemplateQuestion>();
     const auto found = FindLabel(*plan.known, label, [](const TemplateQuestion& q) { return q.label; });
@@ -28,16 +34,44 @@ const TemplateQuestion* Known(AnswerPlan& plan, std::u16string_view label) {
 }
 
 // The user's answer on the terminal; an empty line keeps the default.
-std::optional<std::u16string> Prompt(std::u16string_view label, const std::u16string& prefilled) {
-    std::string prompt = "\n" + ToUtf8(label);
+// Nothing when the input ended or Ctrl+C was pressed, as the plan records.
+std::optional<std::u16string> Prompt(AnswerPlan& plan, std::u16string_view label, const std::u16string& fileName,
+                                     const std::u16string& prefilled) {
+    std::string prompt = ToUtf8(label) + " for " + Quoted(fileName);
     if (!prefilled.empty()) prompt += " [" + ToUtf8(prefilled) + "]";
+    EndProgressLine();
     Err(prompt + ": ");
-    std::optional<std::u16string> line = platform::ReadInputLine();
-    if (!line) return std::nullopt;
-    return line->empty() ? prefilled : *line;
+    platform::InputLine line = platform::ReadInputLine();
+    if (line.end == platform::InputEnd::Line) {
+        std::u16string answer = line.text.empty() ? prefilled : std::move(line.text);
+        plan.given.emplace_back(label, answer);
+        return answer;
+    }
+    // What follows starts on a line of its own, not after the prompt.
+    Err(std::string_view("\n"));
+    if (line.end == platform::InputEnd::Interrupted) {
+        plan.interrupted = true;
+    } else {
+        plan.unanswered = std::u16string(label);
+    }
+    return std::nullopt;
+}
+
+// Where nobody can be asked: the labels of the text without a default and
+// without an answer, so that one message names them all.
+void NoteMissingOfText(AnswerPlan& plan) {
+    Known(plan, u"");
+    for (const TemplateQuestion& question : *plan.known) {
+        AddLabel(plan.asked, question.label);
+        if (!question.defaultValue && Given(plan, question.label) == nullptr) AddLabel(plan.missing, question.label);
+    }
 }
 
 }  // namespace
+
+void AddLabel(std::vector<std::u16string>& labels, std::u16string_view label) {
+    if (FindLabel(labels, label, [](const std::u16string& l) { return l; }) == labels.end()) labels.emplace_back(label);
+}
 
 std::string DescribeQuestion(const TemplateQuestion& question) {
     std::string text = ToUtf8(question.label);
@@ -51,19 +85,16 @@ std::string DescribeQuestions(const std::vector<TemplateQuestion>& questions) {
     return text;
 }
 
-bool AnswerInName(AnswerPlan& plan, const TemplateQuestion& question, std::u16string& answer) {
-    const auto given = FindLabel(plan.given, question.label, [](const auto& pair) { return pair.first; });
-    if (given != plan.given.end()) {
-        answer = given->second;
+bool AnswerInName(AnswerPlan& plan, const TemplateQuestion& question, const std::u16string& fileName,
+                  std::u16string& answer) {
+    AddLabel(plan.asked, question.label);
+    if (const std::u16string* given = Given(plan, question.label)) {
+        answer = *given;
         return true;
     }
     if (plan.interactive) {
-        std::optional<std::u16string> reply = Prompt(question.label, question.defaultValue.value_or(u""));
-        if (!reply) {
-            plan.unanswered = question.label;
-            return false;
-        }
-        plan.given.emplace_back(question.label, *reply);
+        std::optional<std::u16string> reply = Prompt(plan, question.label, fileName, question.defaultValue.value_or(u""));
+        if (!reply) return false;
         answer = std::move(*reply);
         return true;
     }
@@ -73,46 +104,61 @@ bool AnswerInName(AnswerPlan& plan, const TemplateQuestion& question, std::u16st
         answer = *question.defaultValue;
         return true;
     }
-    // A name cannot keep "%?Label%" as a text can: it shows what the listing shows.
-    if (FindLabel(plan.namedByLabel, question.label, [](const std::u16string& l) { return l; }) ==
-        plan.namedByLabel.end()) {
-        plan.namedByLabel.push_back(question.label);
-    }
+    // A name cannot keep "%?Label%" as a text can: it shows what the listing
+    // shows. Planning goes on without an answer, to name every one missing.
+    AddLabel(plan.keepUnanswered ? plan.namedByLabel : plan.missing, question.label);
     answer = question.label;
+    return true;
+}
+
+bool AnswerAhead(AnswerPlan& plan, const std::vector<TemplateQuestion>& questions, const std::u16string& fileName) {
+    for (const TemplateQuestion& question : questions) {
+        AddLabel(plan.asked, question.label);
+        if (Given(plan, question.label) != nullptr) continue;
+        if (plan.interactive) {
+            if (!Prompt(plan, question.label, fileName, question.defaultValue.value_or(u""))) return false;
+        } else if (!question.defaultValue && !plan.keepUnanswered) {
+            AddLabel(plan.missing, question.label);
+        }
+    }
     return true;
 }
 
 AnswersInUse::AnswersInUse(AnswerPlan& plan) { activePlan = &plan; }
 AnswersInUse::~AnswersInUse() { activePlan = nullptr; }
 
-int SC_CALL OnRequest(int, int requestType, HostWideChar*, HostWideChar* text, HostWideChar* answer, int answerSize) {
+int SC_CALL OnRequest(int, int requestType, HostWideChar* title, HostWideChar* text, HostWideChar* answer,
+                      int answerSize) {
     if (activePlan == nullptr || requestType != kRequestFreeText || text == nullptr || answer == nullptr ||
         answerSize <= 0) {
         return 0;
     }
     AnswerPlan& plan = *activePlan;
+    if (plan.stopped()) return 0;
     const std::u16string label(reinterpret_cast<const char16_t*>(text));
+    const std::u16string fileName = title != nullptr ? std::u16string(reinterpret_cast<const char16_t*>(title)) : u"";
     const std::u16string prefilled(reinterpret_cast<const char16_t*>(answer));
+    AddLabel(plan.asked, label);
     std::optional<std::u16string> reply;
-    const auto given = FindLabel(plan.given, label, [](const auto& pair) { return pair.first; });
-    if (given != plan.given.end()) {
-        reply = given->second;
+    if (const std::u16string* given = Given(plan, label)) {
+        reply = *given;
     } else if (plan.interactive) {
-        reply = Prompt(label, prefilled);
-        if (!reply) {
-            plan.unanswered = label;
-            return 0;
-        }
-        // A preview reads the template twice; the user answers once.
-        plan.given.emplace_back(label, *reply);
+        // Recorded in the plan: a preview reads the template twice, the user answers once.
+        reply = Prompt(plan, label, fileName, prefilled);
+        if (!reply) return 0;
     } else {
         const TemplateQuestion* known = Known(plan, label);
         if (!prefilled.empty() || (known != nullptr && known->defaultValue)) {
             reply = prefilled;
-        } else {
+        } else if (plan.keepUnanswered) {
             // Written back as it stands: an answer is never read again.
             reply = u"%?" + label + u"%";
-            plan.leftAsWritten.push_back(label);
+            AddLabel(plan.leftAsWritten, label);
+        } else {
+            // Cancelled before anything is made; the message names them all.
+            AddLabel(plan.missing, label);
+            NoteMissingOfText(plan);
+            return 0;
         }
     }
     const std::size_t count = std::min(reply->size(), static_cast<std::size_t>(answerSize) - 1);

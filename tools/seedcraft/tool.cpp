@@ -6,12 +6,15 @@
 #include "exit_status.h"
 #include "help_text.h"
 #include "plugin_library.h"
+#include "platform/program.h"
 #include "progress_bar.h"
 #include "template_questions.h"
 
 namespace seedcraft {
 
-int Run(const std::vector<std::u16string>& args) {
+namespace {
+
+int RunCommand(const std::vector<std::u16string>& args) {
     const ParsedArguments parsed = ParseArguments(args);
     const Invocation& invocation = parsed.invocation;
     if (!parsed.error.empty()) {
@@ -48,6 +51,14 @@ int Run(const std::vector<std::u16string>& args) {
         case Command::None: break;
     }
     return kExitUsage;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::u16string>& args) {
+    // A reader that goes away makes the writes fail, which the end of the run reports.
+    platform::KeepRunningOnClosedPipe();
+    return FinishOutput(RunCommand(args));
 }
 
 }  // namespace seedcraft

@@ -69,6 +69,15 @@ std::string WideToNameBytes(std::u16string_view text) {
     return out;
 }
 
+bool HoldsStrayBytes(std::u16string_view text) {
+    for (const char16_t c : text) {
+        if (IsHeldByte(c)) return true;
+    }
+    return false;
+}
+
+std::string TypedTextToBytes(std::u16string_view text) { return WideToNameBytes(text); }
+
 std::u16string ReadableName(std::u16string_view name) {
     static constexpr char16_t kHex[] = u"0123456789ABCDEF";
     std::u16string out;

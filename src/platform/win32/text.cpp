@@ -136,4 +136,8 @@ namespace seedcraft::platform {
 
 std::u16string ReadableName(std::u16string_view name) { return std::u16string(name); }
 
+bool HoldsStrayBytes(std::u16string_view) { return false; }
+
+std::string TypedTextToBytes(std::u16string_view text) { return WideToUtf8(text); }
+
 }  // namespace seedcraft::platform

@@ -1,3 +1,4 @@
+#include <errno.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -33,6 +34,10 @@ bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 void UseUtf8Console() {}
 
 void UseBinaryStdout() {}
+
+void KeepRunningOnClosedPipe() { signal(SIGPIPE, SIG_IGN); }
+
+bool IsClosedPipe(std::uint32_t code) { return code == EPIPE; }
 
 InterruptGuard::InterruptGuard() {
     // A program started with Ctrl+C ignored (in the background) keeps ignoring it.

@@ -22,8 +22,15 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 
 }  // namespace
 
-bool StderrIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
-bool StdoutIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
+// A console, not any character device (_isatty also says yes for NUL).
+bool StderrIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+bool StdoutIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
 
 void UseUtf8Console() { SetConsoleOutputCP(CP_UTF8); }
 
@@ -31,6 +38,10 @@ void UseBinaryStdout() {
     std::fflush(stdout);
     _setmode(_fileno(stdout), _O_BINARY);
 }
+
+void KeepRunningOnClosedPipe() {}
+
+bool IsClosedPipe(std::uint32_t code) { return code == ERROR_BROKEN_PIPE || code == ERROR_NO_DATA; }
 
 InterruptGuard::InterruptGuard() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
 

@@ -1,5 +1,3 @@
-#include <io.h>
-
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -10,9 +8,33 @@
 
 namespace seedcraft::platform {
 
-bool StdinIsTerminal() { return _isatty(_fileno(stdin)) != 0; }
+namespace {
 
-std::optional<std::u16string> ReadInputLine() {
+// The console's Ctrl+C handler runs on a thread of its own, maybe only just
+// after the read it cut short has returned: this long is waited for it.
+constexpr int kHandlerWaitMs = 200;
+
+bool InterruptedMeanwhile() {
+    for (int waited = 0; waited < kHandlerWaitMs; waited += 10) {
+        if (InterruptRequested()) return true;
+        Sleep(10);
+    }
+    return InterruptRequested();
+}
+
+}  // namespace
+
+// A console, not any character device: _isatty also says yes for NUL, which
+// a script redirects from so that nothing is asked.
+bool StdinIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
+
+std::u16string TypedTextToWide(std::string_view bytes) { return Utf8ToWideLenient(bytes); }
+
+InputLine ReadInputLine() {
+    if (InterruptRequested()) return {InputEnd::Interrupted, {}};
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode = 0;
     if (input != INVALID_HANDLE_VALUE && GetConsoleMode(input, &mode)) {
@@ -22,18 +44,20 @@ std::optional<std::u16string> ReadInputLine() {
             wchar_t c = 0;
             DWORD read = 0;
             if (!ReadConsoleW(input, &c, 1, &read, nullptr) || read == 0) {
-                if (line.empty()) return std::nullopt;
+                // Ctrl+C ends the read with nothing read.
+                if (InterruptedMeanwhile()) return {InputEnd::Interrupted, {}};
+                if (line.empty()) return {InputEnd::Ended, {}};
                 break;
             }
             if (c == L'\n') break;
             if (c != L'\r') line.push_back(static_cast<char16_t>(c));
         }
-        return line;
+        return {InputEnd::Line, line};
     }
     std::string line;
-    if (!std::getline(std::cin, line)) return std::nullopt;
+    if (!std::getline(std::cin, line)) return {InputEnd::Ended, {}};
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    return Utf8ToWideLenient(line);
+    return {InputEnd::Line, TypedTextToWide(line)};
 }
 
 void SetProcessEnvironment(std::u16string_view name, const std::optional<std::u16string>& value) {

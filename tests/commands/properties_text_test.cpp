@@ -64,6 +64,31 @@ TEST(PropertiesText, ConfiguredEntryShowsEveryValue) {
               u"  UseTimestampsToIndicateOrdering = on");
 }
 
+// One line more, below the file's path, and only then.
+TEST(PropertiesText, AConfigFileThatCannotBeReadSaysWhyBelowItsPath) {
+    Settings s = Defaults();
+    s.ConfigFileExists = true;
+#ifdef _WIN32
+    s.ConfigFileError = {platform::FileError::Other, 1117};  // ERROR_IO_DEVICE
+#else
+    s.ConfigFileError = {platform::FileError::Other, 5};  // EIO
+#endif
+    EXPECT_EQ(BuildPropertiesText(Entry(u"\\", s.TemplatesPath, s)),
+              u"Virtual name:\n\\\n\n"
+              u"Template source:\nC:\\Plugins\\Seedcraft\\Templates\n\n"
+              u"Active config file:\nC:\\Plugins\\Seedcraft\\Seedcraft.ini\n"
+              u"Cannot be read (I/O error): the settings below are the defaults, and no file is made from a template "
+              u"until it can be read\n\n"
+              u"Settings in effect:\n"
+              u"  TemplatesPath = C:\\Plugins\\Seedcraft\\Templates\n"
+              u"  ReplaceFilenameVariables = on\n"
+              u"  HideStartingDigits = on\n"
+              u"  ReplaceContentVariables = (none)\n"
+              u"  ShowLinkToTemplatesDir = (none)\n"
+              u"  SetTimestampsToCurrentTime = off\n"
+              u"  UseTimestampsToIndicateOrdering = off");
+}
+
 TEST(PropertiesText, UntraceableEntryShowsNotFound) {
     const Settings s = Defaults();
     const std::u16string text = BuildPropertiesText(Entry(u"\\Templates", u"", s));

@@ -40,6 +40,12 @@ public:
         }
         const std::u16string& file = root_.configFile;
         Note("configuration file: " + ToUtf8(file));
+        if (root_.configUnreadable) {
+            Problem({file, 0, "cannot be read (" + Reason(root_.configReadError) +
+                                  "): the plug-in lists the templates with the default settings and makes no file "
+                                  "from them until it can be read"});
+            return;
+        }
         std::error_code error;
         const fs::path path = platform::ToFsPath(file);
         if (fs::is_directory(path, error)) {

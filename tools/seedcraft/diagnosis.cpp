@@ -159,6 +159,10 @@ Diagnosis DiagnoseTemplateFailure(const PluginExports& plugin, const std::u16str
     };
     const std::optional<EntryFacts> properties = DescribeEntry(plugin, virtualPath);
     if (!properties) return asReported();
+    if (result == FS_FILE_READERROR && properties->configUnreadable) {
+        return {kExitReadError, "cannot read the settings file " + Quoted(properties->configFile) + " (" +
+                                    Reason(properties->configReadError) + "); no file is made until it can be read"};
+    }
     if (!properties->templateSource) return {kExitNotFound, entry + ": its template is gone"};
     const std::u16string& source = *properties->templateSource;
     const bool gone = cause == platform::FileError::NotFound || cause == platform::FileError::PathNotFound;

@@ -2,7 +2,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/program.h"
+#include "platform/error_text.h"
+#include "platform/text.h"
 
 namespace seedcraft::platform {
 

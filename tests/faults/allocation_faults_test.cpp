@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "faults/fault_plugin.h"
 #include "support/sandbox.h"
 #include "support/virtual_path.h"
 
@@ -48,20 +49,9 @@ constexpr int kSystemError = 1;
 // Far above the allocations any one call makes; only a runaway loop reaches it.
 constexpr long kMostInjectionPoints = 400;
 
-fs::path FaultPluginPath() {
-    const fs::path shipped = test::BuiltPluginPath();
-    return shipped.parent_path() / "fault-injection" / shipped.filename();
-}
-
-const HostWideChar* W(const std::u16string& s) { return reinterpret_cast<const HostWideChar*>(s.c_str()); }
-
-std::uint32_t LastError() {
-#ifdef _WIN32
-    return GetLastError();
-#else
-    return static_cast<std::uint32_t>(errno);
-#endif
-}
+using test::FaultPluginPath;
+using test::LastError;
+using test::W;
 
 void ReleaseHostIcon(HostIcon icon) {
 #ifdef _WIN32

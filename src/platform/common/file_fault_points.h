@@ -18,7 +18,7 @@ enum class FileCall : std::uint8_t {
     Write,        // write; WriteFile
     KernelCopy,   // copy_file_range (natively only)
     Flush,        // fsync of a file; FlushFileBuffers
-    FlushFolder,  // the same for a folder, so that names reach the disk
+    FlushFolder,  // opening a folder and flushing it, one step, so that names reach the disk
     Rename,       // rename, renameat2, link; MoveFileExW, ReplaceFileW, a rename by handle
     Remove,       // unlink; DeleteFileW, a removal by handle
     Truncate,     // ftruncate; SetEndOfFile

@@ -375,10 +375,12 @@ bool FlushFolderOf(std::u16string_view path) {
     const std::string native = Native(path);
     const std::size_t slash = native.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
-    const posix::ScopedDescriptor fd(sys::Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // One step, as the caller sees it: opening the folder and flushing it.
+    if (sys::Fails(FileCall::FlushFolder)) return false;
+    const posix::ScopedDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd) return false;
     int result = 0;
-    while ((result = sys::FsyncFolder(fd.get())) != 0 && errno == EINTR) {
+    while ((result = ::fsync(fd.get())) != 0 && errno == EINTR) {
     }
     return result == 0 || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
 }

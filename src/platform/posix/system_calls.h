@@ -57,7 +57,6 @@ inline ssize_t CopyFileRange(int from, int to, std::size_t size) {
 }
 
 inline int Fsync(int fd) { return Fails(FileCall::Flush, fd) ? -1 : ::fsync(fd); }
-inline int FsyncFolder(int fd) { return Fails(FileCall::FlushFolder, fd) ? -1 : ::fsync(fd); }
 
 inline int Rename(const char* from, const char* to) { return Fails(FileCall::Rename) ? -1 : ::rename(from, to); }
 inline int RenameNoReplace(const char* from, const char* to) {

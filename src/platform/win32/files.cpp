@@ -341,11 +341,13 @@ bool FlushFolderOf(std::u16string_view path) {
     // A drive's root keeps its separator: "C:" alone is the drive's current folder.
     folder.resize(separator == 0 || folder[separator - 1] == L':' ? separator + 1 : separator);
     // Only a handle with write access may be flushed, a folder's as a file's.
-    const win32::ScopedHandle h = win32::OwnHandle(win32::sys::Open(folder.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
+    // One step, as the caller sees it: opening the folder and flushing it.
+    if (win32::sys::Fails(FileCall::FlushFolder)) return false;
+    const win32::ScopedHandle h = win32::OwnHandle(CreateFileW(folder.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!h) return false;
-    return win32::sys::FlushFolder(h.get()) != 0;
+    return FlushFileBuffers(h.get()) != 0;
 }
 
 namespace {

@@ -39,7 +39,6 @@ inline BOOL Write(HANDLE file, const void* buffer, DWORD size, DWORD* done) {
 }
 
 inline BOOL Flush(HANDLE file) { return Fails(FileCall::Flush, file) ? FALSE : FlushFileBuffers(file); }
-inline BOOL FlushFolder(HANDLE folder) { return Fails(FileCall::FlushFolder, folder) ? FALSE : FlushFileBuffers(folder); }
 
 inline BOOL Move(const wchar_t* from, const wchar_t* to, DWORD flags) {
     return Fails(FileCall::Rename) ? FALSE : MoveFileExW(from, to, flags);

@@ -22,7 +22,8 @@ constexpr int kKinds = static_cast<int>(FileCall::Enumerate) + 1;
 // What the test reads back about the run since it last armed the countdown.
 struct FileFaultReport {
     int fired;             // the FileCall that failed, plus one; 0 when the countdown was not reached
-    int closeAfterWrite;   // it was the close of a file this run had written to
+    int closeAfterWrite;   // it was the close of a file with writes not put on the disk since
+    int retried;           // a call of the same kind came within the two calls after it
     long ordinal;          // which call of its kind it was in the run, from 1
     long total;            // how many calls of that kind the run made in all
     long calls;            // how many calls of any kind the run made
@@ -38,9 +39,12 @@ struct Countdown {
     int firedKind = -1;
     long firedOrdinal = 0;
     bool firedAfterWrite = false;
-    // Handles written to since they were opened, so that a close can tell
-    // whether it could have been the one to report a failed write. No memory
-    // is taken here: the allocation countdown shares the plug-in.
+    long firedAt = 0;
+    bool retried = false;
+    // Handles written to since they were opened or last flushed, so that a
+    // close can tell whether it could have been the one to report a failed
+    // write. No memory is taken here: the allocation countdown shares the
+    // plug-in.
     std::intptr_t written[64] = {};
     std::size_t writtenCount = 0;
 
@@ -73,14 +77,17 @@ FileFault FileFaultAt(FileCall call, std::intptr_t handle) {
     const int kind = static_cast<int>(call);
     ++countdown.calls;
     ++countdown.perKind[kind];
+    if (countdown.firedKind == kind && countdown.calls - countdown.firedAt <= 2) countdown.retried = true;
     bool afterWrite = false;
     if (handle != -1 && Writes(call)) countdown.NoteWritten(handle);
     if (call == FileCall::Close) afterWrite = countdown.ForgetWritten(handle);
+    if (call == FileCall::Flush) countdown.ForgetWritten(handle);
     if (countdown.remaining == 0 || (countdown.kinds & (1u << kind)) == 0) return {};
     if (--countdown.remaining != 0) return {};
     countdown.firedKind = kind;
     countdown.firedOrdinal = countdown.perKind[kind];
     countdown.firedAfterWrite = afterWrite;
+    countdown.firedAt = countdown.calls;
     return countdown.fault;
 }
 
@@ -97,6 +104,7 @@ SC_EXPORT int SC_CALL SeedcraftArmFileFault(unsigned kinds, long nth, int effect
     if (report != nullptr) {
         report->fired = countdown.firedKind + 1;
         report->closeAfterWrite = countdown.firedAfterWrite ? 1 : 0;
+        report->retried = countdown.retried ? 1 : 0;
         report->ordinal = countdown.firedOrdinal;
         report->total = reached ? countdown.perKind[countdown.firedKind] : 0;
         report->calls = countdown.calls;
@@ -110,6 +118,8 @@ SC_EXPORT int SC_CALL SeedcraftArmFileFault(unsigned kinds, long nth, int effect
     countdown.firedKind = -1;
     countdown.firedOrdinal = 0;
     countdown.firedAfterWrite = false;
+    countdown.firedAt = 0;
+    countdown.retried = false;
     countdown.writtenCount = 0;
     return reached ? 1 : 0;
 }

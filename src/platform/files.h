@@ -202,6 +202,18 @@ struct FileFacts {
 enum class LinkCount { Wanted, NotWanted };
 FileFacts DescribeFile(std::u16string_view path, LinkCount linkCount = LinkCount::Wanted);
 
+// What makes a file or folder the same one however it is reached, links
+// followed: natively its device and inode numbers, under Windows its
+// volume's serial number and its file index (which Wine takes from the
+// device and inode). Nothing when it cannot be had.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+    friend auto operator<=>(const FileIdentity&, const FileIdentity&) = default;
+};
+std::optional<FileIdentity> IdentityOf(std::u16string_view path);
+
 // Whether `path` lies below the system's folder for temporary files
 // (GetTempPathW; natively TMPDIR when it is an absolute path, else /tmp).
 bool IsBelowTemporaryFolder(std::u16string_view path);

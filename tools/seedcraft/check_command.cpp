@@ -15,6 +15,7 @@
 #include "entry_facts.h"
 #include "entry_path.h"
 #include "exit_status.h"
+#include "folder_walk.h"
 #include "ini_lint.h"
 #include "platform/program.h"
 #include "template_lint.h"
@@ -25,12 +26,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMaxDepth = 64;
-
 class Checker {
 public:
     Checker(const PluginExports& plugin, const EntryFacts& root)
-        : plugin_(plugin), root_(root), snapshot_(CaptureSnapshot()), resolver_(MakeVariableResolver(snapshot_)) {}
+        : plugin_(plugin),
+          root_(root),
+          snapshot_(CaptureSnapshot()),
+          resolver_(MakeVariableResolver(snapshot_)),
+          visited_(plugin) {}
 
     void Configuration() {
         if (!root_.configExists) {
@@ -58,6 +61,8 @@ public:
                               "so every setting has its default"});
             return;
         }
+        // The plug-in read it, so it is a file; only a file is read here too.
+        if (!fs::is_regular_file(path, error)) return;
         std::ifstream in(path, std::ios::binary);
         std::string bytes(std::istreambuf_iterator<char>(in), {});
         if (!in && !in.eof()) {
@@ -113,6 +118,7 @@ public:
     }
 
     void Templates(const std::u16string& virtualFolder, int depth) {
+        if (depth == 0) visited_.Enter(virtualFolder);
         const std::optional<std::vector<Row>> rows = ListRows(plugin_, virtualFolder);
         if (!rows) {
             Problem({DiskPathOf(virtualFolder), 0, "the folder cannot be listed"});
@@ -177,13 +183,23 @@ public:
             if (!questions.empty()) questions_.push_back(ToUtf8(entry.path) + ": asks " + DescribeQuestions(questions));
         }
         for (Finding& finding : LintCollisions(listed, rules)) Problem(std::move(finding));
+        std::vector<std::u16string> folders;
+        for (const Row& row : sorted) {
+            if (row.IsFolder()) folders.push_back(ChildVirtualPath(virtualFolder, row.name));
+        }
+        visited_.Meet(folders);
         for (const Row& row : sorted) {
             if (!row.IsFolder()) continue;
-            if (depth + 1 >= kMaxDepth) {
-                Problem({DiskPathOf(ChildVirtualPath(virtualFolder, row.name)), 0, "nested too deep; not checked"});
+            const std::u16string child = ChildVirtualPath(virtualFolder, row.name);
+            if (depth + 1 >= kMaxWalkDepth) {
+                Problem({DiskPathOf(child), 0, "nested too deep; not checked"});
                 continue;
             }
-            Templates(ChildVirtualPath(virtualFolder, row.name), depth + 1);
+            if (const std::optional<std::u16string> earlier = visited_.Enter(child)) {
+                Problem({DiskPathOf(child), 0, LinkBackProblem(child, *earlier)});
+                continue;
+            }
+            Templates(child, depth + 1);
         }
     }
 
@@ -245,6 +261,7 @@ private:
     // name hides: what the user set up, so information, not problems.
     std::vector<std::string> shadowed_;
     Findings problems_;
+    VisitedFolders visited_;
     int templates_ = 0;
     bool linkShown_ = false;
 };

@@ -460,6 +460,12 @@ std::optional<FileTimes> GetFileTimes(std::u16string_view path) {
     return TimesOf(sx);
 }
 
+std::optional<FileIdentity> IdentityOf(std::u16string_view path) {
+    struct stat st{};
+    if (::stat(Native(path).c_str(), &st) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 std::uint32_t UnixMode(std::u16string_view path) {
     struct stat st{};
     if (::stat(Native(path).c_str(), &st) != 0) return 0;

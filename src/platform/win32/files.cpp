@@ -499,6 +499,17 @@ std::optional<FileTimes> GetFileTimes(std::u16string_view path) {
     return TimesOf(data);
 }
 
+std::optional<FileIdentity> IdentityOf(std::u16string_view path) {
+    // No access asked: only what the file is, not what it holds.
+    const win32::ScopedHandle file = win32::OwnHandle(
+        CreateFileW(win32::FilePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
 std::uint32_t UnixMode(std::u16string_view) { return 0; }
 
 }  // namespace seedcraft::platform

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <system_error>
 
 #include "commands.h"
@@ -17,6 +18,7 @@
 #include "exit_status.h"
 #include "folder_walk.h"
 #include "ini_lint.h"
+#include "leftover_report.h"
 #include "platform/program.h"
 #include "template_lint.h"
 #include "template_questions.h"
@@ -183,6 +185,7 @@ public:
             if (!questions.empty()) questions_.push_back(ToUtf8(entry.path) + ": asks " + DescribeQuestions(questions));
         }
         for (Finding& finding : LintCollisions(listed, rules)) Problem(std::move(finding));
+        Leftovers(diskFolder);
         std::vector<std::u16string> folders;
         for (const Row& row : sorted) {
             if (row.IsFolder()) folders.push_back(ChildVirtualPath(virtualFolder, row.name));
@@ -201,6 +204,14 @@ public:
             }
             Templates(child, depth + 1);
         }
+    }
+
+    // What interrupted copies left in `folder`, each folder once.
+    void Leftovers(const std::u16string& folder) {
+        std::error_code error;
+        const fs::path canonical = fs::weakly_canonical(platform::ToFsPath(folder), error);
+        if (!lookedFor_.insert(error ? platform::ToFsPath(folder) : canonical).second) return;
+        for (Finding& finding : ReportLeftovers(folder)) Problem(std::move(finding));
     }
 
     void Link() {
@@ -262,6 +273,7 @@ private:
     std::vector<std::string> shadowed_;
     Findings problems_;
     VisitedFolders visited_;
+    std::set<fs::path> lookedFor_;
     int templates_ = 0;
     bool linkShown_ = false;
 };
@@ -284,6 +296,10 @@ int RunCheck(const PluginExports& plugin, const Invocation& invocation) {
         checker.Templates(VirtualPathFromUser(u""), 0);
         checker.Link();
     }
+    // Where `new` puts files by default.
+    std::error_code error;
+    const fs::path here = fs::current_path(error);
+    if (!error) checker.Leftovers(platform::FromFsPath(here));
     return checker.Finish(invocation.quiet);
 }
 

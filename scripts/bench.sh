@@ -24,10 +24,10 @@ report=docs/performance.md
 micro=$(for source in bench/bench_*.cpp; do basename "$source" .cpp; done)
 echo "=== Building native-release"
 cmake --preset native-release >/dev/null
-cmake --build --preset native-release -j "$jobs" --target Seedcraft host_timings memory_soak fs_calls $micro
+cmake --build --preset native-release -j "$jobs" --target Seedcraft seedcraft host_timings memory_soak fs_calls $micro
 echo "=== Building win64-release"
 cmake --preset win64-release >/dev/null
-cmake --build --preset win64-release -j "$jobs" --target Seedcraft host_timings fs_calls
+cmake --build --preset win64-release -j "$jobs" --target Seedcraft seedcraft host_timings fs_calls
 
 source scripts/wine-env.sh
 # The Wine server may be shared with other work: start it when needed, never stop it.
@@ -51,6 +51,38 @@ echo "=== File-system calls, native"
 "$native/fs_calls" "$scratch" | tee "$results/calls-native.txt"
 echo "=== File-system calls, under Wine"
 scripts/wine-run build/win64-release/bench/fs_calls.exe "$wine_scratch" | tr -d '\r' | tee "$results/calls-wine.txt"
+# The command-line host as a user runs it: whole processes, best of the rounds.
+# Each template is a text that asks a question, so that `list --json` has to
+# look into every one of them; the tool and the plug-in sit together with
+# the templates beside them and no settings of the user's.
+cli="$scratch/cli"
+mkdir -p "$cli/Templates"
+cp build/native-release/Seedcraft.so build/native-release/seedcraft build/win64-release/Seedcraft.wfx64 \
+   build/win64-release/seedcraft.exe "$cli/"
+printf '[FileContents]\nReplaceContentVariables=md\n' >"$cli/Seedcraft.ini"
+(cd "$cli/Templates" && for i in $(seq -w 1 10000); do
+   printf '# Note %s for %%?Client%%\n\nWritten $YYYY-$MM-$DD by %%USERNAME%%.\n' "$i" >"$i Note $i.md"
+ done)
+best_ms() {
+  local best="" start end ms
+  for _ in $(seq "$rounds"); do
+    start=$(date +%s%N)
+    "$@" >/dev/null
+    end=$(date +%s%N)
+    ms=$(((end - start) / 1000000))
+    if [ -z "$best" ] || ((ms < best)); then best=$ms; fi
+  done
+  echo "$best"
+}
+echo "=== The command-line host on 10,000 templates"
+{
+  export APPDATA="" XDG_CONFIG_HOME="$cli/config"
+  echo "cli_list_ms $(best_ms "$cli/seedcraft" list)"
+  echo "cli_list_json_ms $(best_ms "$cli/seedcraft" list --json)"
+  echo "cli_wine_list_ms $(best_ms scripts/wine-run "$cli/seedcraft.exe" list)"
+  echo "cli_wine_list_json_ms $(best_ms scripts/wine-run "$cli/seedcraft.exe" list --json)"
+} | tee "$results/cli.txt"
+
 echo "=== Memory soak: $listings listings"
 "$native/memory_soak" "$listings" | tee "$results/soak.txt"
 # The Google Benchmark programs, by their sources (a build folder may hold stale ones).
@@ -177,6 +209,22 @@ targets() {
     }' "$results/native.txt" "$results/wine.txt"
 }
 
+# `list --json` looks into every entry; `list` only lists.
+cli_table() {
+  awk '
+    NF == 2 { v[$1] = $2 }
+    function row(label, a, b) {
+      ratio = v[b] > 0 ? v[a] / v[b] : 0
+      printf "| %s | %.2fx (%d ms vs %d ms)%s |\n", label, ratio, v[a], v[b], ratio <= 1.5 ? " (met)" : " (**missed**)"
+    }
+    END {
+      print "| Whole process, best of the rounds | `list --json` ÷ `list` (target ≤ 1.5x) |"
+      print "| --- | --- |"
+      row("Native (`seedcraft`)", "cli_list_json_ms", "cli_list_ms")
+      row("Under Wine (`seedcraft.exe`, each run starting Wine)", "cli_wine_list_json_ms", "cli_wine_list_ms")
+    }' "$results/cli.txt"
+}
+
 soak() {
   awk '
     NF == 2 { v[$1] = $2 }
@@ -242,6 +290,13 @@ git diff --quiet HEAD -- src bench 2>/dev/null || commit="$commit with uncommitt
   echo
   calls
   echo
+  echo "## The command-line host: 10,000 templates"
+  echo
+  echo "Each template is a Markdown text listed in ReplaceContentVariables that asks one question, so that"
+  echo "\`list --json\` reads every one of them for its questions; \`list\` reads only the folder."
+  echo
+  cli_table
+  echo
   echo "## Memory soak"
   echo
   soak
@@ -265,5 +320,7 @@ echo "=== Results (written to $report)"
 table
 echo
 targets
+echo
+cli_table
 echo
 soak

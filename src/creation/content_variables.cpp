@@ -18,6 +18,10 @@ namespace seedcraft {
 
 namespace {
 
+QuestionResolver ResolverOf(CopyAnswers* answers) {
+    return answers != nullptr ? answers->Resolver() : QuestionResolver();
+}
+
 // The most the "%" lookahead reads at a time: the question is rare and
 // usually answered within a few bytes.
 constexpr std::size_t kLookaheadBlock = 65536;
@@ -67,9 +71,11 @@ private:
 // `write`, the "%" lookahead reading on in the same template.
 class TextExpansion {
 public:
-    // `answers`: who answers the text's questions; none: each takes its default.
+    // `questions` answers the text's questions (none: each takes its default);
+    // `answers`, when they come from there, tells when the user cancelled one.
     TextExpansion(platform::File& source, std::size_t room, const std::u16string& parentFolderName,
-                  const SnapshotRef& snapshot, CopyAnswers* answers, StreamingExpander::Sink write)
+                  const SnapshotRef& snapshot, QuestionResolver questions, const CopyAnswers* answers,
+                  StreamingExpander::Sink write)
         : source_(source),
           answers_(answers),
           lookahead_(source, std::min(room, kLookaheadBlock)),
@@ -77,7 +83,7 @@ public:
               MomentOf(*snapshot), parentFolderName, MakeVariableResolver(snapshot),
               LongestVariableNameBytes(*snapshot->environment),
               [this](std::uint64_t offset) { return lookahead_.From(offset); }, std::move(write), room,
-              answers != nullptr ? answers->Resolver() : QuestionResolver()) {}
+              std::move(questions)) {}
 
     // Reads a large template ahead on a thread of its own; false when it is
     // read as it is expanded.
@@ -126,7 +132,7 @@ private:
     bool Cancelled() const { return answers_ != nullptr && answers_->cancelled(); }
 
     platform::File& source_;
-    CopyAnswers* answers_;
+    const CopyAnswers* answers_;
     PercentLookahead lookahead_;
     StreamingExpander expander_;
     Utf8Checker checker_;
@@ -145,7 +151,7 @@ CopyResult CopyWithContentVariables(platform::File& source, const CopyJob& job, 
     if (!target.IsOpen()) return {CopyOutcome::WriteFailed, target.failure()};
     // Buffers the size of a small template, not of a chunk.
     const std::size_t room = CopyBufferFor(size);
-    TextExpansion expansion(source, room, job.parentFolderName, job.snapshot, job.answers,
+    TextExpansion expansion(source, room, job.parentFolderName, job.snapshot, ResolverOf(job.answers), job.answers,
                             [&target](std::string_view bytes) { return target.file().Write(bytes.data(), bytes.size()); });
     const bool readAhead = expansion.ReadAheadFrom(size, room);
     const ChunkTransform expand{
@@ -156,11 +162,13 @@ CopyResult CopyWithContentVariables(platform::File& source, const CopyJob& job, 
     return CopyInChunks(source, size, target, readAhead ? 0 : room, expand, job.times, job.overwrite, progress);
 }
 
-CopyResult ExpandTemplateText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,
-                               const SnapshotRef& snapshot, const std::function<bool(std::string_view)>& write,
-                               CopyAnswers* answers) {
+namespace {
+
+CopyResult ExpandText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,
+                      const SnapshotRef& snapshot, const std::function<bool(std::string_view)>& write,
+                      QuestionResolver questions, const CopyAnswers* answers) {
     const std::size_t room = CopyBufferFor(size);
-    TextExpansion expansion(source, room, parentFolderName, snapshot, answers, write);
+    TextExpansion expansion(source, room, parentFolderName, snapshot, std::move(questions), answers, write);
     const bool readAhead = expansion.ReadAheadFrom(size, room);
     const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(readAhead ? 0 : room);
     for (;;) {
@@ -169,6 +177,38 @@ CopyResult ExpandTemplateText(platform::File& source, std::uint64_t size, const 
         if (!passed.done()) return passed;
         if (got == 0) return expansion.Finish();
     }
+}
+
+}  // namespace
+
+CopyResult ExpandTemplateText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,
+                               const SnapshotRef& snapshot, const std::function<bool(std::string_view)>& write,
+                               CopyAnswers* answers) {
+    return ExpandText(source, size, parentFolderName, snapshot, write, ResolverOf(answers), answers);
+}
+
+CopyResult SurveyTemplateText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,
+                              const SnapshotRef& snapshot, TextSurvey& survey) {
+    survey = TextSurvey{};
+    // The engine itself meets the questions, so the list is exactly what the
+    // copy will ask, in its order; each is left as written meanwhile.
+    const QuestionResolver record = [&survey](const Question& question, std::u16string&) {
+        const bool seen = std::any_of(survey.questions.begin(), survey.questions.end(),
+                                      [&](const Question& known) { return SameLabel(known.label, question.label); });
+        if (!seen) survey.questions.push_back(question);
+        return false;
+    };
+    const CopyResult read = ExpandText(
+        source, size, parentFolderName, snapshot, [](std::string_view) { return true; }, record, nullptr);
+    if (read.outcome == CopyOutcome::NotUtf8) {
+        survey.questions.clear();
+    } else if (!read.done()) {
+        return read;
+    } else {
+        survey.text = true;
+    }
+    if (!source.Seek(0)) return FailedCall(CopyOutcome::ReadFailed);
+    return CopyOutcome::Done;
 }
 
 }  // namespace seedcraft

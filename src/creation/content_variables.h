@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "creation/copy_outcome.h"
 #include "creation/copy_progress.h"
@@ -33,5 +34,18 @@ CopyResult CopyWithContentVariables(platform::File& source, const CopyJob& job, 
 CopyResult ExpandTemplateText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,
                                const SnapshotRef& snapshot, const std::function<bool(std::string_view)>& write,
                                CopyAnswers* answers = nullptr);
+
+// What reading the template's text through found: whether it is all UTF-8, and then the questions it asks, each label
+// once, in the order a copy meets them.
+struct TextSurvey {
+    bool text = false;
+    std::vector<Question> questions;
+};
+
+// The open template read through from its start as the content path would
+// expand it, with nothing written and nobody asked, then put back at its start. A failed
+// read (or seek) carries its reason.
+CopyResult SurveyTemplateText(platform::File& source, std::uint64_t size, const std::u16string& parentFolderName,
+                              const SnapshotRef& snapshot, TextSurvey& survey);
 
 }  // namespace seedcraft

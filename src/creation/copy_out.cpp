@@ -1,9 +1,21 @@
 #include "creation/copy_out.h"
 
 #include "creation/create_from_template.h"
+#include "creation/text_questions.h"
 #include "tree/entry.h"
 
 namespace seedcraft {
+
+namespace {
+
+// False when the user cancelled a question. A template that cannot be read
+// here asks nothing: the copy itself then meets and reports the failure.
+bool AskBeforeCopying(const CopyJob& job, CopyAnswers& answers) {
+    if (!job.expandContents || !answers.asksUser()) return true;
+    return answers.AskFirst(QuestionsOfText(job.templatePath, job.parentFolderName, job.snapshot));
+}
+
+}  // namespace
 
 CopyResult CopyOut(const CopyOutRequest& request, platform::ModuleHandle module, const ProgressSink& progress) {
     const EntryDescription entry = ResolveEntry(request.entry.c_str(), module);
@@ -18,9 +30,6 @@ CopyResult CopyOut(const CopyOutRequest& request, platform::ModuleHandle module,
     if (!request.overwrite && platform::FileAttributes(request.targetPath) != platform::kInvalidAttributes) {
         return CopyOutcome::TargetExists;
     }
-    CopyProgress reports(progress);
-    if (reports.Report(0)) return CopyOutcome::Aborted;
-
     CopyJob job;
     job.targetPath = request.targetPath;
     job.overwrite = request.overwrite;
@@ -32,6 +41,12 @@ CopyResult CopyOut(const CopyOutRequest& request, platform::ModuleHandle module,
     const bool preview = request.ask && request.mayBePreview && platform::IsBelowTemporaryFolder(request.targetPath);
     CopyAnswers answers(preview ? AskUser() : request.ask, request.targetPath);
     job.answers = &answers;
+    // The user answers before the host shows any progress and before anything
+    // lies at the target, so that a question left open, or cancelled, leaves
+    // the target folder as it was.
+    if (!AskBeforeCopying(job, answers)) return CopyOutcome::Aborted;
+    CopyProgress reports(progress);
+    if (reports.Report(0)) return CopyOutcome::Aborted;
     return CreateFromTemplate(job, reports);
 }
 

@@ -59,6 +59,15 @@ QuestionResolver CopyAnswers::Resolver() {
     return [this](const Question& question, std::u16string& answer) { return Answer(question, answer); };
 }
 
+bool CopyAnswers::AskFirst(const std::vector<Question>& questions) {
+    if (!ask_) return true;
+    for (const Question& question : questions) {
+        std::u16string answer;
+        if (!Answer(question, answer)) return false;
+    }
+    return true;
+}
+
 bool CopyAnswers::Answer(const Question& question, std::u16string& answer) {
     if (cancelled_) return false;
     if (std::optional<std::u16string> known = Find(own_, question.label)) {

@@ -36,6 +36,11 @@ public:
 
     // For the expansion engine; asks a label the operation has not answered yet.
     QuestionResolver Resolver();
+    // Whether there is anybody to ask.
+    bool asksUser() const { return static_cast<bool>(ask_); }
+    // Puts `questions` to the user at once, in order, so that every answer is
+    // in before anything is made; false when the user cancelled one.
+    bool AskFirst(const std::vector<Question>& questions);
     // The user cancelled a question: the copy is to stop, nothing made.
     bool cancelled() const { return cancelled_; }
 

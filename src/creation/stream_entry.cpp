@@ -45,25 +45,6 @@ private:
     bool sawNul_ = false;
 };
 
-// Read through: whether the whole file is UTF-8; a failed read's result otherwise.
-CopyResult CheckUtf8File(platform::File& source, std::uint64_t size, bool& isText) {
-    const std::size_t room = CopyBufferFor(size);
-    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(room);
-    Utf8Checker checker;
-    for (;;) {
-        std::size_t got = 0;
-        if (!source.Read(buffer.get(), room, got)) return FailedCall(CopyOutcome::ReadFailed);
-        if (got == 0) {
-            isText = checker.Finish();
-            return CopyOutcome::Done;
-        }
-        if (!checker.Feed(std::string_view(buffer.get(), got))) {
-            isText = false;
-            return CopyOutcome::Done;
-        }
-    }
-}
-
 CopyResult StreamBytes(platform::File& source, std::uint64_t size, WatchedWriter& writer) {
     const std::size_t room = CopyBufferFor(size);
     const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(room);
@@ -101,19 +82,24 @@ StreamedEntry StreamEntry(const std::u16string& entryPath, platform::ModuleHandl
         return streamed;
     }
     const std::uint64_t size = source.Size().value_or(0);
+    const SnapshotRef snapshot = SnapshotOf(entry);
+    // No file is made, so the questions name the entry.
+    CopyAnswers answers(ask, LastComponent(entry.virtualPath));
     if (entry.expandContents) {
-        bool isText = false;
-        streamed.result = CheckUtf8File(source, size, isText);
-        if (streamed.result.done() && !source.Seek(0)) streamed.result = FailedCall(CopyOutcome::ReadFailed);
+        TextSurvey survey;
+        streamed.result = SurveyTemplateText(source, size, entry.parentFolderName, snapshot, survey);
         if (!streamed.result.done()) return streamed;
-        streamed.expanded = isText;
+        streamed.expanded = survey.text;
+        // Asked before the first byte goes out, so that no prompt lands in the middle of the text.
+        if (streamed.expanded && !answers.AskFirst(survey.questions)) {
+            streamed.result = CopyOutcome::Aborted;
+            return streamed;
+        }
     }
     WatchedWriter writer(write);
     if (streamed.expanded) {
-        // No file is made, so the questions name the entry.
-        CopyAnswers answers(ask, LastComponent(entry.virtualPath));
         const CopyResult result = ExpandTemplateText(
-            source, size, entry.parentFolderName, SnapshotOf(entry),
+            source, size, entry.parentFolderName, snapshot,
             [&writer](std::string_view bytes) { return writer.Write(bytes); }, &answers);
         // Not text after all: the template changed since it was read through.
         streamed.result = result.outcome == CopyOutcome::NotUtf8 ? CopyResult(CopyOutcome::ReadFailed)

@@ -6,6 +6,7 @@
 #include "abi/exports.h"
 #include "abi/plugin_state.h"
 #include "commands/properties_text.h"
+#include "creation/text_questions.h"
 #include "host/export_guard.h"
 #include "tree/entry.h"
 
@@ -79,9 +80,12 @@ SC_EXPORT int SC_CALL abi::SeedcraftDescribeEntryW(const HostWideChar* remoteNam
                                                    void* context) {
     return GuardExport(FS_FILE_WRITEERROR, [&] {
         if (take == nullptr) return FS_FILE_WRITEERROR;
-        const EntryDescription entry =
-            ResolveEntry(remoteName != nullptr ? AsChar16(remoteName) : nullptr, LoadedModule(),
-                         (detail & kDescribeQuestions) != 0 ? EntryDetail::WithQuestions : EntryDetail::Basic);
+        EntryDescription entry = ResolveEntry(remoteName != nullptr ? AsChar16(remoteName) : nullptr, LoadedModule());
+        if ((detail & kDescribeQuestions) != 0) {
+            ReadTextQuestions(entry);
+        } else {
+            entry.nameQuestions.clear();
+        }
         const Settings& settings = entry.settings;
         const bool properties = (detail & kDescribeProperties) != 0;
         const std::vector<std::u16string> problems =

@@ -49,20 +49,17 @@ struct EntryDescription {
     std::u16string parentFolderName;
     // The snapshot of the listing that showed the entry; null where none did.
     SnapshotRef snapshot;
-    // What a copy asks (read only when asked for): the questions of the name
-    // on disk, and those of the text when it is expanded and UTF-8, each
-    // list with the first default written for each label.
+    // What a copy asks: the questions of the name on disk, and those of the
+    // text, which only ReadTextQuestions (creation/text_questions.h) reads,
+    // each list with the first default written for each label.
     std::vector<Question> nameQuestions;
     std::vector<Question> textQuestions;
 };
 
-enum class EntryDetail { Basic, WithQuestions };
-
 // `hostPath`: the virtual path as the host spells it (null or empty: the root).
-EntryDescription ResolveEntry(const char16_t* hostPath, Settings settings, EntryDetail detail = EntryDetail::Basic);
+EntryDescription ResolveEntry(const char16_t* hostPath, Settings settings);
 // With the settings read afresh for the plug-in loaded as `module`.
-EntryDescription ResolveEntry(const char16_t* hostPath, platform::ModuleHandle module,
-                              EntryDetail detail = EntryDetail::Basic);
+EntryDescription ResolveEntry(const char16_t* hostPath, platform::ModuleHandle module);
 
 // Every question a copy asks, the name's first, each label once.
 std::vector<Question> AllQuestions(const EntryDescription& entry);

@@ -2,7 +2,6 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/common/utf8.h"
 #include "tree/entry.h"
 #include "tree/listing.h"
 #include "tree/path_registry.h"
@@ -12,8 +11,6 @@ namespace seedcraft {
 
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-
 ContentsRule RuleFor(const EntryDescription& entry) {
     if (entry.kind == EntryKind::Link || entry.kind == EntryKind::Untraced) return ContentsRule::NoTemplate;
     if (entry.folder) return ContentsRule::Folder;
@@ -22,33 +19,9 @@ ContentsRule RuleFor(const EntryDescription& entry) {
     return ListedForContents(entry.settings, extension) ? ContentsRule::Listed : ContentsRule::NotListed;
 }
 
-// The template's text when it is UTF-8 (a byte-order mark is no part of it);
-// nothing when it cannot be read or is not text, so that it asks nothing.
-std::optional<std::u16string> TextOf(const std::u16string& templatePath) {
-    platform::File file = platform::File::OpenRead(templatePath, platform::File::Share::ReadWrite);
-    if (!file.IsOpen()) return std::nullopt;
-    std::string bytes;
-    std::string chunk(1 << 16, '\0');
-    for (;;) {
-        std::size_t got = 0;
-        if (!file.Read(chunk.data(), chunk.size(), got)) return std::nullopt;
-        if (got == 0) break;
-        bytes.append(chunk, 0, got);
-    }
-    std::string_view text = bytes;
-    if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark) text.remove_prefix(kUtf8Mark.size());
-    return platform::utf8::DecodeStrict(text);
-}
-
-void ReadQuestions(EntryDescription& entry) {
-    entry.nameQuestions = FindQuestions(platform::FileNameOf(entry.templatePath));
-    if (!entry.expandContents) return;
-    if (const std::optional<std::u16string> text = TextOf(entry.templatePath)) entry.textQuestions = FindQuestions(*text);
-}
-
 }  // namespace
 
-EntryDescription ResolveEntry(const char16_t* hostPath, Settings settings, EntryDetail detail) {
+EntryDescription ResolveEntry(const char16_t* hostPath, Settings settings) {
     EntryDescription entry;
     entry.virtualPath = NormalizeVirtualPath(hostPath);
     entry.settings = std::move(settings);
@@ -82,14 +55,14 @@ EntryDescription ResolveEntry(const char16_t* hostPath, Settings settings, Entry
     }
     entry.contents = RuleFor(entry);
     entry.expandContents = entry.contents == ContentsRule::Listed;
-    if (detail == EntryDetail::WithQuestions && entry.kind == EntryKind::Template && !entry.folder) {
-        ReadQuestions(entry);
+    if (entry.kind == EntryKind::Template && !entry.folder) {
+        entry.nameQuestions = FindQuestions(platform::FileNameOf(entry.templatePath));
     }
     return entry;
 }
 
-EntryDescription ResolveEntry(const char16_t* hostPath, platform::ModuleHandle module, EntryDetail detail) {
-    return ResolveEntry(hostPath, LoadSettings(module), detail);
+EntryDescription ResolveEntry(const char16_t* hostPath, platform::ModuleHandle module) {
+    return ResolveEntry(hostPath, LoadSettings(module));
 }
 
 std::vector<Question> AllQuestions(const EntryDescription& entry) {

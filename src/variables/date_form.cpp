@@ -176,7 +176,11 @@ private:
             if (i < word.size() && IsDigit(word[i])) {
                 std::size_t digits = i;
                 std::int64_t amount = 0;
-                while (digits < word.size() && IsDigit(word[digits])) amount = amount * 10 + (word[digits++] - u'0');
+                // Counted past six digits only to say so: a longer number is never added up.
+                while (digits < word.size() && IsDigit(word[digits])) {
+                    if (digits - i < kLongestAmount) amount = amount * 10 + (word[digits] - u'0');
+                    ++digits;
+                }
                 if (digits - i > kLongestAmount) return Fail(written + " has more than six digits");
                 i = digits;
                 const std::optional<StepUnit> unit = i < word.size() ? UnitOf(word[i]) : std::nullopt;

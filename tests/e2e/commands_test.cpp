@@ -86,11 +86,13 @@ std::u16string ShowProperties(const Sandbox& box, const std::u16string& virtualP
         // box blocks until someone closes it, so keep looking as long as it may come.
         for (int i = 0; i < 4800 && !done; ++i) {
             if (HWND box = OwnWindowTitled(L"Seedcraft")) {
+                // The window can be there before its text is: read again until it is.
                 wchar_t text[8192] = {};
-                GetDlgItemTextW(box, 0xFFFF, text, 8192);
-                seen = text;
-                PostMessageW(box, WM_COMMAND, IDOK, 0);
-                return;
+                if (GetDlgItemTextW(box, 0xFFFF, text, 8192) > 0) {
+                    seen = text;
+                    PostMessageW(box, WM_COMMAND, IDOK, 0);
+                    return;
+                }
             }
             Sleep(25);
         }

@@ -28,17 +28,44 @@ namespace fs = std::filesystem;
 struct Asked {
     std::u16string title, text, prefilled;
     int size = 0;
+    // What had happened by then: the host's progress reports, the names in
+    // the target folder, the bytes a stream had written.
+    std::size_t reports = 0;
+    std::vector<std::string> folder;
+    std::size_t streamed = 0;
 };
 struct InputBox {
     std::map<std::u16string, std::u16string> typed;
     bool cancel = false;
     std::vector<Asked> asked;
+    fs::path watched;  // the target folder
+    std::vector<int> reports;
+    std::string streamed;
 };
 InputBox* activeBox = nullptr;
 
+std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int SC_CALL Progress(int, HostWideChar*, HostWideChar*, int percent) {
+    if (activeBox != nullptr) activeBox->reports.push_back(percent);
+    return 0;
+}
+
+int SC_CALL Streamed(void*, const char* bytes, int count) {
+    if (activeBox != nullptr) activeBox->streamed.append(bytes, static_cast<std::size_t>(count));
+    return FS_FILE_OK;
+}
+
 int SC_CALL WideRequest(int, int type, HostWideChar* title, HostWideChar* text, HostWideChar* answer, int size) {
     if (activeBox == nullptr || type != kRequestFreeText) return 0;
-    activeBox->asked.push_back({AsChar16(title), AsChar16(text), AsChar16(answer), size});
+    activeBox->asked.push_back({AsChar16(title), AsChar16(text), AsChar16(answer), size, activeBox->reports.size(),
+                                NamesIn(activeBox->watched), activeBox->streamed.size()});
     if (activeBox->cancel) return 0;
     const auto typed = activeBox->typed.find(AsChar16(text));
     if (typed != activeBox->typed.end()) {
@@ -69,6 +96,7 @@ protected:
         Temporary(dir.MakeDir("system temp"));
         box.WriteConfig("[FileContents]\nReplaceContentVariables=txt\n");
         activeBox = &input;
+        input.watched = dir / "out";
         plugin.initW()(1, nullptr, nullptr, &WideRequest);
     }
     void TearDown() override { activeBox = nullptr; }
@@ -98,12 +126,7 @@ protected:
         status(reinterpret_cast<const HostWideChar*>(folder.c_str()), startOrEnd, 3);
     }
     std::string Out(const std::string& name) const { return test::ReadFileBytes(dir / "out" / name); }
-    std::vector<std::string> OutFolder() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir / "out")) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> OutFolder() const { return NamesIn(dir / "out"); }
     std::vector<std::u16string> Labels() const {
         std::vector<std::u16string> labels;
         for (const Asked& asked : input.asked) labels.push_back(asked.text);
@@ -148,6 +171,42 @@ TEST_F(Questions, CancelKeepsTheOldFileAndLeavesNothing) {
     dir.MakeDir("out2");
     EXPECT_EQ(Get(u"Offer.txt", 0, dir / "out2"), FS_FILE_USERABORT);
     EXPECT_TRUE(fs::is_empty(dir / "out2"));
+}
+
+// Every question comes before the host is shown any progress and before
+// anything is made beside the target, including those far into a large text;
+// a stream asks them all before its first byte.
+TEST_F(Questions, AllAskedBeforeAnythingIsMadeOrShown) {
+    box.AddTemplate("Offer.txt", "%?Client%" + std::string(600000, 'x') + "%?Ticket=T-1%" + std::string(300000, 'y') +
+                                     "%?Client% %?Due%");
+    dir.Write("out/Offer.txt", "old");
+    List();
+    plugin.initW()(1, &Progress, nullptr, &WideRequest);
+    input.typed = {{u"Client", u"ACME"}, {u"Due", u"Friday"}};
+    ASSERT_EQ(Get(u"Offer.txt", FS_COPYFLAGS_OVERWRITE), FS_FILE_OK);
+    EXPECT_EQ(Labels(), (std::vector<std::u16string>{u"Client", u"Ticket", u"Due"}));
+    for (const Asked& asked : input.asked) {
+        EXPECT_EQ(asked.reports, 0u) << test::FromU16(asked.text);
+        EXPECT_EQ(asked.folder, (std::vector<std::string>{"Offer.txt"})) << test::FromU16(asked.text);
+    }
+    EXPECT_EQ(input.reports.front(), 0);
+    EXPECT_EQ(Out("Offer.txt"), "ACME" + std::string(600000, 'x') + "T-1" + std::string(300000, 'y') + "ACME Friday");
+
+    // Cancelled at the last question: nothing was shown or made.
+    input = InputBox{{}, true, {}, dir / "out", {}, {}};
+    EXPECT_EQ(Get(u"Offer.txt", FS_COPYFLAGS_OVERWRITE), FS_FILE_USERABORT);
+    EXPECT_TRUE(input.reports.empty());
+    EXPECT_EQ(OutFolder(), (std::vector<std::string>{"Offer.txt"}));
+    EXPECT_EQ(Out("Offer.txt").substr(0, 4), "ACME");
+
+    input = InputBox{{{u"Client", u"ACME"}}, false, {}, dir / "out", {}, {}};
+    const auto stream = plugin.Get<decltype(&SeedcraftStreamEntryW)>("SeedcraftStreamEntryW");
+    ASSERT_NE(stream, nullptr);
+    const std::u16string remote = test::VPath(u"/Offer.txt");
+    ASSERT_EQ(stream(reinterpret_cast<const HostWideChar*>(remote.c_str()), &Streamed, nullptr, nullptr), FS_FILE_OK);
+    ASSERT_EQ(input.asked.size(), 3u);
+    for (const Asked& asked : input.asked) EXPECT_EQ(asked.streamed, 0u) << test::FromU16(asked.text);
+    EXPECT_EQ(input.streamed.substr(input.streamed.size() - 6), "yACME ");
 }
 
 TEST_F(Questions, OnceForAllFilesOfOneOperation) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "creation/text_questions.h"
 #include "support/temp_dir.h"
 #include "support/virtual_path.h"
 #include "tree/listing.h"
@@ -32,9 +33,7 @@ protected:
     }
     std::u16string Virtual(std::u16string_view below) const { return test::VPath(u"/") + top + test::VPath(below); }
     std::u16string OnDisk(const std::u16string& below) const { return settings.TemplatesPath + kSep + top + below; }
-    EntryDescription Resolve(std::u16string_view below, EntryDetail detail = EntryDetail::Basic) const {
-        return ResolveEntry(Virtual(below).c_str(), settings, detail);
-    }
+    EntryDescription Resolve(std::u16string_view below) const { return ResolveEntry(Virtual(below).c_str(), settings); }
 
     test::TempDir dir;
     std::u16string top;
@@ -128,9 +127,11 @@ TEST_F(ResolveEntryTest, QuestionsOfTheNameThenOfTheTextWhenItIsExpanded) {
     cases.push_back({u"/Brief Client.md", {u"Client", u"Days=30"}});
 #endif
     for (const Case& c : cases) {
-        EXPECT_TRUE(AllQuestions(Resolve(c.below)).empty()) << "read only when asked for";
+        EntryDescription entry = Resolve(c.below);
+        EXPECT_TRUE(entry.textQuestions.empty()) << "the text is read only when asked for";
+        ReadTextQuestions(entry);
         std::vector<std::u16string> described;
-        for (const Question& q : AllQuestions(Resolve(c.below, EntryDetail::WithQuestions))) {
+        for (const Question& q : AllQuestions(entry)) {
             described.push_back(q.defaultValue ? q.label + u"=" + *q.defaultValue : q.label);
         }
         EXPECT_EQ(described, c.described) << std::string(c.below.begin(), c.below.end());

@@ -218,6 +218,8 @@ TEST_F(DateForm, WhatIsNoFormExpandsAsItAlwaysHas) {
         {u"$[YYYY 7d]", u"$[YYYY 7d]"},
         {u"$[YYYY-MM-DD+7d]", u"$[YYYY-MM-DD+7d]"},
         {u"$[YYYY +1234567d]", u"$[YYYY +1234567d]"},
+        // Far more digits than any number holds.
+        {u"$[YYYY +99999999999999999999999999999d]", u"$[YYYY +99999999999999999999999999999d]"},
         {u"$[YYYY +Monday]", u"$[YYYY +Monday]"},
         {u"$[YYYY +7d MM]", u"$[YYYY +7d MM]"},
         {u"$[YYYY UTC MM]", u"$[YYYY UTC MM]"},

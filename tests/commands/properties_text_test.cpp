@@ -23,20 +23,24 @@ Settings Defaults() {
     return s;
 }
 
+// The last lines of the text for Defaults().
+const std::u16string kDefaultSettings =
+    u"Settings in effect:\n"
+    u"  TemplatesPath = C:\\Plugins\\Seedcraft\\Templates\n"
+    u"  ReplaceFilenameVariables = on\n"
+    u"  HideStartingDigits = on\n"
+    u"  ReplaceContentVariables = (none)\n"
+    u"  ShowLinkToTemplatesDir = (none)\n"
+    u"  SetTimestampsToCurrentTime = off\n"
+    u"  UseTimestampsToIndicateOrdering = off";
+
 TEST(PropertiesText, RootWithoutConfigurationShowsDefaults) {
     const Settings s = Defaults();
     EXPECT_EQ(BuildPropertiesText(Entry(u"\\", s.TemplatesPath, s)),
               u"Virtual name:\n\\\n\n"
               u"Template source:\nC:\\Plugins\\Seedcraft\\Templates\n\n"
               u"Active config file (does not exist, using defaults):\nC:\\Plugins\\Seedcraft\\Seedcraft.ini\n\n"
-              u"Settings in effect:\n"
-              u"  TemplatesPath = C:\\Plugins\\Seedcraft\\Templates\n"
-              u"  ReplaceFilenameVariables = on\n"
-              u"  HideStartingDigits = on\n"
-              u"  ReplaceContentVariables = (none)\n"
-              u"  ShowLinkToTemplatesDir = (none)\n"
-              u"  SetTimestampsToCurrentTime = off\n"
-              u"  UseTimestampsToIndicateOrdering = off");
+                  + kDefaultSettings);
 }
 
 TEST(PropertiesText, ConfiguredEntryShowsEveryValue) {
@@ -79,14 +83,7 @@ TEST(PropertiesText, AConfigFileThatCannotBeReadSaysWhyBelowItsPath) {
               u"Active config file:\nC:\\Plugins\\Seedcraft\\Seedcraft.ini\n"
               u"Cannot be read (I/O error): the settings below are the defaults, and no file is made from a template "
               u"until it can be read\n\n"
-              u"Settings in effect:\n"
-              u"  TemplatesPath = C:\\Plugins\\Seedcraft\\Templates\n"
-              u"  ReplaceFilenameVariables = on\n"
-              u"  HideStartingDigits = on\n"
-              u"  ReplaceContentVariables = (none)\n"
-              u"  ShowLinkToTemplatesDir = (none)\n"
-              u"  SetTimestampsToCurrentTime = off\n"
-              u"  UseTimestampsToIndicateOrdering = off");
+                  + kDefaultSettings);
 }
 
 TEST(PropertiesText, UntraceableEntryShowsNotFound) {

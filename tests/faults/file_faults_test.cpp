@@ -72,13 +72,9 @@ constexpr long kMostCalls = 400;
 
 int SC_CALL KeepCopying(int, HostWideChar*, HostWideChar*, int) { return 0; }
 
-using Files = std::vector<std::pair<std::string, std::string>>;
-
-std::string Describe(const Files& files) {
-    std::string text = "the target folder holds:";
-    for (const auto& [name, contents] : files) text += " " + name + " (" + std::to_string(contents.size()) + " bytes)";
-    return text;
-}
+using test::Before;
+using test::Files;
+const auto Describe = test::DescribeFiles;
 
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -87,7 +83,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 // The file a new one replaced, kept under the backup name of the swap.
 bool IsKeptOldFile(const std::pair<std::string, std::string>& file) {
     return file.first.rfind("made.seedcraft-", 0) == 0 && EndsWith(file.first, ".bak") &&
-           file.second == "the user's own text\n";
+           file.second == test::kFaultsOldText;
 }
 
 // Whether a failure of this call may still end in a file made in full: one
@@ -109,7 +105,7 @@ bool MayFailUnnoticed(const FileFaultReport& report) {
 
 class FileFaults : public ::testing::Test {
 protected:
-    static constexpr char kOldText[] = "the user's own text\n";
+    static constexpr const char* kOldText = test::kFaultsOldText;
     static constexpr char kLetterTemplate[] = "Dear $PARENT_FOLDER_NAME,\n";
     static constexpr char kLetterMade[] = "Dear Projects,\n";
 
@@ -119,9 +115,7 @@ protected:
         ASSERT_NE(arm, nullptr) << "not the test build of the plug-in";
         box.WriteConfig("[FileContents]\nReplaceContentVariables=.txt\n");
         box.AddTemplate("Projects/Letter.txt", kLetterTemplate);
-        // Two chunks of the byte copy.
-        bytes.assign(300000, '\0');
-        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
+        bytes = test::TwoChunksOfLetters();
         box.AddTemplate("Projects/Picture.bin", bytes);
         out = box.dir().MakeDir("out");
         box.plugin().initW()(7, &KeepCopying, nullptr, nullptr);
@@ -133,21 +127,8 @@ protected:
         if (arm != nullptr) arm(0, 0, kFail, 0, nullptr);
     }
 
-    enum class Before { Nothing, File, HardLinkedFile };
-    void ResetOut(Before before) {
-        for (const auto& entry : fs::directory_iterator(out)) fs::remove_all(entry.path());
-        if (before != Before::Nothing) box.dir().Write(out / "made", kOldText);
-        if (before == Before::HardLinkedFile) fs::create_hard_link(out / "made", out / "other");
-    }
-
-    Files OutFolder() const {
-        Files files;
-        for (const auto& entry : fs::directory_iterator(out)) {
-            files.emplace_back(entry.path().filename().string(), test::ReadFileBytes(entry.path()));
-        }
-        std::sort(files.begin(), files.end());
-        return files;
-    }
+    Files OutFolder() const { return test::FolderFiles(out); }
+    void ResetOut(Before before) const { test::ResetTargetFolder(out, before); }
 
     test::Sandbox box{test::FaultPluginPath()};
     ArmFileFault arm = nullptr;

@@ -150,8 +150,10 @@ File File::OpenUnheld(std::u16string_view path, FileError* error, bool* held) {
     while ((locked = sys::Flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
     if (locked != 0) {
-        if (held != nullptr) *held = errno == EWOULDBLOCK;
-        ReportError(error, FromErrno(errno));
+        // Held: in use, as the system says of a busy file.
+        const bool inUse = errno == EWOULDBLOCK;
+        if (held != nullptr) *held = inUse;
+        ReportError(error, inUse ? FileError{FileError::Other, EBUSY} : FromErrno(errno));
         file.Close();
         return file;
     }

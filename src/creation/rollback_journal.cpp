@@ -66,6 +66,8 @@ bool RollbackJournal::Keep(platform::File& file, const std::u16string& target, c
     // any wider.
     std::u16string writing = CreateBeside(target, TemporaryKind::NewFile, 0600, file_, failure_);
     if (writing.empty()) {
+        // Failing for another reason, the folder would not keep a journal either.
+        if (failure_ != platform::FileError::AccessDenied) return false;
         // No room beside the file (a folder this user may not write to): kept
         // for the time of the copy, and lost with the process.
         file_ = platform::File::CreateUnnamed();
@@ -92,7 +94,7 @@ bool RollbackJournal::Keep(platform::File& file, const std::u16string& target, c
     }
     const platform::FileError named = file_.RenameOpen(path_, journal);
     if (named != platform::FileError::None) {
-        // Taken: another copy is writing this very file.
+        // Most likely taken: another copy is writing this very file.
         failure_ = named;
         Discard();
         return false;

@@ -99,8 +99,8 @@ bool StagedTarget::PutOldContentsBack() {
     bool restored = file_.IsOpen() && journal_.WriteBack(file_, buffer_.get());
     restored = file_.Close() && restored;
     // Contents that could not be put back stay in the journal beside their
-    // file, for the next copy into the folder to put back. Removed, a
-    // journal that could not be is harmless: it holds what the file holds.
+    // file, for the next copy into the folder to put back. A journal whose
+    // removal fails holds what the file holds again.
     if (restored) journal_.Remove();
     return restored;
 }

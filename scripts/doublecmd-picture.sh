@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Makes docs/images/doublecmd.png, the picture in the README and the user
-# guide: Double Commander with the plug-in's folder (the sample templates) on
-# the left and, on the right, a real folder holding the file just created from
-# one of them; and docs/images/doublecmd-order.png, the plug-in's folder with
-# the guide's Seedcraft column set, sorted by the Order column.
+# guide: Double Commander 1.1 with the plug-in's folder (the sample
+# templates, in the columns 1.1 makes for it by itself) on the left and, on
+# the right, a real folder holding the file just created from one of them;
+# and docs/images/doublecmd-order.png, the plug-in's folder sorted by the
+# Order column.
 #
 #   bash scripts/doublecmd-picture.sh [PLUGIN.so]
 set -euo pipefail
@@ -19,13 +20,16 @@ if [ -z "$plugin" ]; then
 fi
 
 keep="$root/build/doublecmd-picture"
+source scripts/doublecmd11-env.sh
+[ -x "$SEEDCRAFT_DOUBLECMD11" ] || bash scripts/setup-doublecmd11.sh >/dev/null
+dc_program=$SEEDCRAFT_DOUBLECMD11
 source scripts/doublecmd-session.sh
 
 install_dir="$work/Seedcraft" documents="$work/Documents"
 plugin_install "$plugin" "$install_dir"
 mkdir -p "$documents"
 cp -R samples/Templates/. "$install_dir/Templates/"
-sed 's/^ShowLinkToTemplatesDir=$/ShowLinkToTemplatesDir=Edit templates/' samples/Seedcraft.ini >"$install_dir/Seedcraft.ini"
+sed 's/^ShowLinkToTemplatesDir=$/ShowLinkToTemplatesDir=Edit templates/' samples/linux/Seedcraft.ini >"$install_dir/Seedcraft.ini"
 
 DC_USERNAME=ann dc_start "$install_dir" "$documents" "$documents"
 open_plugin
@@ -44,11 +48,10 @@ convert "$keep/screen.png" -crop 1260x760+0+0 +repage -strip docs/images/doublec
 dc_quit
 echo "==> docs/images/doublecmd.png"
 
-dc_extra_xml=$(dc_column_sets) DC_USERNAME=ann dc_start "$install_dir" "$documents" "$documents"
+DC_USERNAME=ann dc_start "$install_dir" "$documents" "$documents"
 open_plugin
 sleep 2
-dc_use_seedcraft_columns
-x mousemove --window "$win" 220 183 click 1   # the Order heading: sorted by it
+x mousemove --window "$win" 268 183 click 1   # the Order heading: sorted by it
 sleep 2
 click_left_row 0
 shot order

@@ -3,10 +3,13 @@
 # registers one copy of the plug-in, and the few gestures they need. Every
 # wait is bounded; only the processes started here are stopped, at exit.
 #
-# Before sourcing: root (the repository) and keep (where screenshots go).
-# After dc_start: $work (scratch, removed at exit), $win (the main window).
+# Before sourcing: root (the repository) and keep (where screenshots go);
+# dc_program, when set, is the Double Commander to run (default: the
+# machine's own). After dc_start: $work (scratch, removed at exit), $win (the
+# main window).
 
-for tool in doublecmd Xvfb xdotool import convert compare; do
+dc_program=${dc_program:-doublecmd}
+for tool in "$dc_program" Xvfb xdotool import convert compare; do
   command -v "$tool" >/dev/null || { echo "doublecmd: $tool is missing (run scripts/setup.sh)" >&2; exit 1; }
 done
 
@@ -27,6 +30,8 @@ dc_cleanup() {
   rm -rf "$work"
 }
 trap dc_cleanup EXIT
+# A time limit (timeout) or Ctrl+C still stops what was started here.
+trap 'exit 143' TERM INT
 
 shot() { timeout 20 import -window root "$keep/$1.png" 2>/dev/null || true; }
 fail() {
@@ -87,7 +92,7 @@ EOF
     # user's own settings (home, APPDATA) reaches the file manager or the plug-in.
     HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" TZ=Europe/Berlin LC_ALL=C.UTF-8 \
       USERNAME="${DC_USERNAME:-tester}" env -u APPDATA \
-      doublecmd --config-dir="$work/config" "$2" "$3" >"$work/doublecmd.log" 2>&1 &
+      "$dc_program" --config-dir="$work/config" "$2" "$3" >"$work/doublecmd.log" 2>&1 &
     dc_pid=$!
     deadline=$((SECONDS + 45))
     until dc_has_window || ((SECONDS >= deadline)); do sleep 0.2; done
@@ -147,8 +152,9 @@ click_left_row() { x mousemove --window "$win" 300 "$((216 + 34 * $1))" click 1;
 click_right_row() { x mousemove --window "$win" 900 "$((199 + 34 * $1))" click 1; sleep 0.3; }
 
 # dc_add_plugin LINE: types LINE (a cm_AddPlugin command) as a user does and
-# confirms the options it opens with OK. Without a window manager the options
-# open behind the main window: raised and moved to a known place first.
+# confirms the options it opens with OK (Return, the dialog's default, which
+# sits elsewhere in each version). Without a window manager the options open
+# behind the main window: raised first.
 dc_add_plugin() {
   command_line "$1"
   wait_for 20 "the options did not open after '$1'" dc_has_options
@@ -157,7 +163,8 @@ dc_add_plugin() {
   x windowraise "$options"
   x windowmove "$options" 100 50
   sleep 1
-  x mousemove --window "$options" 370 457 click 1   # OK
+  shot options
+  x key --window "$options" Return   # OK
   wait_for 20 "OK did not close the options" dc_options_closed
   wait_for 20 "OK in the options did not save Seedcraft in doublecmd.xml" \
     grep -q '<Name>Seedcraft</Name>' "$work/config/doublecmd.xml"
@@ -166,11 +173,14 @@ dc_add_plugin() {
 dc_options_closed() { ! dc_has_options; }
 dc_has_options() { [ -n "$(x search --onlyvisible --name '^Options$' 2>/dev/null)" ]; }
 
-# The plug-ins' root, then the only plug-in in it, in the focused panel.
+# The plug-ins' root, then Seedcraft in it (found by typing its name: 1.1
+# lists its own FTP plug-in too), in the focused panel.
 open_plugin() {
   command_line cm_OpenVirtualFileSystemList
-  sleep 1
-  x key Down Return
+  sleep 1.5
+  x type --delay 50 Seedcraft
+  sleep 0.5
+  x key Return
 }
 
 dc_quit() {

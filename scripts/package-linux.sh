@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Builds the native release plug-in and seedcraft and makes, in dist/:
 # - Seedcraft-<version>-linux-x86_64.tar.gz: the native plug-in as
-#   Seedcraft.wfx for Double Commander, the native seedcraft, the samples,
-#   guide, man page, shell completions and LICENSE, and a SHA256SUMS;
+#   Seedcraft.wfx for Double Commander, the native seedcraft, the samples
+#   (the settings as Seedcraft.default.ini), guide, man page, shell
+#   completions and LICENSE, and a SHA256SUMS, in one folder;
+# - Seedcraft-<version>-linux-x86_64.zip: the same files at the zip's root
+#   with a pluginst.inf, which Double Commander 1.1 installs from the
+#   archive itself (cm_AddPlugin and the archive's path);
 # - seedcraft_<version>_amd64.deb: the same, installed where Debian and
 #   Double Commander's own packages put things, then checked with lintian:
 #   any error or warning fails the script.
@@ -36,9 +40,13 @@ mkdir -p "$lstage"
 strip --strip-unneeded -o "$lstage/Seedcraft.wfx" "$native/Seedcraft.so"
 strip -o "$lstage/seedcraft" "$native/seedcraft"
 chmod 644 "$lstage/Seedcraft.wfx"
-# seedcraft looks for Seedcraft.so beside itself.
-ln -s Seedcraft.wfx "$lstage/Seedcraft.so"
-cp samples/linux/Seedcraft.ini docs/user-guide.md LICENSE "$pkg/seedcraft.1" "$lstage/"
+# seedcraft finds Seedcraft.wfx beside itself: an archive needs no link,
+# which an installer that unpacks over an earlier installation stops at. The
+# settings go under a name of their own, so that unpacking again never
+# replaces a Seedcraft.ini the user made; the plug-in reads them while there
+# is none.
+cp samples/linux/Seedcraft.ini "$lstage/Seedcraft.default.ini"
+cp packaging/pluginst.inf docs/user-guide.md LICENSE "$pkg/seedcraft.1" "$lstage/"
 cp "$pkg/seedcraft.bash-completion" "$lstage/seedcraft.bash"
 cp "$pkg/_seedcraft" "$lstage/_seedcraft"
 cp -R samples/Templates "$lstage/Templates"
@@ -53,6 +61,11 @@ tar -C build/package --sort=name --mtime="@$stamp" --owner=0 --group=0 --numeric
 (cd "$lstage" && sha256sum -c --quiet SHA256SUMS)
 echo "==> dist/$linux.tar.gz"
 tar -tzf "dist/$linux.tar.gz" | sed 's/^/    /'
+# The plug-in archive: the same files at the root, where the installer looks
+# for pluginst.inf.
+bash scripts/make-zip.sh "$lstage" "dist/$linux.zip" "$stamp"
+echo "==> dist/$linux.zip"
+unzip -Z1 "dist/$linux.zip" | sed 's/^/    /'
 
 # The Debian package. Double Commander's packages keep each plug-in in a
 # folder of its own under /usr/lib/doublecmd/plugins/<kind>/; Seedcraft's

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the release plug-ins and makes, in dist/:
 # - Seedcraft-<version>.zip for Windows: both DLLs and seedcraft.exe
-#   (stripped), the sample Seedcraft.ini and templates, the user guide, the
-#   LICENSE, and SHA256SUMS with the checksum of every other file in the
-#   package; the same commit gives the same zip, byte for byte;
+#   (stripped), the sample settings as Seedcraft.default.ini, the sample
+#   templates, the user guide, the LICENSE, pluginst.inf (so that a file
+#   manager installs the plug-in from the zip itself) and SHA256SUMS with the
+#   checksum of every other file in the package, all at the zip's root; the
+#   same commit gives the same zip, byte for byte;
 # - the Linux tarball and Debian package of scripts/package-linux.sh.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -29,7 +31,12 @@ mkdir -p "$stage"
 x86_64-w64-mingw32-strip -o "$stage/Seedcraft.wfx64" build/win64/Seedcraft.wfx64
 i686-w64-mingw32-strip -o "$stage/Seedcraft.wfx" build/win32/Seedcraft.wfx
 x86_64-w64-mingw32-strip -o "$stage/seedcraft.exe" build/win64/seedcraft.exe
-cp samples/Seedcraft.ini docs/user-guide.md LICENSE "$stage/"
+cp docs/user-guide.md LICENSE "$stage/"
+# Under a name of their own, so that installing again never replaces a
+# Seedcraft.ini the user made; the plug-in reads them while there is none.
+cp samples/Seedcraft.ini "$stage/Seedcraft.default.ini"
+# A 64-bit host takes the named file with "64" after its extension.
+sed 's/$/\r/' packaging/pluginst.inf >"$stage/pluginst.inf"
 cp -R samples/Templates "$stage/Templates"
 
 # The same sources give the same zip: every file carries the time of the last commit.

@@ -46,6 +46,11 @@ if ! seedcraft_prepare_prefix; then
   exit 1
 fi
 
+# Double Commander 1.1 beside the machine's 1.0, for the test that drives
+# both; without it that test runs on 1.0 alone and says so.
+bash "$here/setup-doublecmd11.sh" >/dev/null ||
+  echo "setup: Double Commander 1.1 is not ready (above); scripts/doublecmd-test.sh runs on 1.0 alone" >&2
+
 # 32-bit Wine for Seedcraft.wfx's tests: not every machine allows it, and the
 # rest works without it.
 bash "$here/setup-win32.sh" || true

@@ -102,13 +102,23 @@ else
 fi
 rm -f "$log"
 
-# The native plug-in in a real file manager on a private X display.
-echo "=== doublecmd"
-if bash scripts/doublecmd-test.sh; then
-  passed=$((passed + 1)); results+=("doublecmd: passed")
-else
-  failed=$((failed + 1)); failures+=("doublecmd")
-fi
+# The native plug-in in a real file manager on a private X display, in
+# Double Commander 1.0 (the machine's) and 1.1 (unpacked by setup), each
+# bounded in time.
+source scripts/doublecmd11-env.sh
+for dc_host in 1.0 1.1; do
+  echo "=== doublecmd $dc_host"
+  if [ "$dc_host" = 1.1 ] && [ ! -x "$SEEDCRAFT_DOUBLECMD11" ]; then
+    results+=("SKIPPED: doublecmd 1.1, not set up (scripts/setup-doublecmd11.sh says why)")
+    echo "SKIPPED: Double Commander 1.1 is not set up"
+    continue
+  fi
+  if timeout 900 bash scripts/doublecmd-test.sh --host "$dc_host"; then
+    passed=$((passed + 1)); results+=("doublecmd $dc_host: passed")
+  else
+    failed=$((failed + 1)); failures+=("doublecmd $dc_host")
+  fi
+done
 
 # Every fuzz target for a short while (clang, libFuzzer), so that a change
 # that makes one crash fails here; scripts/fuzz.sh alone is for long runs.

@@ -20,8 +20,10 @@ using RequestProc = int(SC_CALL*)(int pluginNr, int requestType, char* title, ch
                                   int answerSize);
 using RequestProcW = int(SC_CALL*)(int pluginNr, int requestType, HostWideChar* title, HostWideChar* text,
                                    HostWideChar* answer, int answerSize);
-// The request type that asks for free text.
+// The request type that asks for free text, and the one that asks a question
+// answered Yes (nonzero) or No (0); for that one the answer buffer is unused.
 inline constexpr int kRequestFreeText = 0;
+inline constexpr int kRequestYesNo = 9;
 
 // A host on Linux offers its own dialogs: after loading it calls the optional
 // export ExtensionInitialize once with this record, and ExtensionFinalize

@@ -17,7 +17,7 @@ inline constexpr int FT_FIELDEMPTY = -3;
 
 // The fields, by the index the host asks with.
 enum ContentField : int {
-    kOrderField = 0,       // the number the name on disk begins with: the author's order
+    kOrderField = 0,       // the author's order: the number the name on disk begins with, else a place after the largest
     kNameOnDiskField = 1,  // the template's own name, before any hiding or expansion
     kExpandedField = 2,    // whether a copy gets the variables in its text expanded
     kContentFieldCount = 3,

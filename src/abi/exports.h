@@ -57,9 +57,18 @@ SC_EXPORT int SC_CALL FsExecuteFile(HostWindow mainWin, char* remoteName, const 
 SC_EXPORT int SC_CALL FsExtractCustomIconW(const HostWideChar* remoteName, int extractFlags, HostIcon* theIcon);
 SC_EXPORT int SC_CALL FsExtractCustomIcon(const char* remoteName, int extractFlags, HostIcon* theIcon);
 
-// Extra columns (abi/content_fields.h). Only these two are asked for by the
-// hosts that show such columns; the ANSI value request is never made.
+// Extra columns (abi/content_fields.h). The hosts that show such columns ask
+// for the list of fields and the wide values; the ANSI value request is never
+// made. A host that builds a column set of its own for the plug-in's folder
+// asks once for the default view (the wide one, else the ANSI one): the
+// columns' fields, headings and widths, each a list the host splits at the
+// two characters "\" and "n"; 1 when they are filled, 0 when the host's
+// buffers of `maxLen` characters are too small.
 SC_EXPORT int SC_CALL FsContentGetSupportedField(int fieldIndex, char* fieldName, char* units, int maxLen);
+SC_EXPORT int SC_CALL FsContentGetDefaultViewW(HostWideChar* viewContents, HostWideChar* viewHeaders,
+                                               HostWideChar* viewWidths, HostWideChar* viewOptions, int maxLen);
+SC_EXPORT int SC_CALL FsContentGetDefaultView(char* viewContents, char* viewHeaders, char* viewWidths,
+                                              char* viewOptions, int maxLen);
 SC_EXPORT int SC_CALL FsContentGetValueW(const HostWideChar* fileName, int fieldIndex, int unitIndex, void* fieldValue,
                                          int maxLen, int flags);
 

@@ -1,8 +1,5 @@
 #include "commands/column_values.h"
 
-#include <optional>
-
-#include "commands/order_number.h"
 #include "tree/entry.h"
 
 namespace seedcraft {
@@ -27,10 +24,8 @@ ColumnValue ColumnValueFor(const std::u16string& entryPath, Column column, platf
     if (entry.templatePath.empty()) return {ColumnValue::Kind::Missing};
 
     switch (column) {
-        case Column::Order: {
-            const std::optional<int> order = OrderNumber(NameOnDisk(entry.templatePath));
-            return order ? Number(ColumnValue::Kind::Number, *order) : ColumnValue{};
-        }
+        case Column::Order:
+            return entry.order ? Number(ColumnValue::Kind::Number, *entry.order) : ColumnValue{};
         case Column::NameOnDisk: {
             ColumnValue value;
             value.kind = ColumnValue::Kind::Text;

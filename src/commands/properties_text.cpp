@@ -59,6 +59,20 @@ void AppendOrigin(std::u16string& text, const MergedSources& sources) {
     }
 }
 
+// "Client (default 'ACME')", one question a line, as a copy asks them.
+void AppendQuestions(std::u16string& text, const std::vector<Question>& questions) {
+    if (questions.empty()) return;
+    text += u"\n\nQuestions:";
+    for (const Question& question : questions) {
+        text += u"\n  ";
+        text += question.label;
+        if (!question.defaultValue) continue;
+        text += u" (default '";
+        text += *question.defaultValue;
+        text += u"')";
+    }
+}
+
 void AppendMoreTemplates(std::u16string& text, const Settings& settings,
                          const std::vector<std::u16string>& folderProblems) {
     text += u"\n  MoreTemplates:";
@@ -93,6 +107,7 @@ std::u16string BuildPropertiesText(const EntryDescription& entry, const std::vec
     text += u"\n\nTemplate source:\n";
     text += entry.templatePath.empty() ? std::u16string(u"(not found)") : entry.templatePath;
     if (merged && !entry.templatePath.empty()) AppendOrigin(text, entry.sources);
+    AppendQuestions(text, AllQuestions(entry));
     text += u"\n\nActive config file";
     text += settings.ConfigFileExists ? u":\n" : u" (does not exist, using defaults):\n";
     text += settings.ConfigFilePath;

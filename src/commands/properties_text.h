@@ -14,7 +14,9 @@ namespace seedcraft {
 // words, in order: empty for one that can be read.
 std::vector<std::u16string> TemplateFolderProblems(const Settings& settings);
 
-// An entry without a template path could not be traced to a template.
+// An entry without a template path could not be traced to a template. The
+// questions a copy asks are told when the entry was described with them,
+// and only when there are any.
 // `folderProblems`: TemplateFolderProblems of the entry's settings.
 std::u16string BuildPropertiesText(const EntryDescription& entry,
                                    const std::vector<std::u16string>& folderProblems = {});

@@ -1,7 +1,9 @@
 #include "commands/verbs.h"
 
 #include "commands/properties_text.h"
+#include "creation/text_questions.h"
 #include "platform/ascii_case.h"
+#include "platform/platform.h"
 #include "tree/entry.h"
 
 namespace seedcraft {
@@ -18,13 +20,52 @@ VerbResult Properties(const EntryDescription& entry) {
     return {VerbOutcome::ShowInformation, BuildPropertiesText(entry, TemplateFolderProblems(entry.settings))};
 }
 
+constexpr std::u16string_view kCommandLine = u"quote ";
+constexpr std::u16string_view kChangeFolder = u"cd";
+
+std::u16string_view TrimSpaces(std::u16string_view text) {
+    while (!text.empty() && (text.front() == u' ' || text.front() == u'\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == u' ' || text.back() == u'\t')) text.remove_suffix(1);
+    return text;
+}
+
+bool StartsWithNoCase(std::u16string_view text, std::u16string_view start) {
+    return text.size() >= start.size() && platform::EqualsAsciiNoCase(text.substr(0, start.size()), start);
+}
+
+// Only "cd" to a folder on disk has a meaning here: the host takes the panel
+// there, as for the link entry. Every other line, and "cd" to anything else,
+// is let go without a word, as a shell panel's would be where the plug-in's
+// folder cannot run it.
+VerbResult CommandLine(std::u16string_view line) {
+    line = TrimSpaces(line);
+    if (!StartsWithNoCase(line, kChangeFolder) || line.size() == kChangeFolder.size() ||
+        (line[kChangeFolder.size()] != u' ' && line[kChangeFolder.size()] != u'\t')) {
+        return {VerbOutcome::Declined, {}};
+    }
+    std::u16string_view folder = TrimSpaces(line.substr(kChangeFolder.size()));
+    if (folder.size() >= 2 && folder.front() == u'"' && folder.back() == u'"') folder = folder.substr(1, folder.size() - 2);
+    std::u16string path = platform::ExpandHomeFolder(std::u16string(folder));
+    // The host's buffer holds a folder of at most 259 characters; a longer
+    // one would take the panel somewhere else.
+    if (!platform::IsAbsolutePath(path) || path.size() > kLongestHostFolder) return {VerbOutcome::Declined, {}};
+    const std::uint32_t attributes = platform::FileAttributes(path);
+    if (attributes == platform::kInvalidAttributes || (attributes & platform::kAttributeDirectory) == 0) {
+        return {VerbOutcome::Declined, {}};
+    }
+    return {VerbOutcome::OpenFolder, std::move(path)};
+}
+
 }  // namespace
 
 VerbResult RunVerb(std::u16string_view verb, const std::u16string& entryPath, platform::ModuleHandle module) {
+    if (StartsWithNoCase(verb, kCommandLine)) return CommandLine(verb.substr(kCommandLine.size()));
     const bool open = platform::EqualsAsciiNoCase(verb, u"open");
     if (!open && !platform::EqualsAsciiNoCase(verb, u"properties")) return {VerbOutcome::NotServed, {}};
-    const EntryDescription entry = ResolveEntry(entryPath.c_str(), module);
-    return open ? Open(entry) : Properties(entry);
+    EntryDescription entry = ResolveEntry(entryPath.c_str(), module);
+    if (open) return Open(entry);
+    ReadTextQuestions(entry);
+    return Properties(entry);
 }
 
 }  // namespace seedcraft

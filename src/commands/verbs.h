@@ -1,4 +1,6 @@
-// The verbs served on an entry: "open" and "properties".
+// The verbs served on an entry: "open" and "properties"; and what the user
+// types on the host's command line while the plug-in's folder is shown,
+// which the host hands over as "quote" and the line.
 #pragma once
 
 #include <string>
@@ -11,7 +13,8 @@ namespace seedcraft {
 enum class VerbOutcome {
     ShowInformation,  // "properties": the text is shown to the user, who closes it
     HostOpens,        // "open" on anything but the link entry: the host opens it itself
-    OpenFolder,       // "open" on the link entry: the host goes to the folder in the text
+    OpenFolder,       // "open" on the link entry, "cd" to a folder on disk: the host goes to the folder in the text
+    Declined,         // a command line the plug-in has nothing to do with: nothing happens, and nothing is said
     NotServed,        // any other verb
 };
 
@@ -25,6 +28,9 @@ struct VerbResult {
 // ASCII letters folded and nothing else. `module`: the loaded plug-in,
 // beside which the settings may lie.
 VerbResult RunVerb(std::u16string_view verb, const std::u16string& entry, platform::ModuleHandle module);
+
+// The most characters of a folder the host can be sent to.
+inline constexpr std::size_t kLongestHostFolder = 259;
 
 // The caption of the "properties" box.
 inline constexpr char16_t kInformationCaption[] = u"Seedcraft";

@@ -38,7 +38,15 @@ std::u16string ChooseConfigFile(const std::u16string& pluginFolder) {
     if (const std::optional<std::u16string> candidate = PerUserConfigFile(); candidate && Exists(*candidate)) {
         return *candidate;
     }
-    return Join(pluginFolder, kFileName);
+    std::u16string beside = Join(pluginFolder, kFileName);
+    // The settings an archive ships lie under a name of their own, so that
+    // installing it again never replaces a Seedcraft.ini the user made; they
+    // count only while there is none.
+    if (!Exists(beside)) {
+        std::u16string shipped = Join(pluginFolder, kShippedConfigFileName);
+        if (Exists(shipped)) return shipped;
+    }
+    return beside;
 }
 
 // A leading "~" and environment references expanded, then trailing separators dropped (a lone

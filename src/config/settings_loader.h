@@ -10,6 +10,9 @@
 
 namespace seedcraft {
 
+// Beside the plug-in, read in place of a Seedcraft.ini that is not there.
+inline constexpr std::u16string_view kShippedConfigFileName = u"Seedcraft.default.ini";
+
 // The folder of a module file: everything before its last separator, or the
 // whole path when it has none.
 std::u16string PluginFolderOf(std::u16string_view modulePath);

@@ -23,6 +23,13 @@ struct CopyOutRequest {
     // preview the host makes on its own; false where the caller knows the
     // user asked for this copy.
     bool mayBePreview = true;
+    // The host names the new file as the listing showed the entry, so a name
+    // that shows its questions' defaults or labels is to take the answers
+    // instead; the caller that names the file itself leaves it false.
+    bool nameFromListing = false;
+    // Asked before a file of the answered name is replaced, which the host
+    // knows nothing of; none: such a file is left alone and nothing is made.
+    ConfirmReplace confirmReplace;
 };
 
 // Finds the template, refuses what cannot be done and asks `progress` for

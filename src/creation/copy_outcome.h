@@ -14,6 +14,7 @@ enum class CopyOutcome {
     ReadFailed,        // the template could not be read
     WriteFailed,       // the target could not be made or written
     Aborted,           // the user asked to stop
+    Declined,          // the user kept the file the answers to the name's questions named: nothing made
     NotSupported,      // the entry is not one that can be copied (the link entry)
     // The content path only: the template is not UTF-8 text. Nothing was
     // made, and the template is copied byte for byte instead.

@@ -20,6 +20,10 @@ enum class AskOutcome { Answered, Cancelled };
 using AskUser = std::function<AskOutcome(const Question& question, const std::u16string& targetPath,
                                          std::u16string& answer)>;
 
+// Asks the user whether the file at `path`, which the host did not ask
+// about, may be replaced; true to replace it.
+using ConfirmReplace = std::function<bool(const std::u16string& path)>;
+
 // The host's brackets around an operation. They may nest, and may come on
 // another thread than the copies inside them; answers last until the
 // outermost one ends.

@@ -59,7 +59,45 @@ AskOutcome AskAnsi(abi::RequestProc request, const Question& question, const std
     return AskOutcome::Answered;
 }
 
+// What the Yes/No box says, in the host's terms.
+std::u16string ReplaceQuestion(const std::u16string& path) {
+    return u"The file \u201C" + FileNameOf(path) + u"\u201D exists. Replace it?";
+}
+
+bool ConfirmWide(abi::RequestProcW request, const std::u16string& path) {
+    std::u16string title = FileNameOf(path);
+    std::u16string text = ReplaceQuestion(path);
+    // A host that writes an answer anyway has room for one.
+    std::vector<char16_t> unused(kAnswerUnits, u'\0');
+    const int pluginNumber = abi::GetPluginState().pluginNumber.load(std::memory_order_relaxed);
+    return request(pluginNumber, abi::kRequestYesNo, reinterpret_cast<abi::HostWideChar*>(title.data()),
+                   reinterpret_cast<abi::HostWideChar*>(text.data()), reinterpret_cast<abi::HostWideChar*>(unused.data()),
+                   static_cast<int>(kAnswerUnits)) != 0;
+}
+
+bool ConfirmAnsi(abi::RequestProc request, const std::u16string& path) {
+    std::vector<char> title(kAnsiAnswerBytes);
+    std::vector<char> text(kAnsiAnswerBytes);
+    std::vector<char> unused(kAnsiAnswerBytes, '\0');
+    platform::WideToAnsi(FileNameOf(path), title.data(), title.size());
+    platform::WideToAnsi(ReplaceQuestion(path), text.data(), text.size());
+    const int pluginNumber = abi::GetPluginState().pluginNumber.load(std::memory_order_relaxed);
+    return request(pluginNumber, abi::kRequestYesNo, title.data(), text.data(), unused.data(),
+                   static_cast<int>(unused.size())) != 0;
+}
+
 }  // namespace
+
+ConfirmReplace HostReplaceConfirmer() {
+    const abi::PluginState& state = abi::GetPluginState();
+    if (const abi::RequestProcW wide = state.wideRequest.load(std::memory_order_relaxed)) {
+        return [wide](const std::u16string& path) { return ConfirmWide(wide, path); };
+    }
+    if (const abi::RequestProc ansi = state.ansiRequest.load(std::memory_order_relaxed)) {
+        return [ansi](const std::u16string& path) { return ConfirmAnsi(ansi, path); };
+    }
+    return ConfirmReplace();
+}
 
 AskUser HostAsker() {
     const abi::PluginState& state = abi::GetPluginState();

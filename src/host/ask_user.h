@@ -9,4 +9,8 @@ namespace seedcraft {
 // none when the host gave neither.
 AskUser HostAsker();
 
+// The host's Yes/No box, titled with the file's name, before a file the host
+// did not ask about is replaced; none when the host gave no box.
+ConfirmReplace HostReplaceConfirmer();
+
 }  // namespace seedcraft

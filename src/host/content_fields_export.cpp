@@ -1,9 +1,11 @@
-// The extra columns for the host: the fields it may show, and one entry's
-// value of one field in the host's buffer.
+// The extra columns for the host: the fields it may show, the column set it
+// may build from them on its own, and one entry's value of one field in the
+// host's buffer.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "abi/content_fields.h"
 #include "abi/exports.h"
@@ -20,13 +22,66 @@ struct FieldInfo {
     const char* name;
     int type;
     Column column;
+    // In the default view; negative: aligned to the right.
+    int width;
 };
 
 constexpr FieldInfo kFields[abi::kContentFieldCount] = {
-    {"Order", abi::FT_NUMERIC_32, Column::Order},
-    {"Name on disk", abi::FT_STRINGW, Column::NameOnDisk},
-    {"Expanded", abi::FT_BOOLEAN, Column::Expanded},
+    {"Order", abi::FT_NUMERIC_32, Column::Order, -65},
+    {"Name on disk", abi::FT_STRINGW, Column::NameOnDisk, 200},
+    {"Expanded", abi::FT_BOOLEAN, Column::Expanded, 80},
 };
+
+// The host's own name and extension columns come first in the default view.
+constexpr int kNameWidth = 180;
+constexpr int kExtensionWidth = 50;
+
+// The host splits a view's lists at the two characters "\" and "n"; a real
+// line break between columns brings it down.
+constexpr std::string_view kViewSeparator = "\\n";
+
+struct DefaultView {
+    std::string contents;
+    std::string headers;
+    std::string widths;
+};
+
+DefaultView MakeDefaultView() {
+    DefaultView view;
+    view.widths = std::to_string(kNameWidth) + "," + std::to_string(kExtensionWidth);
+    for (const FieldInfo& field : kFields) {
+        if (!view.contents.empty()) {
+            view.contents += kViewSeparator;
+            view.headers += kViewSeparator;
+        }
+        // The host puts its own name for the plug-in in place of "<fs>".
+        view.contents += std::string("[=<fs>.") + field.name + "]";
+        view.headers += field.name;
+        view.widths += "," + std::to_string(field.width);
+    }
+    return view;
+}
+
+// All of the view's texts fit, or the host gets none of them.
+template <typename Char>
+bool PutDefaultView(Char* contents, Char* headers, Char* widths, Char* options, int maxLen) {
+    if (contents == nullptr || headers == nullptr || widths == nullptr || maxLen <= 0) return false;
+    const DefaultView view = MakeDefaultView();
+    const std::size_t room = static_cast<std::size_t>(maxLen);
+    for (const std::string* text : {&view.contents, &view.headers, &view.widths}) {
+        if (text->size() >= room) return false;
+    }
+    const auto put = [](const std::string& text, Char* out) {
+        // ASCII only, so a byte is a character in either width.
+        std::copy(text.begin(), text.end(), out);
+        out[text.size()] = Char(0);
+    };
+    put(view.contents, contents);
+    put(view.headers, headers);
+    put(view.widths, widths);
+    if (options != nullptr) options[0] = Char(0);
+    return true;
+}
 
 // `text` cut to fit `size` bytes with its terminator.
 void CopyCut(const char* text, char* buffer, int size) {
@@ -71,6 +126,16 @@ SC_EXPORT int SC_CALL abi::FsContentGetSupportedField(int fieldIndex, char* fiel
     CopyCut(kFields[fieldIndex].name, fieldName, maxLen);
     CopyCut("", units, maxLen);
     return kFields[fieldIndex].type;
+}
+
+SC_EXPORT int SC_CALL abi::FsContentGetDefaultViewW(HostWideChar* viewContents, HostWideChar* viewHeaders,
+                                                    HostWideChar* viewWidths, HostWideChar* viewOptions, int maxLen) {
+    return GuardExport(0, [&] { return PutDefaultView(viewContents, viewHeaders, viewWidths, viewOptions, maxLen) ? 1 : 0; });
+}
+
+SC_EXPORT int SC_CALL abi::FsContentGetDefaultView(char* viewContents, char* viewHeaders, char* viewWidths,
+                                                   char* viewOptions, int maxLen) {
+    return GuardExport(0, [&] { return PutDefaultView(viewContents, viewHeaders, viewWidths, viewOptions, maxLen) ? 1 : 0; });
 }
 
 SC_EXPORT int SC_CALL abi::FsContentGetValueW(const HostWideChar* fileName, int fieldIndex, int /*unitIndex*/,

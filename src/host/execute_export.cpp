@@ -54,6 +54,7 @@ SC_EXPORT int SC_CALL abi::FsExecuteFileW(HostWindow mainWin, HostWideChar* remo
                 ShowInformation(mainWin, result.text);
                 break;
             case VerbOutcome::HostOpens:
+            case VerbOutcome::Declined:
             case VerbOutcome::NotServed:
                 break;
         }

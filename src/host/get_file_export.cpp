@@ -34,6 +34,9 @@ int GetFile(const abi::HostWideChar* remoteName, const abi::HostWideChar* localN
         request.overwrite = (copyFlags & abi::FS_COPYFLAGS_OVERWRITE) != 0;
         request.ask = HostAsker();
         request.mayBePreview = mayBePreview;
+        // The host names the file as its listing row; the command-line host names it itself.
+        request.nameFromListing = mayBePreview;
+        if (request.nameFromListing) request.confirmReplace = HostReplaceConfirmer();
         // The callback sees both names exactly as the host passed them.
         const std::u16string& sourceName = request.entry;
         const std::u16string& targetName = request.targetPath;

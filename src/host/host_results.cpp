@@ -17,6 +17,7 @@ int ToFileResult(CopyOutcome outcome) {
         case CopyOutcome::WriteFailed:
             return abi::FS_FILE_WRITEERROR;
         case CopyOutcome::Aborted:
+        case CopyOutcome::Declined:
             return abi::FS_FILE_USERABORT;
         case CopyOutcome::NotSupported:
             return abi::FS_FILE_NOTSUPPORTED;
@@ -31,6 +32,7 @@ int ToFileResult(CopyOutcome outcome) {
 int ToExecResult(VerbOutcome outcome) {
     switch (outcome) {
         case VerbOutcome::ShowInformation:
+        case VerbOutcome::Declined:
             return abi::FS_EXEC_OK;
         case VerbOutcome::HostOpens:
             return abi::FS_EXEC_YOURSELF;

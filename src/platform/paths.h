@@ -26,6 +26,18 @@ constexpr std::u16string_view FileNameOf(std::u16string_view path) {
     return path.substr(start);
 }
 
+// A path that names the same place whatever the current folder: natively
+// one that starts with "/"; on Windows a drive's root (C:\ or C:/) or a
+// share (\\server\share).
+constexpr bool IsAbsolutePath(std::u16string_view path) {
+    if (!kWindows) return !path.empty() && path[0] == u'/';
+    if (path.size() >= 3 && path[1] == u':' && IsPathSeparator(path[2])) {
+        const char16_t drive = path[0];
+        return (drive >= u'A' && drive <= u'Z') || (drive >= u'a' && drive <= u'z');
+    }
+    return path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1]);
+}
+
 // Whether two names in one folder name the same entry: Windows does not tell
 // the case of letters apart (taken by the system's one rule, A-Z as a-z),
 // natively a name is its exact characters.

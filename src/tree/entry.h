@@ -3,6 +3,8 @@
 // columns, the icons, the verbs and the command-line host's questions.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,8 @@ struct EntryDescription {
     ContentsRule contents = ContentsRule::NoTemplate;
     // The display name of the folder that holds the entry; empty at the top.
     std::u16string parentFolderName;
+    // Its place in the author's order, as the listing that showed it gave it.
+    std::optional<std::int32_t> order;
     // The snapshot of the listing that showed the entry; null where none did.
     SnapshotRef snapshot;
     // What a copy asks: the questions of the name on disk, and those of the

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "tree/display_names.h"
 #include "tree/merged_sources.h"
+#include "tree/order_number.h"
 #include "tree/path_registry.h"
 #include "tree/virtual_path.h"
 #include "variables/snapshot.h"
@@ -159,10 +160,24 @@ ListingContext MakeContext(const std::u16string& virtualPath, const Settings& se
                           {}};
 }
 
+// The template rows' places in their author's order, recorded for the host's
+// column; the link has none.
+void RecordAuthorsOrder(ListingContext& context, std::size_t first, const std::vector<ListingRow>& rows) {
+    std::vector<std::u16string_view> names;
+    names.reserve(rows.size() - first);
+    for (std::size_t i = first; i < rows.size(); ++i) names.push_back(rows[i].templateName);
+    const std::vector<std::optional<std::int32_t>> order = AuthorsOrder(names);
+    for (std::size_t i = first; i < rows.size(); ++i) {
+        ChildVirtualPathInto(context.virtualPath, rows[i].name, context.childPath);
+        RecordOrder(context.childPath, order[i - first]);
+    }
+}
+
 // The link and the order come after the template rows, whether one folder
 // or several gave them.
 void FinishListing(ListingContext& context, std::size_t first, std::vector<ListingRow>& rows) {
     const Settings& settings = context.settings;
+    RecordAuthorsOrder(context, first, rows);
     if (context.virtualPath == kRoot && !settings.ShowLinkToTemplatesDir.empty()) AddLinkEntry(context, rows);
     if (settings.UseTimestampsToIndicateOrdering && rows.size() > first) {
         OrderByTimestamps(rows, first, context.snapshot->utcNow);

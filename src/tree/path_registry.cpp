@@ -65,6 +65,12 @@ void RecordEntry(std::u16string_view virtualPath, std::u16string_view templatePa
     }
 }
 
+void RecordOrder(const std::u16string& virtualPath, std::optional<std::int32_t> order) {
+    std::lock_guard<std::mutex> guard(registry.lock);
+    const auto found = registry.paths.find(virtualPath);
+    if (found != registry.paths.end()) found->second.order = order;
+}
+
 void RecordLinkEntry(std::u16string virtualPath) {
     std::lock_guard<std::mutex> guard(registry.lock);
     registry.paths[std::move(virtualPath)].link = true;

@@ -3,6 +3,7 @@
 // update and never across anything else.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ struct RecordedEntry {
     bool folder = false;
     // The link to the templates folder (a path may have been both over time).
     bool link = false;
+    // The place the listing gave the row in its author's order (AuthorsOrder).
+    std::optional<std::int32_t> order;
 };
 
 std::optional<RecordedEntry> LookupRecordedEntry(const std::u16string& virtualPath);
@@ -36,5 +39,7 @@ bool IsLinkEntry(const std::u16string& virtualPath);
 void RecordEntry(std::u16string_view virtualPath, std::u16string_view templatePath, SnapshotRef snapshot,
                  MergedSources sources = {}, bool folder = false);
 void RecordLinkEntry(std::u16string virtualPath);
+// Once the whole listing is known: a row's place depends on its neighbours.
+void RecordOrder(const std::u16string& virtualPath, std::optional<std::int32_t> order);
 
 }  // namespace seedcraft

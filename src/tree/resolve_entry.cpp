@@ -52,6 +52,7 @@ EntryDescription ResolveEntry(const char16_t* hostPath, Settings settings) {
         entry.folder = recorded->folder;
         entry.sources = std::move(recorded->sources);
         entry.snapshot = std::move(recorded->snapshot);
+        entry.order = recorded->order;
     }
     entry.contents = RuleFor(entry);
     entry.expandContents = entry.contents == ContentsRule::Listed;

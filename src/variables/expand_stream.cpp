@@ -20,7 +20,7 @@ using platform::IsLowSurrogate;
 // variables then goes out much as it came in.
 constexpr std::size_t kDirectWrite = 65536;
 constexpr std::size_t kKnownNames = 16;
-// Bytes after a "%?" that always decide whether a question closes within
+// Bytes after a "%?" or "%@" that always decide whether a question closes within
 // kLongestQuestion units: a UTF-16 unit takes at most three bytes, and the
 // last character of a piece may be cut.
 constexpr std::size_t kQuestionLookahead = 3 * kLongestQuestion + 4;
@@ -201,7 +201,7 @@ std::size_t StreamingExpander::Scan(const char* data, std::size_t size, std::uin
         }
         const std::size_t rest = size - i - 1;
         if (!final && rest <= longestName_) return i;
-        if (!final && data[i + 1] == '?' && rest < kQuestionLookahead) return i;
+        if (!final && IsQuestionMark(data[i + 1]) && rest < kQuestionLookahead) return i;
         // The name is already too long for any variable. If it closes further
         // on it stays as written up to its closing "%"; if nothing closes it,
         // this "%" is a plain character and what follows is scanned as text.
@@ -231,7 +231,7 @@ const StreamingExpander::KnownName& StreamingExpander::Resolve(std::string_view 
 }
 
 bool StreamingExpander::AnswerQuestion(std::string_view inner) {
-    if (inner.size() < 2 || inner[0] != '?' || Utf16Units(inner) > kLongestQuestion) return false;
+    if (inner.size() < 2 || !IsQuestionMark(inner[0]) || Utf16Units(inner) > kLongestQuestion) return false;
     const std::optional<Question> question = ParseQuestion(platform::Utf8ToWideLenient(inner));
     if (!question) return false;
     std::u16string answer;

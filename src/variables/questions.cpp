@@ -8,7 +8,7 @@
 namespace seedcraft {
 
 std::optional<Question> ParseQuestion(std::u16string_view inner) {
-    if (inner.size() < 2 || inner.size() > kLongestQuestion || inner[0] != u'?' || inner[1] == u'=') {
+    if (inner.size() < 2 || inner.size() > kLongestQuestion || !IsQuestionMark(inner[0]) || inner[1] == u'=') {
         return std::nullopt;
     }
     inner.remove_prefix(1);

@@ -1,5 +1,7 @@
 // Values a template asks for when a file is made from it: "%?Label%", or
-// "%?Label=default%" with a value offered in advance.
+// "%?Label=default%" with a value offered in advance; "%@Label%" and
+// "%@Label=default%" mean the same, and a file name can hold them on every
+// system (no Windows name can hold a "?").
 #pragma once
 
 #include <cstddef>
@@ -20,13 +22,19 @@ struct Question {
 // engines treat an empty one as AnswerWithDefaults.
 using QuestionResolver = std::function<bool(const Question& question, std::u16string& answer)>;
 
+// Whether `unit`, right after a "%", opens a question.
+template <typename Unit>
+constexpr bool IsQuestionMark(Unit unit) {
+    return unit == Unit('?') || unit == Unit('@');
+}
+
 // The most UTF-16 units between the two "%" of a question. A longer one is
 // read as an ordinary "%" reference, so the engine over byte streams needs
 // only a bounded lookahead to tell a question from one.
 inline constexpr std::size_t kLongestQuestion = 512;
 
 // The question written as `inner`, the text strictly between the two "%":
-// a "?", a label of at least one unit up to the first "=", and after that
+// a question mark, a label of at least one unit up to the first "=", and after that
 // "=" the default, which may be empty and may hold further "=". Nothing when
 // `inner` is not a question.
 std::optional<Question> ParseQuestion(std::u16string_view inner);

@@ -137,6 +137,28 @@ TEST_F(InitTest, KeepsTheUsersTemplatesAndShowsThem) {
     EXPECT_EQ(install.Run({"new", "Notes.md", "-"}).out, "the user's own notes");
 }
 
+// An unpacked plug-in archive: the plug-in under the name Double Commander
+// loads, the tool beside it with no link between them, and the shipped
+// settings under a name a reinstall may replace.
+TEST_F(InitTest, FromAnUnpackedArchive) {
+    const fs::path unpacked = home.MakeDir("Downloads/Seedcraft");
+    fs::copy_file(install.plugin(), unpacked / "Seedcraft.wfx");
+    fs::copy_file(SEEDCRAFT_TOOL_PATH, unpacked / "seedcraft");
+    fs::permissions(unpacked / "seedcraft", fs::perms::owner_all);
+    home.Write("Downloads/Seedcraft/Seedcraft.default.ini", "; shipped\n[Templates]\nTemplatesPath=\n");
+    home.Write("Downloads/Seedcraft/Templates/Letter.txt", "sample letter");
+
+    cli::RunOptions options;
+    options.program = unpacked / "seedcraft";
+    const ToolResult r = cli::RunProgram({"init"}, install.work(), options);
+    ASSERT_EQ(r.status, 0) << Describe(r);
+    EXPECT_EQ(test::ReadFileBytes(Ini()), "; shipped\n[Templates]\nTemplatesPath=" + (home / "Templates").string() + "\n");
+    EXPECT_EQ(test::ReadFileBytes(home / "Templates/Letter.txt"), "sample letter");
+    EXPECT_TRUE(Contains(r.out, "  cm_AddPlugin file=" + (unpacked / "Seedcraft.wfx").string() + "\n")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "-linux-x86_64.zip>\n")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "\n  cm_AddPlugin <path of Seedcraft-")) << r.out;
+}
+
 TEST_F(InitTest, NeverReplacesSettingsUnlessForced) {
     home.Write(".config/QUORLAN/Seedcraft.ini", "[Templates]\nTemplatesPath=/mine\n");
     const std::string mine = test::ReadFileBytes(Ini());

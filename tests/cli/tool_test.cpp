@@ -857,7 +857,9 @@ TEST_F(ToolTest, CheckInfoAndListShowWhatATemplateAsks) {
 
     const ToolResult info = install.Run({"info", offer});
     EXPECT_EQ(info.status, 0) << Describe(info);
-    EXPECT_TRUE(Contains(info.out, "\nQuestions: Client (default 'ACME'), Days (default '30'), Note (default '')\n"))
+    // The properties box's section, after the template's source.
+    EXPECT_TRUE(Contains(info.out, "%.txt\n\nQuestions:\n  Client (default 'ACME')\n  Days (default '30')\n"
+                                   "  Note (default '')\n\nActive config file"))
         << info.out;
     const ToolResult plain = install.Run({"info", "Plain.bin"});
     EXPECT_FALSE(Contains(plain.out, "Questions")) << plain.out;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/properties_text.h"
+#include "platform/platform.h"
 
 using namespace seedcraft;
 
@@ -84,6 +85,21 @@ TEST(PropertiesText, AConfigFileThatCannotBeReadSaysWhyBelowItsPath) {
               u"Cannot be read (I/O error): the settings below are the defaults, and no file is made from a template "
               u"until it can be read\n\n"
                   + kDefaultSettings);
+}
+
+// The questions, the name's first and each label once, after the source; an
+// entry that asks nothing shows today's text (the tests above).
+TEST(PropertiesText, QuestionsAfterTheSource) {
+    const Settings s = Defaults();
+    EntryDescription entry = Entry(u"\\Offer ACME.txt", u"C:\\T\\Offer %@Client=ACME%.txt", s);
+    entry.nameQuestions = {{u"Client", u"ACME"}};
+    entry.textQuestions = {{u"client", u"x"}, {u"Days", u"30"}, {u"Note", u""}, {u"Ticket", std::nullopt}};
+    const std::u16string text = BuildPropertiesText(entry);
+    EXPECT_NE(text.find(u"Template source:\nC:\\T\\Offer %@Client=ACME%.txt\n\n"
+                        u"Questions:\n  Client (default 'ACME')\n  Days (default '30')\n  Note (default '')\n  Ticket\n\n"
+                        u"Active config file"),
+              std::u16string::npos)
+        << platform::WideToUtf8(text);
 }
 
 TEST(PropertiesText, UntraceableEntryShowsNotFound) {

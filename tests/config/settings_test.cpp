@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -226,6 +227,30 @@ TEST_F(SettingsLoad, AFileThatIsThereButCannotBeReadSaysWhy) {
     }
     dir_.MakeDir("plugin/Seedcraft.ini");
     EXPECT_EQ(Load().ConfigFileError.kind, platform::FileError::None);
+}
+
+// The settings an archive ships, Seedcraft.default.ini, stand in only for a
+// Seedcraft.ini that is not there: a reinstall that brings them again never
+// changes what the user's own file says.
+TEST_F(SettingsLoad, TheShippedFileStandsInOnlyForAMissingOne) {
+    const std::u16string shipped = PluginFolder() + kSep + u"Seedcraft.default.ini";
+    dir_.Write("plugin/Seedcraft.default.ini", "[FileNames]\nHideStartingDigits=0\n");
+    Settings s = Load();
+    EXPECT_EQ(s.ConfigFilePath, shipped);
+    EXPECT_TRUE(s.ConfigFileExists);
+    EXPECT_FALSE(s.HideStartingDigits);
+
+    WriteBeside("[FileNames]\nReplaceFilenameVariables=0\n");
+    s = Load();
+    EXPECT_EQ(s.ConfigFilePath, BesidePath());
+    EXPECT_TRUE(s.HideStartingDigits);
+    EXPECT_FALSE(s.ReplaceFilenameVariables);
+
+    WritePerUser("[Templates]\nTemplatesPath=U:\\User\n");
+    std::filesystem::remove(dir_ / "plugin/Seedcraft.ini");
+    s = Load();
+    EXPECT_EQ(s.ConfigFilePath, PerUserPath());
+    EXPECT_TRUE(s.HideStartingDigits);
 }
 
 TEST_F(SettingsLoad, AnUnusableAppDataLeavesOnlyTheFileBesideThePlugin) {

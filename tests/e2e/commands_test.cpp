@@ -156,6 +156,40 @@ TEST(Verbs, OnlyOpenAndPropertiesAreServedWholeAndIgnoringAsciiCase) {
     EXPECT_EQ(box.plugin().executeFileW()(nullptr, path.chars, nullptr), FS_EXEC_ERROR);
 }
 
+// What the user types on the host's command line in the plug-in's folder
+// arrives as "quote" and the line: "cd" to a folder on disk takes the panel
+// there, and every other line is let go without an error.
+TEST(Verbs, CommandLineGoesOnlyToAFolderOnDisk) {
+    Sandbox box;
+    const std::u16string folder = box.Native(box.dir().MakeDir("real folder"));
+    const std::u16string file = box.Native(box.dir().Write("real folder/file.txt", "x"));
+    std::u16string tooLong = box.Native(box.dir().path());
+    while (tooLong.size() <= 259) tooLong += u"/.";
+    struct Case {
+        std::u16string verb;
+        int expected;
+        std::u16string buffer;  // empty: left as it was
+    };
+    const Case cases[] = {
+        {u"quote cd " + folder, FS_EXEC_SYMLINK, folder},
+        {u"QUOTE CD  " + folder + u"  ", FS_EXEC_SYMLINK, folder},
+        {u"quote cd \"" + folder + u"\"", FS_EXEC_SYMLINK, folder},
+        {u"quote cd " + file, FS_EXEC_OK, {}},
+        {u"quote cd " + folder + u"/missing", FS_EXEC_OK, {}},
+        {u"quote cd Projects", FS_EXEC_OK, {}},
+        {u"quote cd " + tooLong, FS_EXEC_OK, {}},
+        {u"quote cd", FS_EXEC_OK, {}},
+        {u"quote cdrom", FS_EXEC_OK, {}},
+        {u"quote ls -l", FS_EXEC_OK, {}},
+        {u"quote", FS_EXEC_ERROR, {}},
+    };
+    for (const Case& c : cases) {
+        PathBuffer path(test::VPath(u"/"));
+        EXPECT_EQ(Execute(box, path, c.verb), c.expected) << test::FromU16(c.verb);
+        EXPECT_EQ(path.str(), c.buffer.empty() ? test::VPath(u"/") : c.buffer) << test::FromU16(c.verb);
+    }
+}
+
 TEST(Verbs, OpenFollowsOnlyARecordedLinkEntry) {
     Sandbox box;
     box.AddTemplate("Letter.txt", "x");
@@ -227,6 +261,21 @@ TEST(Properties, UntraceableEntriesShowNotFound) {
                   std::u16string::npos)
             << std::string(shown.begin(), shown.end());
     }
+}
+
+// What a copy of the entry would ask, its name's questions first.
+TEST(Properties, TheQuestionsOfAnEntryThatAsks) {
+    Sandbox box;
+    box.WriteConfig("[FileContents]\nReplaceContentVariables=md\n");
+    const std::u16string source = box.Native(box.AddTemplate("Offer %@Client=ACME%.md", "%?Days=30% for %@client%"));
+    test::ListNames(box.plugin(), test::VPath(u"/"));
+    int result = -1;
+    const std::u16string shown = ShowProperties(box, test::VPath(u"/Offer ACME.md"), &result);
+    EXPECT_EQ(result, FS_EXEC_OK);
+    EXPECT_NE(shown.find(u"Template source:\n" + source + u"\n\nQuestions:\n  Client (default 'ACME')\n"
+                         u"  Days (default '30')\n\nActive config file:"),
+              std::u16string::npos)
+        << test::FromU16(shown);
 }
 
 TEST(Properties, PerUserConfigurationIsShownWithItsValues) {

@@ -49,6 +49,43 @@ TEST(ContentFields, OfferedFieldsEndTheList) {
     EXPECT_EQ(std::string(name), "Name");
 }
 
+// The column set a host builds by itself for the plug-in's folder: the
+// host's name and extension columns, then the three fields. The host splits
+// each list at the two characters "\\" and "n" and puts its own name for the
+// plug-in in place of "<fs>".
+TEST(ContentFields, DefaultViewInTheHostsFormat) {
+    Sandbox box;
+    const auto wide = box.plugin().Get<decltype(&FsContentGetDefaultViewW)>("FsContentGetDefaultViewW");
+    const auto ansi = box.plugin().Get<decltype(&FsContentGetDefaultView)>("FsContentGetDefaultView");
+    ASSERT_NE(wide, nullptr);
+    ASSERT_NE(ansi, nullptr);
+    const std::string contents = R"([=<fs>.Order]\n[=<fs>.Name on disk]\n[=<fs>.Expanded])";
+    const std::string headers = R"(Order\nName on disk\nExpanded)";
+    const std::string widths = "180,50,-65,200,80";
+
+    char a[4][1024];
+    std::memset(a, '#', sizeof a);
+    ASSERT_EQ(ansi(a[0], a[1], a[2], a[3], 1024), 1);
+    EXPECT_EQ(std::string(a[0]), contents);
+    EXPECT_EQ(std::string(a[1]), headers);
+    EXPECT_EQ(std::string(a[2]), widths);
+    EXPECT_EQ(std::string(a[3]), "");
+
+    HostWideChar w[4][1024];
+    ASSERT_EQ(wide(w[0], w[1], w[2], w[3], 1024), 1);
+    EXPECT_EQ(std::u16string(AsChar16(w[0])), std::u16string(contents.begin(), contents.end()));
+    EXPECT_EQ(std::u16string(AsChar16(w[1])), std::u16string(headers.begin(), headers.end()));
+    EXPECT_EQ(std::u16string(AsChar16(w[2])), std::u16string(widths.begin(), widths.end()));
+
+    // Too small for the longest text with its terminator: nothing is written.
+    std::memset(a, '#', sizeof a);
+    EXPECT_EQ(ansi(a[0], a[1], a[2], a[3], static_cast<int>(contents.size())), 0);
+    EXPECT_EQ(a[0][0], '#');
+    EXPECT_EQ(a[2][0], '#');
+    EXPECT_EQ(ansi(a[0], a[1], a[2], a[3], static_cast<int>(contents.size()) + 1), 1);
+    EXPECT_EQ(ansi(nullptr, a[1], a[2], a[3], 1024), 0);
+}
+
 class ContentValues : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -94,26 +131,23 @@ TEST_F(ContentValues, OrderNameOnDiskAndExpansion) {
     ASSERT_FALSE(notes.empty());
     struct Case {
         std::u16string path;
-        int order;  // -1: empty
+        int order;
         std::u16string nameOnDisk;
         int expanded;  // -1: empty
     };
     const Case cases[] = {
         {u"/" + notes, 1, u"01 Notes $YYYY.md", 1},
         {u"/Plain.txt", 2, u"02 Plain.txt", 0},
-        {u"/Caf\u00E9 \U0001F331.md", -1, u"Caf\u00E9 \U0001F331.md", 1},
+        // Without a number of its own: after the largest of its folder.
+        {u"/Caf\u00E9 \U0001F331.md", 11, u"Caf\u00E9 \U0001F331.md", 1},
         {u"/Projects", 10, u"10 Projects", -1},
         {u"/Projects/Plan.md", 3, u"3 Plan.md", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
         const Answer order = Ask(c.path, kOrderField);
-        if (c.order < 0) {
-            EXPECT_EQ(order.result, FT_FIELDEMPTY);
-        } else {
-            EXPECT_EQ(order.result, FT_NUMERIC_32);
-            EXPECT_EQ(order.number, c.order);
-        }
+        EXPECT_EQ(order.result, FT_NUMERIC_32);
+        EXPECT_EQ(order.number, c.order);
         const Answer name = Ask(c.path, kNameOnDiskField);
         EXPECT_EQ(name.result, FT_STRINGW);
         EXPECT_EQ(name.text, c.nameOnDisk);

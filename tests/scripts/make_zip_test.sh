@@ -35,15 +35,26 @@ for i in 1 2; do
 done
 
 listing=$(unzip -Z1 "$work/out-0.zip")
-expected='Pkg/LICENSE
-Pkg/Seedcraft.wfx64
-Pkg/Templates/10 Projects/Status $YYYY.md
-Pkg/seedcraft.exe'
-[ "$listing" = "$expected" ] || fail "entries are not the files in byte order of their names: $listing"
+expected='LICENSE
+Seedcraft.wfx64
+Templates/10 Projects/Status $YYYY.md
+seedcraft.exe'
+[ "$listing" = "$expected" ] || fail "entries are not the folder's files at the root, in byte order of their names: $listing"
 # Every entry carries the stamp as UTC wall-clock time.
 times=$(unzip -Z -T "$work/out-0.zip" | awk '/^-/ {print $7}' | sort -u)
 [ "$times" = "$(TZ=UTC0 date -d "@$stamp" +%Y%m%d.%H%M%S)" ] || fail "entry times are not the stamp in UTC: $times"
-unzip -p "$work/out-0.zip" 'Pkg/Templates/10 Projects/Status $YYYY.md' | grep -qx '# $YYYY' || fail "contents changed"
+unzip -p "$work/out-0.zip" 'Templates/10 Projects/Status $YYYY.md' | grep -qx '# $YYYY' || fail "contents changed"
+# Programs stay runnable once unpacked.
+unzip -Z "$work/out-0.zip" seedcraft.exe | grep -q '^-rwxr-xr-x' || fail "seedcraft.exe is not 755 in the zip"
+
+# A link is refused, and no zip is left.
+layout 644 2001-01-01
+ln -s Seedcraft.wfx64 "$work/stage/Pkg/Seedcraft.so"
+if bash "$repo/scripts/make-zip.sh" "$work/stage/Pkg" "$work/link.zip" "$stamp" 2>"$work/link.err"; then
+  fail "a folder with a symbolic link was zipped"
+fi
+grep -q 'symbolic link' "$work/link.err" || fail "the refusal does not say why: $(cat "$work/link.err")"
+[ ! -e "$work/link.zip" ] || fail "a zip was left after the refusal"
 
 ((failures == 0)) && echo "make-zip: passed"
 ((failures == 0))

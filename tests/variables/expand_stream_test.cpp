@@ -191,6 +191,8 @@ TEST_F(ExpandStream, QuestionsAsTheWholeTextReadsThem) {
         euros + "%" + euros + "\xE2\x82\xAC%",
         "%?" + std::string(3000, 'q') + " and no closing sign $YYYY",
         "%?" + std::string(3000, 'q') + "% %USERNAME%",
+        "%@Client% %@Client=ACME% %@% %@=x% %@" + std::string(kLongestQuestion - 3, 'q') + "=x% %@Client",
+        "%@" + std::string(3000, 'q') + " and no closing sign $YYYY",
     };
     // Answers with halves of surrogate pairs that join their neighbours, and
     // with signs that must not be read again.

@@ -50,6 +50,12 @@ TEST(Questions, FormsWithNobodyToAsk) {
         // A default is inserted as it is, never scanned again.
         {u"%?A=$YYYY%USERNAME%", u"$YYYYUSERNAME%"},
         {u"%?A=$PARENT_FOLDER_NAME%", u"$PARENT_FOLDER_NAME"},
+        // "@" opens a question as "?" does, one mark per question.
+        {u"%@Client%", u"%@Client%"},
+        {u"%@Client=ACME Ltd%", u"ACME Ltd"},
+        {u"%@Client=x% %?Client=y%", u"x y"},
+        {u"%@%", u"%@%"},
+        {u"%@=x%", u"%@=x%"},
         // The longest question, and one unit more: then an ordinary reference.
         {u"%?" + longLabel + u"=x%", u"x"},
         {u"%?" + longLabel + u"L=x%", u"%?" + longLabel + u"L=x%"},
@@ -83,7 +89,7 @@ TEST(Questions, NamesShowTheDefaultOrTheLabel) {
 
 TEST(Questions, FoundOncePerLabelInTheOrderWritten) {
     const std::vector<Question> found =
-        FindQuestions(u"%?Client% %USERNAME% %?Year=2024% %?CLIENT=ACME% %?% %?Title=% %?Year=1999% %?Client");
+        FindQuestions(u"%?Client% %USERNAME% %@Year=2024% %?CLIENT=ACME% %?% %@Title=% %?Year=1999% %?Client");
     ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[0].label, u"Client");
     EXPECT_FALSE(found[0].defaultValue);

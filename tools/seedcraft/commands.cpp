@@ -62,8 +62,8 @@ int RunInfo(const PluginExports& plugin, const Invocation& invocation) {
         Err("seedcraft: '" + ToUtf8(path) + "': the plug-in did not describe the entry\n");
         return kExitRefused;
     }
+    // The box's text tells the questions too.
     Out(facts->propertiesText + u"\n");
-    if (!facts->questions.empty()) Out("Questions: " + DescribeQuestions(facts->questions) + "\n");
     return kExitSuccess;
 }
 

@@ -6,7 +6,7 @@ namespace seedcraft {
 namespace {
 
 constexpr const char* kPluginFile =
-    platform::kWindows ? "Seedcraft.wfx64 (Seedcraft.wfx for the 32-bit build)" : "Seedcraft.so";
+    platform::kWindows ? "Seedcraft.wfx64 (Seedcraft.wfx for the 32-bit build)" : "Seedcraft.so, else Seedcraft.wfx";
 constexpr const char* kUserFolder = platform::kWindows
                                         ? "%APPDATA%\\QUORLAN"
                                         : "$APPDATA/QUORLAN, else $XDG_CONFIG_HOME/QUORLAN, else ~/.config/QUORLAN";

@@ -108,12 +108,20 @@ std::string HowToRegister(const std::u16string& pluginFile) {
     }
     std::string file = ToUtf8(pluginFile);
     if (file.find(' ') != std::string::npos) file = "\"" + file + "\"";
-    return "To add Seedcraft to Double Commander, type this on its command line, press\n"
-           "Enter and confirm with OK:\n"
-           "  cm_AddPlugin file=" +
-           file +
-           "\n"
-           "Then open Seedcraft under the virtual file systems (the // button).\n";
+    std::string text =
+        "To add Seedcraft to Double Commander, type this on its command line, press\n"
+        "Enter and confirm with OK:\n"
+        "  cm_AddPlugin file=" +
+        file + "\n";
+    // Unpacked from an archive (not where a package or Double Commander itself
+    // keeps plug-ins), it may as well come from the archive itself.
+    const bool installed = file.rfind("/usr/", 0) == 0 || file.find("/doublecmd/plugins/") != std::string::npos;
+    if (!installed) {
+        text += "Or, in Double Commander 1.1 or later, install the plug-in archive into its own\n"
+                "folder (quit Double Commander first when it holds an older Seedcraft):\n"
+                "  cm_AddPlugin <path of Seedcraft-" SEEDCRAFT_VERSION "-linux-x86_64.zip>\n";
+    }
+    return text + "Then open Seedcraft under the virtual file systems (the // button).\n";
 }
 
 }  // namespace
@@ -141,7 +149,9 @@ int RunInit(const PluginExports& plugin, const Invocation& invocation) {
     fs::path pluginFile = fs::canonical(platform::ToFsPath(plugin.path), error);
     if (error) pluginFile = platform::ToFsPath(plugin.path);
     const fs::path samples = pluginFile.parent_path() / "Templates";
-    const std::optional<std::string> sampleIni = ReadWhole(pluginFile.parent_path() / "Seedcraft.ini");
+    // The settings beside the plug-in as the plug-in itself would read them there.
+    std::optional<std::string> sampleIni = ReadWhole(pluginFile.parent_path() / "Seedcraft.ini");
+    if (!sampleIni) sampleIni = ReadWhole(pluginFile.parent_path() / platform::ToFsPath(kShippedConfigFileName));
     // A sample saved as UTF-16 is not rewritten; the key alone does.
     const bool usable = sampleIni && sampleIni->find('\0') == std::string::npos;
     std::string text = WithTemplatesPath(usable ? *sampleIni : std::string(), ToUtf8(*folder));

@@ -54,8 +54,16 @@ std::optional<PluginLibrary> PluginLibrary::Load(const std::u16string& path, std
 }
 
 std::u16string DefaultPluginPath() {
-    const char16_t* file = !platform::kWindows ? u"Seedcraft.so" : sizeof(void*) == 8 ? u"Seedcraft.wfx64" : u"Seedcraft.wfx";
-    return platform::FromFsPath(platform::ProgramFilePath().parent_path() / platform::ToFsPath(file));
+    const std::filesystem::path folder = platform::ProgramFilePath().parent_path();
+    if (platform::kWindows) {
+        return platform::FromFsPath(folder / (sizeof(void*) == 8 ? "Seedcraft.wfx64" : "Seedcraft.wfx"));
+    }
+    // A build names the plug-in Seedcraft.so, a package Seedcraft.wfx, as
+    // Double Commander finds it; an archive holds no link from one to the other.
+    std::error_code error;
+    const std::filesystem::path built = folder / "Seedcraft.so";
+    if (std::filesystem::exists(built, error)) return platform::FromFsPath(built);
+    return platform::FromFsPath(folder / "Seedcraft.wfx");
 }
 
 std::u16string AbsolutePluginPath(const std::u16string& typed) {

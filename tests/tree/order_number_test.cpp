@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "commands/order_number.h"
+#include "tree/order_number.h"
 
 using namespace seedcraft;
 
@@ -34,6 +36,26 @@ TEST(OrderNumber, TheDigitsTheNameOnDiskBeginsWith) {
     for (const Case& c : cases) {
         EXPECT_EQ(OrderNumber(c.name), c.expected) << std::string(c.name.begin(), c.name.end());
     }
+}
+
+TEST(AuthorsOrder, NamesWithoutANumberFollowTheLargestInTheListingsOrder) {
+    using Order = std::vector<std::optional<std::int32_t>>;
+    struct Case {
+        const char* what;
+        std::vector<std::u16string_view> names;
+        Order expected;
+    };
+    const Case cases[] = {
+        {"numbered only", {u"10 Ten.txt", u"02 Two.txt"}, {10, 2}},
+        {"the others after 10, numbers by value and case ignored",
+         {u"plan 10.md", u"Alpha.txt", u"01 First.txt", u"10 Tenth.txt", u"Plan 9.md", u"2 Second.txt"},
+         {13, 11, 1, 10, 12, 2}},
+        {"nothing numbered: from 1", {u"b.txt", u"A.txt"}, {2, 1}},
+        {"the same name twice keeps its places", {u"x", u"x", u"5 y"}, {6, 7, 5}},
+        {"none past what the column holds", {u"2147483646 a", u"b", u"c"}, {2147483646, 2147483647, std::nullopt}},
+        {"empty", {}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AuthorsOrder(c.names), c.expected) << c.what;
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ std::uint32_t FlagsOf(const EntryDescription& entry) {
     if (s.HideStartingDigits) flags |= abi::kHideStartingDigits;
     if (s.SetTimestampsToCurrentTime) flags |= abi::kSetTimestampsToCurrentTime;
     if (s.UseTimestampsToIndicateOrdering) flags |= abi::kUseTimestampsToIndicateOrdering;
+    if (s.ConfigFileError != platform::FileError::None) flags |= abi::kConfigFileUnreadable;
     return flags;
 }
 
@@ -122,6 +123,7 @@ SC_EXPORT int SC_CALL abi::SeedcraftDescribeEntryW(const HostWideChar* remoteNam
         record.shadowed = List(shadowed);
         record.nameQuestions = List(nameQuestions);
         record.textQuestions = List(textQuestions);
+        record.configReadError = settings.ConfigFileError.systemCode;
         take(context, &record);
         return FS_FILE_OK;
     });

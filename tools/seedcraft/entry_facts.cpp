@@ -54,6 +54,11 @@ EntryFacts FactsOf(const EntryRecord& record) {
     facts.expandsContents = (record.flags & kEntryExpandsContents) != 0;
     facts.configFile = TextOf(record.configFile);
     facts.configExists = (record.flags & kConfigFileExists) != 0;
+    facts.configUnreadable = (record.flags & kConfigFileUnreadable) != 0;
+    if (facts.configUnreadable) {
+        facts.configReadError = platform::FileErrorFromSystem(record.configReadError);
+        if (facts.configReadError == platform::FileError::None) facts.configReadError = platform::FileError::Other;
+    }
     facts.templatesPath = TextOf(record.templatesPath);
     facts.replaceFilenameVariables = (record.flags & kReplaceFilenameVariables) != 0;
     facts.hideStartingDigits = (record.flags & kHideStartingDigits) != 0;

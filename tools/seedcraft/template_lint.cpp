@@ -1,11 +1,13 @@
 #include "template_lint.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <set>
 
 #include "console.h"
+#include "diagnosis.h"
 #include "platform/ascii_case.h"
 #include "platform/common/utf8.h"
 #include "platform/program.h"
@@ -124,6 +126,10 @@ Findings LintCollisions(const std::vector<ListedTemplate>& folder, const NameRul
 
 Findings LintReadable(const ListedTemplate& entry) {
     if (entry.folder) return {};
+    // Never opened, as the plug-in never opens one: a FIFO would wait for a writer.
+    if (const std::optional<std::string> kind = SpecialFileKind(entry.path)) {
+        return {{entry.path, 0, "is " + *kind + ", not a file, so no file can be created from it"}};
+    }
     // As the plug-in opens a template to copy it.
     platform::FileError error = platform::FileError::None;
     if (platform::File::OpenRead(entry.path, platform::File::Share::Read, &error).IsOpen()) return {};
@@ -132,6 +138,9 @@ Findings LintReadable(const ListedTemplate& entry) {
 }
 
 Findings LintContent(const std::u16string& path) {
+    // Only a file is read; LintReadable tells of anything else.
+    std::error_code notAFile;
+    if (!std::filesystem::is_regular_file(platform::ToFsPath(path), notAFile)) return {};
     std::ifstream in(platform::ToFsPath(path), std::ios::binary);
     if (!in) return {};
     const std::string copied = " is copied unchanged: its variables are not expanded; save it as UTF-8";

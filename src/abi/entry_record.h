@@ -42,7 +42,7 @@ struct RecordQuestion {
     RecordText label;
     RecordText defaultValue;
     std::uint32_t hasDefault;  // 1 when the question offers one, which may be empty
-    std::uint32_t reserved;
+    std::uint32_t mark;        // the unit that opens it, '?' or '@' (0 from an older plug-in: '?')
 };
 
 // kind

@@ -69,7 +69,7 @@ std::vector<abi::RecordQuestion> Questions(const std::vector<Question>& question
     for (const Question& question : questions) {
         const bool offers = question.defaultValue.has_value();
         records.push_back({Text(question.label), offers ? Text(*question.defaultValue) : abi::RecordText{},
-                           offers ? 1u : 0u, 0});
+                           offers ? 1u : 0u, static_cast<std::uint32_t>(question.mark)});
     }
     return records;
 }

@@ -33,6 +33,7 @@ std::vector<Question> QuestionsOf(const RecordList<RecordQuestion>& list) {
     for (const RecordQuestion* q = Begin(list); q != End(list); ++q) {
         Question question{TextOf(q->label), std::nullopt};
         if (q->hasDefault != 0) question.defaultValue = TextOf(q->defaultValue);
+        if (q->mark == u'@') question.mark = u'@';
         questions.push_back(std::move(question));
     }
     return questions;

@@ -13,7 +13,7 @@ namespace seedcraft::abi {
 
 // A record's version: a reader takes any record of its own version or a later
 // one whose size covers the fields it knows; later versions only append.
-inline constexpr std::uint32_t kEntryRecordVersion = 1;
+inline constexpr std::uint32_t kEntryRecordVersion = 2;
 
 // Text the record points into: UTF-16 units, not terminated, valid while the
 // callback that received the record runs.
@@ -42,7 +42,7 @@ struct RecordQuestion {
     RecordText label;
     RecordText defaultValue;
     std::uint32_t hasDefault;  // 1 when the question offers one, which may be empty
-    std::uint32_t reserved;
+    std::uint32_t mark;        // the unit that opens it, '?' or '@' (0 from an older plug-in: '?')
 };
 
 // kind
@@ -66,7 +66,11 @@ inline constexpr std::uint32_t kReplaceFilenameVariables = 0x8;
 inline constexpr std::uint32_t kHideStartingDigits = 0x10;
 inline constexpr std::uint32_t kSetTimestampsToCurrentTime = 0x20;
 inline constexpr std::uint32_t kUseTimestampsToIndicateOrdering = 0x40;
-inline constexpr std::uint32_t kReplaceUtf16ContentVariables = 0x80;
+// Version 2: the settings file is there but could not be read; the settings
+// given are the defaults, and no file is made.
+inline constexpr std::uint32_t kConfigFileUnreadable = 0x80;
+// Version 2 too: ReplaceUtf16ContentVariables.
+inline constexpr std::uint32_t kReplaceUtf16ContentVariables = 0x100;
 
 struct EntryRecord {
     std::uint32_t size;  // of the record as the plug-in laid it out
@@ -95,6 +99,11 @@ struct EntryRecord {
     // questions of the name on disk, and of the text when it is expanded.
     RecordList<RecordQuestion> nameQuestions;
     RecordList<RecordQuestion> textQuestions;
+    // Version 2. With kConfigFileUnreadable: the system's code for why the
+    // settings file could not be read (errno natively, a Windows error code
+    // under Windows); 0 otherwise, or where the system gave none.
+    std::uint32_t configReadError;
+    std::uint32_t reserved2;
 };
 
 // What to read besides the settings and the registry (both take time).
@@ -113,6 +122,7 @@ static_assert(offsetof(EntryRecord, propertiesText) == 24 + 6 * sizeof(RecordTex
 static_assert(offsetof(EntryRecord, contentExtensions) == 24 + 7 * sizeof(RecordText));
 static_assert(offsetof(EntryRecord, nameQuestions) == 24 + 7 * sizeof(RecordText) + 4 * sizeof(RecordList<RecordText>));
 static_assert(offsetof(EntryRecord, textQuestions) == 24 + 7 * sizeof(RecordText) + 5 * sizeof(RecordList<RecordText>));
-static_assert(sizeof(EntryRecord) == 24 + 7 * sizeof(RecordText) + 6 * sizeof(RecordList<RecordText>));
+static_assert(offsetof(EntryRecord, configReadError) == 24 + 7 * sizeof(RecordText) + 6 * sizeof(RecordList<RecordText>));
+static_assert(sizeof(EntryRecord) == 32 + 7 * sizeof(RecordText) + 6 * sizeof(RecordList<RecordText>));
 
 }  // namespace seedcraft::abi

@@ -20,6 +20,14 @@ std::u16string FolderProblem(const std::u16string& path) {
 
 const char16_t* OnOff(bool value) { return value ? u"on" : u"off"; }
 
+// The line that says why the settings file in force could not be read.
+std::u16string UnreadableLine(const platform::FileError& error) {
+    std::u16string text = u"\nCannot be read (";
+    text += error.systemCode != 0 ? platform::SystemErrorText(error.systemCode) : std::u16string(u"no reason given");
+    text += u"): the settings below are the defaults, and no file is made from a template until it can be read";
+    return text;
+}
+
 std::u16string ExtensionText(const ExtensionSet& extensions) {
     if (extensions.empty()) return u"(none)";
     std::u16string text;
@@ -103,6 +111,8 @@ std::u16string BuildPropertiesText(const EntryDescription& entry, const std::vec
     text += u"\n\nActive config file";
     text += settings.ConfigFileExists ? u":\n" : u" (does not exist, using defaults):\n";
     text += settings.ConfigFilePath;
+    // Only then: the text is otherwise the same as ever, line for line.
+    if (settings.ConfigFileError != platform::FileError::None) text += UnreadableLine(settings.ConfigFileError);
     text += u"\n\nSettings in effect:";
     text += u"\n  TemplatesPath = ";
     text += settings.TemplatesPath;

@@ -96,15 +96,36 @@ IniBoolReading ReadIniBool(std::u16string_view value) {
     return {ReadLeadingDecimal(value) != 0, false};
 }
 
-IniDocument IniDocument::Load(std::u16string_view path) {
-    platform::File file = platform::File::OpenRead(path, platform::File::Share::ReadWrite);
-    if (!file.IsOpen()) return {};
+IniDocument IniDocument::Load(std::u16string_view path, platform::FileError* error) {
+    if (error != nullptr) *error = platform::FileError::None;
+    platform::FileError refused = platform::FileError::None;
+    platform::File file = platform::File::OpenRead(path, platform::File::Share::ReadWrite, &refused);
+    if (!file.IsOpen()) {
+        // Gone since it was chosen, or a folder, are no settings; anything
+        // else is a file that is there and says nothing we can read.
+        const bool missing = refused == platform::FileError::NotFound || refused == platform::FileError::PathNotFound;
+        const std::uint32_t attributes = platform::FileAttributes(path);
+        const bool folder = attributes != platform::kInvalidAttributes && (attributes & platform::kAttributeDirectory) != 0;
+        if (!missing && !folder && error != nullptr) *error = refused;
+        return {};
+    }
     const std::uint64_t size = file.Size().value_or(0);
     if (size == 0 || size > kMaxFileBytes) return {};
     std::string bytes(static_cast<std::size_t>(size), '\0');
-    std::size_t got = 0;
-    if (!file.Read(bytes.data(), bytes.size(), got)) got = 0;
-    bytes.resize(got);
+    // A read may stop short of a failure that the next one reports: settings
+    // cut off part-way are no settings either.
+    std::size_t total = 0;
+    while (total < bytes.size()) {
+        std::size_t got = 0;
+        if (!file.Read(bytes.data() + total, bytes.size() - total, got)) {
+            const platform::FileError failed = platform::FileErrorFromSystem(platform::GetLastErrorCode());
+            if (error != nullptr) *error = failed == platform::FileError::None ? platform::FileError::Other : failed;
+            return {};
+        }
+        if (got == 0) break;
+        total += got;
+    }
+    bytes.resize(total);
     file.Close();
     return FromBytes(bytes);
 }

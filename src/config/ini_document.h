@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace seedcraft {
 
 // One key of a section with its value as GetString gives it.
@@ -54,8 +56,10 @@ public:
     // path or a runaway file can never exhaust memory or stall an operation.
     static constexpr std::uint64_t kMaxFileBytes = 1024 * 1024;
 
-    // Never fails: a file that cannot be read gives an empty text.
-    static IniDocument Load(std::u16string_view path);
+    // A file that cannot be read gives an empty text, and `error`, when
+    // given, the reason: None when the file was read, when it does not exist,
+    // when it is a folder (which reads as empty) and when it is too large.
+    static IniDocument Load(std::u16string_view path, platform::FileError* error = nullptr);
     // The text of a file's bytes: UTF-16 by its mark, otherwise UTF-8.
     static IniDocument FromBytes(std::string_view bytes);
 

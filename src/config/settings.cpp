@@ -82,7 +82,7 @@ Settings LoadSettingsFor(const std::u16string& pluginFolder) {
     Settings settings;
     settings.ConfigFilePath = ChooseConfigFile(pluginFolder);
     settings.ConfigFileExists = Exists(settings.ConfigFilePath);
-    const IniDocument ini = IniDocument::Load(settings.ConfigFilePath);
+    const IniDocument ini = IniDocument::Load(settings.ConfigFilePath, &settings.ConfigFileError);
 
     std::u16string templatesPath;
     if (ini.GetString(kTemplatesPathKey.section, kTemplatesPathKey.name, templatesPath) && !templatesPath.empty()) {

@@ -36,6 +36,11 @@ struct Settings {
     std::vector<TemplateFolder> MoreTemplates;
     std::u16string ConfigFilePath;
     bool ConfigFileExists = false;
+    // Why the file at ConfigFilePath, which exists, could not be read, with
+    // the system's code; None when it was read or is not there. The fields
+    // above then hold the defaults, which a listing may show but no file may
+    // be made by.
+    platform::FileError ConfigFileError;
 };
 
 // The keys of Seedcraft.ini, each with its section and how its value is read.
@@ -62,7 +67,8 @@ inline constexpr SettingKey kSettingKeys[] = {
 inline constexpr std::u16string_view kMoreTemplatesSection = u"MoreTemplates";
 
 // Reads Seedcraft.ini (per-user folder first, else beside the plug-in loaded
-// as `module`); never fails: every problem ends in defaults.
+// as `module`); never fails: every problem ends in defaults, and a file that
+// is there but cannot be read says why in ConfigFileError.
 Settings LoadSettings(platform::ModuleHandle module);
 
 ExtensionSet ParseExtensionList(std::u16string_view text);

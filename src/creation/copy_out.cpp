@@ -44,6 +44,11 @@ bool AskBeforeCopying(const CopyJob& job, CopyAnswers& answers) {
 CopyResult CopyOut(const CopyOutRequest& request, platform::ModuleHandle module, const ProgressSink& progress) {
     const EntryDescription entry = ResolveEntry(request.entry.c_str(), module);
     if (entry.kind == EntryKind::Link) return CopyOutcome::NotSupported;
+    // Settings that are there but cannot be read would make the file under
+    // rules other than the user's (a text left unexpanded): nothing is made.
+    if (entry.settings.ConfigFileError != platform::FileError::None) {
+        return {CopyOutcome::ReadFailed, entry.settings.ConfigFileError};
+    }
     if (entry.templatePath.empty()) return CopyOutcome::TemplateNotFound;
 
     const bool preview = request.ask && request.mayBePreview && platform::IsBelowTemporaryFolder(request.targetPath);

@@ -4,48 +4,11 @@
 #include <optional>
 
 #include "creation/chunk_size.h"
+#include "creation/create_beside.h"
 #include "creation/temporary_files.h"
 #include "platform/last_error.h"
 
 namespace seedcraft {
-
-namespace {
-
-constexpr int kAttempts = 16;
-
-// Creates a file that did not exist beside `target` under a fresh temporary
-// name of the given kind; its path, or empty when none could be made.
-std::u16string CreateBeside(const std::u16string& target, TemporaryKind kind, std::uint32_t unixMode,
-                            platform::File& file, platform::FileError& failure) {
-    // The name tells a leftover (after a crash) apart and points at its file.
-    // A target name near the length limits leaves no room for it, so then a
-    // short name in the same folder is tried.
-    bool shortName = false;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        // Moved out, not copied: once the file exists nothing here may fail.
-        std::u16string path = TemporaryName(target, kind, shortName);
-        platform::FileError error = platform::FileError::None;
-        file = platform::File::CreateNew(path, &error, unixMode);
-        if (file.IsOpen()) return path;
-        failure = error;
-        if (error == platform::FileError::AlreadyExists) continue;
-        if (shortName) break;
-        shortName = true;
-    }
-    return {};
-}
-
-// Everything from `from`'s position on to `to`'s, through `buffer` of kCopyChunk bytes.
-bool CopyRest(platform::File& from, platform::File& to, char* buffer) {
-    for (;;) {
-        std::size_t got = 0;
-        const platform::File::ChunkResult chunk = from.CopyTo(to, buffer, kCopyChunk, got);
-        if (chunk == platform::File::ChunkResult::EndOfFile) return true;
-        if (chunk != platform::File::ChunkResult::Copied) return false;
-    }
-}
-
-}  // namespace
 
 StagedTarget::StagedTarget(const std::u16string& targetPath, const platform::File* model) {
     if (targetPath.empty() || platform::IsPathSeparator(targetPath.back())) return;
@@ -53,6 +16,11 @@ StagedTarget::StagedTarget(const std::u16string& targetPath, const platform::Fil
     const std::optional<std::u16string> finalPath = platform::FinalPathOf(targetPath, &failure_);
     if (!finalPath) return;
     target_ = *finalPath;
+    // What an interrupted write in place left is put back first, so that
+    // this copy starts from the file as the user had it, and no later one
+    // puts it back over what this one writes.
+    failure_ = RestoreUnfinishedWrite(target_);
+    if (failure_ != platform::FileError::None) return;
     const platform::FileFacts facts = platform::DescribeFile(target_);
     switch (facts.kind) {
         case platform::FileKind::Regular:
@@ -64,12 +32,12 @@ StagedTarget::StagedTarget(const std::u16string& targetPath, const platform::Fil
             // A new file moved over this one would split its names or have
             // another owner: it is written in place, as a direct write would.
             if (facts.links > 1 || !facts.ownerCanBeKept) {
-                OpenInPlace();
+                OpenInPlace(model);
                 break;
             }
             StageBeside(model);
             // No room beside it (a folder this user may not write to): in place too.
-            if (!file_.IsOpen()) OpenInPlace();
+            if (!file_.IsOpen()) OpenInPlace(model);
             break;
         case platform::FileKind::Missing:
             StageBeside(model);
@@ -114,50 +82,59 @@ void StagedTarget::CreateInPlace(const platform::File* model) {
     createdInPlace_ = true;
 }
 
-void StagedTarget::OpenInPlace() {
+void StagedTarget::OpenInPlace(const platform::File* model) {
     platform::File target = platform::File::OpenInPlace(target_, &failure_);
     if (!target.IsOpen()) return;
     const std::optional<platform::FileTimes> times = target.Times();
-    if (!times) return;
-    oldTimes_ = *times;
+    if (!times) {
+        NoteSystemFailure();
+        return;
+    }
     // Taken before anything is made, so that keeping the old contents aside
     // and putting them back need no memory that could run out half-way.
     buffer_ = std::make_unique_for_overwrite<char[]>(kCopyChunk);
-    // Only the owner may read what is kept aside: the file's own permissions
-    // are not known to be any wider. Beside the file it outlives a crash;
-    // where nothing can be made beside it, it is kept where the system keeps
-    // temporary files, for the time of the copy.
-    temporary_ = CreateBeside(target_, TemporaryKind::OldContents, 0600, oldContents_, failure_);
-    if (temporary_.empty()) oldContents_ = platform::File::CreateUnnamed();
-    if (!oldContents_.IsOpen()) {
-        NoteSystemFailure();
-        return;
-    }
-    if (!CopyRest(target, oldContents_, buffer_.get()) || !target.Seek(0) || !target.TruncateHere()) {
-        NoteSystemFailure();
+    if (!journal_.Keep(target, target_, *times, buffer_.get())) {
+        failure_ = journal_.failure();
         // The file itself may have been read, never changed.
-        target.SetTimes(oldTimes_);
-        oldContents_.Close();
-        if (!temporary_.empty()) platform::RemoveFile(temporary_);
-        temporary_.clear();
+        target.SetTimes(*times);
         return;
     }
+    // The new contents go over the old ones, which keeps their room on the
+    // disk for writing them back, and room for the rest is taken before the
+    // first byte changes: a full disk stops the copy here, the file as it was.
+    // The template's size is that of a byte copy, and near an expanded text's.
+    const std::uint64_t expected = model != nullptr ? model->Size().value_or(0) : 0;
+    if (!target.Reserve(expected) || !target.Seek(0)) {
+        NoteSystemFailure();
+        target.SetTimes(*times);
+        journal_.Remove();
+        return;
+    }
+    journal_.FileMayChange();
     file_ = std::move(target);
     inPlace_ = true;
 }
 
 bool StagedTarget::PutOldContentsBack() {
-    if (!file_.IsOpen()) file_ = platform::File::OpenInPlace(target_);
-    bool restored = file_.IsOpen() && file_.Seek(0) && oldContents_.Seek(0) &&
-                    CopyRest(oldContents_, file_, buffer_.get()) && file_.TruncateHere();
-    if (restored) file_.SetTimes(oldTimes_);
-    restored = file_.Close() && restored;
-    oldContents_.Close();
-    // Contents that could not be put back stay beside their file, where the
-    // user finds them under its name.
-    if (restored && !temporary_.empty()) ForgetKeptContents();
     done_ = true;
+    if (!file_.IsOpen()) file_ = platform::File::OpenInPlace(target_);
+    bool restored = file_.IsOpen() && journal_.WriteBack(file_, buffer_.get());
+    restored = file_.Close() && restored;
+    // Contents that could not be put back stay in the journal beside their
+    // file, for the next copy into the folder to put back. A journal whose
+    // removal fails holds what the file holds again.
+    if (restored) journal_.Remove();
     return restored;
+}
+
+bool StagedTarget::FinishInPlace() {
+    // Written over the old contents: what is left of them beyond the new
+    // ones goes, and the times the copy gave the file stay.
+    const std::optional<platform::FileTimes> times = file_.Times();
+    if (!file_.TruncateHere()) return false;
+    if (times) file_.SetTimes(*times);
+    // Some file systems report a failed write only when the file is closed.
+    return file_.Flush() && file_.Close();
 }
 
 StagedTarget::~StagedTarget() {
@@ -180,12 +157,6 @@ StagedTarget::~StagedTarget() {
         platform::RemoveFile(temporary_);
     } catch (...) {
     }
-}
-
-void StagedTarget::ForgetKeptContents() {
-    // The file is settled; if the removal throws, the destructor only tries it again.
-    inPlace_ = false;
-    platform::RemoveFile(temporary_);
 }
 
 void StagedTarget::NoteSystemFailure() { failure_ = platform::FileErrorFromSystem(platform::GetLastErrorCode()); }
@@ -218,16 +189,18 @@ CopyOutcome StagedTarget::Commit(bool overwrite) {
             PutOldContentsBack();
             return CopyOutcome::TargetExists;
         }
-        // Some file systems report a failed write-back only when the file is
-        // closed. The new contents are on the disk before the old ones kept
-        // aside go.
-        if (!file_.Flush() || !file_.Close()) {
+        // The new contents are on the disk before the journal goes: its
+        // removal is what makes them the file's.
+        if (!FinishInPlace()) {
             NoteSystemFailure();
             PutOldContentsBack();
             return CopyOutcome::WriteFailed;
         }
-        oldContents_.Close();
-        if (!temporary_.empty()) ForgetKeptContents();
+        if (!journal_.Remove()) {
+            failure_ = journal_.failure();
+            PutOldContentsBack();
+            return CopyOutcome::WriteFailed;
+        }
         done_ = true;
         RemoveStaleLeftovers(target_);
         return CopyOutcome::Done;

@@ -1,8 +1,10 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
+#include "creation/rollback_journal.h"
 #include "creation/temporary_files.h"
 #include "platform/platform.h"
 
@@ -64,10 +66,15 @@ void RemoveStaleLeftovers(const std::u16string& targetPath) {
     const std::uint64_t now = platform::UtcNowFileTime();
     if (!DueForLook(folder, now)) return;
     std::vector<std::u16string> names;
+    std::vector<std::u16string> journaled;
     const std::u16string listed = end == 1 ? folder : folder.substr(0, end - 1);
-    platform::ForEachNameLike(listed, u"*seedcraft-*.tmp", [&names](const std::u16string& name) {
+    platform::ForEachNameLike(listed, u"*seedcraft-*", [&](const std::u16string& name) {
         if (IsTemporaryName(name, TemporaryKind::NewFile)) names.push_back(name);
+        if (std::optional<std::u16string> file = JournaledName(name)) journaled.push_back(std::move(*file));
     });
+    // Each file's own copy undoes its interrupted write before anything else;
+    // here the others of the folder are, once their writers are gone.
+    for (const std::u16string& name : journaled) RestoreUnfinishedWrite(folder + name);
     for (const std::u16string& name : names) {
         const std::u16string path = folder + name;
         const platform::FileFacts facts = platform::DescribeFile(path);

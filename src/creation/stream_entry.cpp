@@ -77,6 +77,11 @@ StreamedEntry StreamEntry(const std::u16string& entryPath, platform::ModuleHandl
         streamed.result = CopyOutcome::NotSupported;
         return streamed;
     }
+    // As for a copy: no text under rules other than the user's.
+    if (entry.settings.ConfigFileError != platform::FileError::None) {
+        streamed.result = {CopyOutcome::ReadFailed, entry.settings.ConfigFileError};
+        return streamed;
+    }
     if (entry.templatePath.empty()) {
         streamed.result = CopyOutcome::TemplateNotFound;
         return streamed;

@@ -55,6 +55,7 @@ std::uint32_t FlagsOf(const EntryDescription& entry) {
     if (s.SetTimestampsToCurrentTime) flags |= abi::kSetTimestampsToCurrentTime;
     if (s.UseTimestampsToIndicateOrdering) flags |= abi::kUseTimestampsToIndicateOrdering;
     if (s.ReplaceUtf16ContentVariables) flags |= abi::kReplaceUtf16ContentVariables;
+    if (s.ConfigFileError != platform::FileError::None) flags |= abi::kConfigFileUnreadable;
     return flags;
 }
 
@@ -69,7 +70,7 @@ std::vector<abi::RecordQuestion> Questions(const std::vector<Question>& question
     for (const Question& question : questions) {
         const bool offers = question.defaultValue.has_value();
         records.push_back({Text(question.label), offers ? Text(*question.defaultValue) : abi::RecordText{},
-                           offers ? 1u : 0u, 0});
+                           offers ? 1u : 0u, static_cast<std::uint32_t>(question.mark)});
     }
     return records;
 }
@@ -123,6 +124,7 @@ SC_EXPORT int SC_CALL abi::SeedcraftDescribeEntryW(const HostWideChar* remoteNam
         record.shadowed = List(shadowed);
         record.nameQuestions = List(nameQuestions);
         record.textQuestions = List(textQuestions);
+        record.configReadError = settings.ConfigFileError.systemCode;
         take(context, &record);
         return FS_FILE_OK;
     });

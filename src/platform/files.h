@@ -15,7 +15,18 @@ namespace seedcraft::platform {
 // why in the system's words. The code is 0 where no system call failed (a
 // failure found by looking, or none).
 struct FileError {
-    enum Kind : std::uint8_t { None, NotFound, PathNotFound, AccessDenied, AlreadyExists, NameTooLong, NoSpace, Other };
+    // NotAFile: a FIFO, socket or device, which is never opened as a file.
+    enum Kind : std::uint8_t {
+        None,
+        NotFound,
+        PathNotFound,
+        AccessDenied,
+        AlreadyExists,
+        NameTooLong,
+        NoSpace,
+        NotAFile,
+        Other
+    };
 
     Kind kind = None;
     std::uint32_t systemCode = 0;
@@ -71,6 +82,9 @@ public:
     ~File();
 
     // An existing file for reading; `share` is what other openers may do.
+    // Natively only a regular file is opened: a FIFO, socket or device is
+    // refused (NotAFile) before anything opens it, as opening one may wait
+    // for a writer or act on the device.
     static File OpenRead(std::u16string_view path, Share share, FileError* error = nullptr);
     // A new file for writing and reading back that must not exist yet (no
     // sharing). Natively its permission bits are `unixMode`'s less the umask;
@@ -82,6 +96,11 @@ public:
     // A file without a name in the system's folder for temporary files, for
     // reading and writing; it goes when closed, or with the process.
     static File CreateUnnamed();
+    // An existing regular file for reading and writing that no process holds
+    // with HoldAsWriter, held so by this one from now on (natively a lock,
+    // under Windows a handle that shares nothing). `held` is set when another
+    // process holds it; a file gone or replaced since is NotFound.
+    static File OpenUnheld(std::u16string_view path, FileError* error = nullptr, bool* held = nullptr);
 
     bool IsOpen() const;
     std::optional<std::uint64_t> Size() const;
@@ -97,6 +116,17 @@ public:
     bool Seek(std::uint64_t offset);
     // Ends the file at the current position.
     bool TruncateHere();
+    // Room on the disk for the first `size` bytes, taken now, the contents and
+    // size as they were, so that writing them cannot find the disk full. True
+    // where it is taken, and where the file system cannot take it ahead (the
+    // writes then take their chances); false, with the reason as the thread's
+    // last error, when it refused.
+    bool Reserve(std::uint64_t size);
+    // Tells other processes that this one writes the file until it closes it
+    // (OpenUnheld fails meanwhile): natively a lock, which ends with the
+    // process however it ends. Under Windows a new file's handle shares
+    // nothing, which says as much already.
+    bool HoldAsWriter();
     bool SetTimes(const FileTimes& times);
     std::optional<FileTimes> Times() const;
     // Natively the Unix mode of the open file, as UnixMode gives it for a
@@ -117,6 +147,14 @@ public:
     // `target`, and the file stays at `currentPath` unless closing failed
     // after it took the new name: it is removed then.
     FileError CloseAndPlaceAt(std::u16string_view currentPath, std::u16string_view target);
+    // Gives this open file, named `currentPath`, the free name `target` in the
+    // same folder and keeps it open; AlreadyExists when `target` exists.
+    FileError RenameOpen(std::u16string_view currentPath, std::u16string_view target);
+    // Removes this open file's name `path` while it stays open (under Windows
+    // it goes when closed; the handle must have been made by CreateNew or
+    // OpenUnheld). False, with the reason as the thread's last error, when
+    // the name stays.
+    bool RemoveOpen(std::u16string_view path);
 
     enum class ChunkResult { Copied, EndOfFile, ReadFailed, WriteFailed };
     // Moves up to `size` bytes from this file's position to `target`'s, as a
@@ -163,6 +201,18 @@ struct FileFacts {
 // opening the file, which a look at its kind alone does without.
 enum class LinkCount { Wanted, NotWanted };
 FileFacts DescribeFile(std::u16string_view path, LinkCount linkCount = LinkCount::Wanted);
+
+// What makes a file or folder the same one however it is reached, links
+// followed: natively its device and inode numbers, under Windows its
+// volume's serial number and its file index (which Wine takes from the
+// device and inode). Nothing when it cannot be had.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+    friend auto operator<=>(const FileIdentity&, const FileIdentity&) = default;
+};
+std::optional<FileIdentity> IdentityOf(std::u16string_view path);
 
 // Whether `path` lies below the system's folder for temporary files
 // (GetTempPathW; natively TMPDIR when it is an absolute path, else /tmp).

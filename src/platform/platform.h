@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/directory.h"
 #include "platform/environment.h"
+#include "platform/error_text.h"
 #include "platform/files.h"
 #include "platform/last_error.h"
 #include "platform/module.h"

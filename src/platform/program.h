@@ -114,14 +114,6 @@ public:
 
 bool InterruptRequested();
 
-// ---- Errors ----------------------------------------------------------------
-
-// Why a call failed, in the system's terms, for a message to the user: the
-// few reasons a file operation meets in a short phrase of our own ("read-only
-// file system", "too many links"), any other as the system words it, with its
-// number. `code` is errno natively, GetLastError under Windows.
-std::u16string SystemErrorText(std::uint32_t code);
-
 // ---- Time ----------------------------------------------------------------
 
 // The time of a find record (100 ns since 1601) as a host shows it, in local

@@ -11,8 +11,9 @@ std::optional<Question> ParseQuestion(std::u16string_view inner) {
     if (inner.size() < 2 || inner.size() > kLongestQuestion || !IsQuestionMark(inner[0]) || inner[1] == u'=') {
         return std::nullopt;
     }
-    inner.remove_prefix(1);
     Question question;
+    question.mark = inner[0];
+    inner.remove_prefix(1);
     const std::size_t equals = inner.find(u'=');
     question.label.assign(inner.substr(0, equals));
     if (equals != std::u16string_view::npos) question.defaultValue.emplace(inner.substr(equals + 1));

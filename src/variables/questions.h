@@ -16,6 +16,9 @@ namespace seedcraft {
 struct Question {
     std::u16string label;
     std::optional<std::u16string> defaultValue;
+    // The sign that opened it, "?" or "@": what a question left unanswered
+    // is written back with.
+    char16_t mark = u'?';
 };
 
 // Gives the answer to insert; false leaves the question as written. Both

@@ -1,5 +1,7 @@
 // seedcraft init: the folders it reads and the file it writes, then the whole
 // command in a fresh home as a new user runs it.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -199,6 +201,16 @@ TEST_F(InitTest, UsesTheDesktopsTemplatesFolder) {
     ASSERT_EQ(r.status, 0) << Describe(r);
     EXPECT_EQ(test::ReadFileBytes(home / "Vorlagen/01 Letter.txt"), "sample letter");
     EXPECT_FALSE(fs::exists(home / "Templates"));
+}
+
+// A FIFO where the desktop's folders are named is never opened: reading it
+// would wait for a writer that never comes.
+TEST_F(InitTest, AFifoForTheDesktopsFoldersIsPassedOver) {
+    home.MakeDir(".config");
+    ASSERT_EQ(::mkfifo((home / ".config/user-dirs.dirs").c_str(), 0600), 0);
+    const ToolResult dry = install.Run({"init", "--dry-run"}, {}, {.timeoutSeconds = 10});
+    ASSERT_EQ(dry.status, 0) << Describe(dry);
+    EXPECT_TRUE(Contains(dry.out, "TemplatesPath=" + (home / "Templates").string() + "\n")) << dry.out;
 }
 
 // The samples stay beside the plug-in and show after the user's own templates.

@@ -148,6 +148,12 @@ TEST_F(ScriptedAnswers, KeepQuestionsLeavesThemAsWritten) {
     EXPECT_EQ(r.out, "Dear %?Client%, 30 days. n");
     EXPECT_EQ(r.err, "seedcraft: note: nobody to ask 'Client', so it is left as written; answer it with --set "
                      "Client=VALUE\n");
+
+    // Each with the sign it was written with.
+    install.AddTemplate("Memo.txt", "To %@Client%, %?Ticket%.");
+    const ToolResult memo = install.Run({"new", "Memo.txt", "-", "--keep-questions"});
+    EXPECT_EQ(memo.status, 0) << Describe(memo);
+    EXPECT_EQ(memo.out, "To %@Client%, %?Ticket%.");
 }
 
 TEST_F(ScriptedAnswers, TargetsThatCannotBe) {

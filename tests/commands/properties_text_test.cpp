@@ -24,20 +24,24 @@ Settings Defaults() {
     return s;
 }
 
+// The last lines of the text for Defaults().
+const std::u16string kDefaultSettings =
+    u"Settings in effect:\n"
+    u"  TemplatesPath = C:\\Plugins\\Seedcraft\\Templates\n"
+    u"  ReplaceFilenameVariables = on\n"
+    u"  HideStartingDigits = on\n"
+    u"  ReplaceContentVariables = (none)\n"
+    u"  ShowLinkToTemplatesDir = (none)\n"
+    u"  SetTimestampsToCurrentTime = off\n"
+    u"  UseTimestampsToIndicateOrdering = off";
+
 TEST(PropertiesText, RootWithoutConfigurationShowsDefaults) {
     const Settings s = Defaults();
     EXPECT_EQ(BuildPropertiesText(Entry(u"\\", s.TemplatesPath, s)),
               u"Virtual name:\n\\\n\n"
               u"Template source:\nC:\\Plugins\\Seedcraft\\Templates\n\n"
               u"Active config file (does not exist, using defaults):\nC:\\Plugins\\Seedcraft\\Seedcraft.ini\n\n"
-              u"Settings in effect:\n"
-              u"  TemplatesPath = C:\\Plugins\\Seedcraft\\Templates\n"
-              u"  ReplaceFilenameVariables = on\n"
-              u"  HideStartingDigits = on\n"
-              u"  ReplaceContentVariables = (none)\n"
-              u"  ShowLinkToTemplatesDir = (none)\n"
-              u"  SetTimestampsToCurrentTime = off\n"
-              u"  UseTimestampsToIndicateOrdering = off");
+                  + kDefaultSettings);
 }
 
 TEST(PropertiesText, ConfiguredEntryShowsEveryValue) {
@@ -75,6 +79,24 @@ TEST(PropertiesText, Utf16ContentsShownWhenOn) {
               std::u16string::npos);
     s.ReplaceUtf16ContentVariables = false;
     EXPECT_EQ(BuildPropertiesText(Entry(u"\\", u"T", s)).find(u"Utf16"), std::u16string::npos);
+}
+
+// One line more, below the file's path, and only then.
+TEST(PropertiesText, AConfigFileThatCannotBeReadSaysWhyBelowItsPath) {
+    Settings s = Defaults();
+    s.ConfigFileExists = true;
+#ifdef _WIN32
+    s.ConfigFileError = {platform::FileError::Other, 1117};  // ERROR_IO_DEVICE
+#else
+    s.ConfigFileError = {platform::FileError::Other, 5};  // EIO
+#endif
+    EXPECT_EQ(BuildPropertiesText(Entry(u"\\", s.TemplatesPath, s)),
+              u"Virtual name:\n\\\n\n"
+              u"Template source:\nC:\\Plugins\\Seedcraft\\Templates\n\n"
+              u"Active config file:\nC:\\Plugins\\Seedcraft\\Seedcraft.ini\n"
+              u"Cannot be read (I/O error): the settings below are the defaults, and no file is made from a template "
+              u"until it can be read\n\n"
+                  + kDefaultSettings);
 }
 
 // The questions, the name's first and each label once, after the source; an

@@ -373,23 +373,35 @@ TEST(IniLoad, WhatCannotBeReadGivesAnEmptyText) {
     dir.Write("over-cap.ini", section + std::string(IniDocument::kMaxFileBytes - section.size() + 1, ' '));
     EXPECT_EQ(Lookup(IniDocument::Load(PathOf(dir / "at-cap.ini")), u"S", u"K"), u"V");
 
-    std::vector<std::u16string> paths = {PathOf(dir / "missing.ini"), PathOf(dir / "no" / "such" / "folder.ini"),
-                                         PathOf(dir / "folder.ini"), PathOf(dir / "empty.ini"),
-                                         PathOf(dir / "over-cap.ini"), u""};
+    // Nothing to read is no reason to complain; a file that is there and
+    // cannot be read says why.
+    struct Case {
+        std::u16string path;
+        platform::FileError::Kind why;
+    };
+    std::vector<Case> cases = {{PathOf(dir / "missing.ini"), platform::FileError::None},
+                               {PathOf(dir / "no" / "such" / "folder.ini"), platform::FileError::None},
+                               {PathOf(dir / "folder.ini"), platform::FileError::None},
+                               {PathOf(dir / "empty.ini"), platform::FileError::None},
+                               {PathOf(dir / "over-cap.ini"), platform::FileError::None},
+                               {u"", platform::FileError::None}};
 #ifdef _WIN32
-    paths.push_back(u"NUL");
-    paths.push_back(u"\\\\.\\NUL");
+    cases.push_back({u"NUL", platform::FileError::None});
+    cases.push_back({u"\\\\.\\NUL", platform::FileError::None});
 #else
     const auto fifo = dir / "fifo.ini";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    paths.push_back(PathOf(fifo));  // nobody writes: a blocking read would hang
-    paths.push_back(u"/dev/zero");  // endless
-    paths.push_back(u"/dev/null");
+    // Nobody writes: a blocking read would hang.
+    cases.push_back({PathOf(fifo), platform::FileError::NotAFile});
+    cases.push_back({u"/dev/zero", platform::FileError::NotAFile});  // endless
+    cases.push_back({u"/dev/null", platform::FileError::NotAFile});
 #endif
-    for (const std::u16string& path : paths) {
-        const IniDocument ini = IniDocument::Load(path);
-        EXPECT_TRUE(ini.text().empty()) << Printable(path);
-        EXPECT_EQ(Lookup(ini, u"S", u"K"), std::nullopt) << Printable(path);
+    for (const Case& c : cases) {
+        platform::FileError why{platform::FileError::Other, 1};
+        const IniDocument ini = IniDocument::Load(c.path, &why);
+        EXPECT_TRUE(ini.text().empty()) << Printable(c.path);
+        EXPECT_EQ(Lookup(ini, u"S", u"K"), std::nullopt) << Printable(c.path);
+        EXPECT_EQ(why.kind, c.why) << Printable(c.path);
     }
 }
 

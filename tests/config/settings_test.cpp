@@ -14,6 +14,14 @@
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+
+#include <cerrno>
+#endif
+
 using namespace seedcraft;
 
 namespace {
@@ -187,6 +195,41 @@ TEST_F(SettingsLoad, AFolderBesideThePluginExistsAndReadsAsEmpty) {
     EXPECT_EQ(s.ConfigFilePath, BesidePath());
     EXPECT_TRUE(s.ConfigFileExists);
     ExpectDefaults(s);
+}
+
+// A file that is there but cannot be read is told apart from none: the same
+// defaults, and why. Natively a FIFO (never opened: nobody writes to it);
+// under Windows a file another program holds without sharing.
+TEST_F(SettingsLoad, AFileThatIsThereButCannotBeReadSaysWhy) {
+    WriteBeside("[FileNames]\nHideStartingDigits=0\n");
+#ifdef _WIN32
+    const std::u16string beside = BesidePath();
+    const std::wstring path(beside.begin(), beside.end());
+    const HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const Settings s = Load();
+    CloseHandle(held);
+    EXPECT_EQ(s.ConfigFileError.kind, platform::FileError::AccessDenied);
+    EXPECT_EQ(s.ConfigFileError.systemCode, 32u);  // ERROR_SHARING_VIOLATION
+#else
+    dir_.Write("user/QUORLAN/.keep", "");
+    ASSERT_EQ(::mkfifo(platform::WideToUtf8(PerUserPath()).c_str(), 0600), 0);
+    const Settings s = Load();
+    EXPECT_EQ(s.ConfigFilePath, PerUserPath());
+    EXPECT_EQ(s.ConfigFileError.kind, platform::FileError::NotAFile);
+    EXPECT_EQ(s.ConfigFileError.systemCode, static_cast<std::uint32_t>(ENXIO));
+#endif
+    EXPECT_TRUE(s.ConfigFileExists);
+    ExpectDefaults(s);
+    // Read, missing or a folder: no complaint.
+    for (const bool present : {true, false}) {
+        std::filesystem::remove_all(dir_ / "user" / "QUORLAN");
+        if (present) WriteBeside("[FileNames]\nHideStartingDigits=0\n");
+        else std::filesystem::remove(dir_ / "plugin" / "Seedcraft.ini");
+        EXPECT_EQ(Load().ConfigFileError.kind, platform::FileError::None) << present;
+    }
+    dir_.MakeDir("plugin/Seedcraft.ini");
+    EXPECT_EQ(Load().ConfigFileError.kind, platform::FileError::None);
 }
 
 // The settings an archive ships, Seedcraft.default.ini, stand in only for a

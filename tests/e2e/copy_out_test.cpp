@@ -19,6 +19,14 @@
 #include "support/time_zone.h"
 #include "support/virtual_path.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+
+#include <cerrno>
+#endif
+
 using namespace seedcraft;
 using namespace seedcraft::abi;
 
@@ -309,6 +317,53 @@ TEST_F(CopyOut, FailedCopyLeavesTheSystemsReasonAsTheLastError) {
     fs::remove(dir / "out/loop");
 #endif
     EXPECT_EQ(OutFolder(), (std::vector<std::string>{"locked.bin", "plain"}));
+}
+
+int SC_CALL Swallow(void*, const char*, int) { return FS_FILE_OK; }
+
+// Settings that are there but cannot be read are no settings to make a file
+// by: under the defaults a text would be copied with its variables as they
+// are. Nothing is made, nobody is asked for leave, the reason is the last
+// error, and the listing goes on under the defaults. Natively the file is a
+// FIFO (never opened: nobody writes to it), under Windows a file another
+// program holds without sharing.
+TEST_F(CopyOut, SettingsThatCannotBeReadMakeNoFile) {
+    Ini("[FileContents]\nReplaceContentVariables=.txt\n[FileNames]\nHideStartingDigits=0\n");
+    Template("01 Note.txt", "year $YYYY");
+    const fs::path ini = dir / "plugin" / "Seedcraft.ini";
+#ifdef _WIN32
+    const HANDLE held = CreateFileW(ini.wstring().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::uint32_t code = 32;  // ERROR_SHARING_VIOLATION
+#else
+    fs::remove(ini);
+    ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
+    const std::uint32_t code = ENXIO;
+#endif
+    const std::vector<FindDataW> rows = List();
+    ASSERT_EQ(rows.size(), 1u);
+    // HideStartingDigits as it defaults, not as the file says.
+    EXPECT_EQ(std::u16string(WideName(rows[0])), u"Note.txt");
+    const std::u16string entry = test::VPath(u"/Note.txt");
+    for (const int flags : {0, FS_COPYFLAGS_OVERWRITE}) {
+        platform::SetLastErrorCode(12345);
+        EXPECT_EQ(Get(entry, "Note.txt", flags), FS_FILE_READERROR);
+        EXPECT_EQ(platform::GetLastErrorCode(), code);
+    }
+    platform::SetLastErrorCode(12345);
+    EXPECT_EQ(plugin->streamEntryW()(reinterpret_cast<const HostWideChar*>(entry.c_str()), &Swallow, nullptr, nullptr),
+              FS_FILE_READERROR);
+    EXPECT_EQ(platform::GetLastErrorCode(), code);
+    EXPECT_TRUE(progress.percents.empty());
+    EXPECT_TRUE(OutFolder().empty());
+#ifdef _WIN32
+    CloseHandle(held);
+#else
+    fs::remove(ini);
+#endif
+    Ini("[FileContents]\nReplaceContentVariables=.txt\n");
+    EXPECT_EQ(Get(entry, "Note.txt"), FS_FILE_OK);
+    EXPECT_EQ(ReadOut("Note.txt").find('$'), std::string::npos);
 }
 
 #ifndef _WIN32

@@ -210,6 +210,14 @@ constexpr std::uint32_t kAccessDenied = 5;
 constexpr std::uint32_t kAccessDenied = 13;
 #endif
 constexpr const char* kPermissionDenied = "(permission denied)";
+// What the file functions refuse a FIFO or a device with natively, where no
+// open of one is tried (there are none to be made under Windows).
+#ifdef _WIN32
+constexpr std::uint32_t kNotAFile = 0;
+#else
+constexpr std::uint32_t kNotAFile = ENXIO;
+#endif
+constexpr const char* kNotAFileSaid = "(not a regular file but a FIFO, socket or device)";
 // Set before each copy, so that only the plug-in can have left what is read.
 constexpr std::uint32_t kJunk = 12345;
 
@@ -387,10 +395,9 @@ TEST_F(TargetKinds, EachKeepsWhatTheDirectWriteKept) {
          },
          {}, kAccessDenied, kPermissionDenied},
         {"FIFO", FS_COPYFLAGS_OVERWRITE, FS_FILE_WRITEERROR, false,
-         [&](const fs::path& out) { return special(out / "fifo.sh", false); }, {}, kAccessDenied, kPermissionDenied},
+         [&](const fs::path& out) { return special(out / "fifo.sh", false); }, {}, kNotAFile, kNotAFileSaid},
         {"device", FS_COPYFLAGS_OVERWRITE, FS_FILE_WRITEERROR, false,
-         [&](const fs::path& out) { return special(out / "device.sh", true); }, {}, kAccessDenied,
-         kPermissionDenied},
+         [&](const fs::path& out) { return special(out / "device.sh", true); }, {}, kNotAFile, kNotAFileSaid},
         // Nothing can be made beside it, so it is written in place. Root may
         // write to any folder: there the case cannot be made.
         {"writable file in a folder the user cannot write", FS_COPYFLAGS_OVERWRITE, FS_FILE_OK, true,

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "faults/fault_plugin.h"
 #include "support/sandbox.h"
 #include "support/virtual_path.h"
 
@@ -48,20 +49,9 @@ constexpr int kSystemError = 1;
 // Far above the allocations any one call makes; only a runaway loop reaches it.
 constexpr long kMostInjectionPoints = 400;
 
-fs::path FaultPluginPath() {
-    const fs::path shipped = test::BuiltPluginPath();
-    return shipped.parent_path() / "fault-injection" / shipped.filename();
-}
-
-const HostWideChar* W(const std::u16string& s) { return reinterpret_cast<const HostWideChar*>(s.c_str()); }
-
-std::uint32_t LastError() {
-#ifdef _WIN32
-    return GetLastError();
-#else
-    return static_cast<std::uint32_t>(errno);
-#endif
-}
+using test::FaultPluginPath;
+using test::LastError;
+using test::W;
 
 void ReleaseHostIcon(HostIcon icon) {
 #ifdef _WIN32
@@ -108,7 +98,7 @@ const HostIcon kUntouchedIcon = reinterpret_cast<HostIcon>(static_cast<std::intp
 
 class AllocationFaults : public ::testing::Test {
 protected:
-    static constexpr char kOldText[] = "the user's own text\n";
+    static constexpr const char* kOldText = test::kFaultsOldText;
     static constexpr char kLetterTemplate[] = "Dear $PARENT_FOLDER_NAME,\n";
     static constexpr char kLetterMade[] = "Dear Projects,\n";
 
@@ -118,9 +108,7 @@ protected:
         ASSERT_NE(arm, nullptr) << "not the test build of the plug-in";
         box.WriteConfig("[Templates]\nShowLinkToTemplatesDir=Link to the templates\n[FileContents]\nReplaceContentVariables=.txt\n");
         box.AddTemplate("Projects/Letter.txt", kLetterTemplate);
-        // Two chunks of the byte copy.
-        bytes.assign(300000, '\0');
-        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
+        bytes = test::TwoChunksOfLetters();
         box.AddTemplate("Picture.bin", bytes);
         out = box.dir().MakeDir("out");
         box.plugin().initW()(7, &KeepCopying, nullptr, nullptr);
@@ -184,22 +172,8 @@ protected:
         std::printf("[ faults   ] %ld injection runs, %ld exceptions reached the caller\n", total, escapes);
     }
 
-    // What the target folder holds, by name and contents.
-    std::vector<std::pair<std::string, std::string>> OutFolder() const {
-        std::vector<std::pair<std::string, std::string>> files;
-        for (const auto& entry : fs::directory_iterator(out)) {
-            files.emplace_back(entry.path().filename().string(), test::ReadFileBytes(entry.path()));
-        }
-        std::sort(files.begin(), files.end());
-        return files;
-    }
-
-    enum class Before { Nothing, File, HardLinkedFile };
-    void ResetOut(Before before) {
-        for (const auto& entry : fs::directory_iterator(out)) fs::remove_all(entry.path());
-        if (before != Before::Nothing) box.dir().Write(out / "made", kOldText);
-        if (before == Before::HardLinkedFile) fs::create_hard_link(out / "made", out / "other");
-    }
+    test::Files OutFolder() const { return test::FolderFiles(out); }
+    void ResetOut(test::Before before) const { test::ResetTargetFolder(out, before); }
 
     test::Sandbox box{FaultPluginPath()};
     ArmFault arm = nullptr;
@@ -212,13 +186,9 @@ protected:
 #endif
 };
 
-using Files = std::vector<std::pair<std::string, std::string>>;
-
-std::string Names(const Files& files) {
-    std::string names = "the target folder holds:";
-    for (const auto& [name, contents] : files) names += " " + name + " (" + std::to_string(contents.size()) + " bytes)";
-    return names;
-}
+using test::Before;
+using test::Files;
+const auto Names = test::DescribeFiles;
 
 TEST_F(AllocationFaults, CopyOutLeavesTheOldFileOrTheNewOneAndNothingElse) {
     const std::u16string target = box.Native(out / "made");

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <system_error>
 
 #include "commands.h"
@@ -15,7 +16,9 @@
 #include "entry_facts.h"
 #include "entry_path.h"
 #include "exit_status.h"
+#include "folder_walk.h"
 #include "ini_lint.h"
+#include "leftover_report.h"
 #include "platform/program.h"
 #include "template_lint.h"
 #include "template_questions.h"
@@ -25,12 +28,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMaxDepth = 64;
-
 class Checker {
 public:
     Checker(const PluginExports& plugin, const EntryFacts& root)
-        : plugin_(plugin), root_(root), snapshot_(CaptureSnapshot()), resolver_(MakeVariableResolver(snapshot_)) {}
+        : plugin_(plugin),
+          root_(root),
+          snapshot_(CaptureSnapshot()),
+          resolver_(MakeVariableResolver(snapshot_)),
+          visited_(plugin) {}
 
     void Configuration() {
         if (!root_.configExists) {
@@ -40,6 +45,12 @@ public:
         }
         const std::u16string& file = root_.configFile;
         Note("configuration file: " + ToUtf8(file));
+        if (root_.configUnreadable) {
+            Problem({file, 0, "cannot be read (" + Reason(root_.configReadError) +
+                                  "): the plug-in lists the templates with the default settings and makes no file "
+                                  "from them until it can be read"});
+            return;
+        }
         std::error_code error;
         const fs::path path = platform::ToFsPath(file);
         if (fs::is_directory(path, error)) {
@@ -52,6 +63,8 @@ public:
                               "so every setting has its default"});
             return;
         }
+        // The plug-in read it, so it is a file; only a file is read here too.
+        if (!fs::is_regular_file(path, error)) return;
         std::ifstream in(path, std::ios::binary);
         std::string bytes(std::istreambuf_iterator<char>(in), {});
         if (!in && !in.eof()) {
@@ -107,6 +120,7 @@ public:
     }
 
     void Templates(const std::u16string& virtualFolder, int depth) {
+        if (depth == 0) visited_.Enter(virtualFolder);
         const std::optional<std::vector<Row>> rows = ListRows(plugin_, virtualFolder);
         if (!rows) {
             Problem({DiskPathOf(virtualFolder), 0, "the folder cannot be listed"});
@@ -171,14 +185,33 @@ public:
             if (!questions.empty()) questions_.push_back(ToUtf8(entry.path) + ": asks " + DescribeQuestions(questions));
         }
         for (Finding& finding : LintCollisions(listed, rules)) Problem(std::move(finding));
+        Leftovers(diskFolder);
+        std::vector<std::u16string> folders;
+        for (const Row& row : sorted) {
+            if (row.IsFolder()) folders.push_back(ChildVirtualPath(virtualFolder, row.name));
+        }
+        visited_.Meet(folders);
         for (const Row& row : sorted) {
             if (!row.IsFolder()) continue;
-            if (depth + 1 >= kMaxDepth) {
-                Problem({DiskPathOf(ChildVirtualPath(virtualFolder, row.name)), 0, "nested too deep; not checked"});
+            const std::u16string child = ChildVirtualPath(virtualFolder, row.name);
+            if (depth + 1 >= kMaxWalkDepth) {
+                Problem({DiskPathOf(child), 0, "nested too deep; not checked"});
                 continue;
             }
-            Templates(ChildVirtualPath(virtualFolder, row.name), depth + 1);
+            if (const std::optional<std::u16string> earlier = visited_.Enter(child)) {
+                Problem({DiskPathOf(child), 0, LinkBackProblem(child, *earlier)});
+                continue;
+            }
+            Templates(child, depth + 1);
         }
+    }
+
+    // What interrupted copies left in `folder`, each folder once.
+    void Leftovers(const std::u16string& folder) {
+        std::error_code error;
+        const fs::path canonical = fs::weakly_canonical(platform::ToFsPath(folder), error);
+        if (!lookedFor_.insert(error ? platform::ToFsPath(folder) : canonical).second) return;
+        for (Finding& finding : ReportLeftovers(folder)) Problem(std::move(finding));
     }
 
     void Link() {
@@ -239,6 +272,8 @@ private:
     // name hides: what the user set up, so information, not problems.
     std::vector<std::string> shadowed_;
     Findings problems_;
+    VisitedFolders visited_;
+    std::set<fs::path> lookedFor_;
     int templates_ = 0;
     bool linkShown_ = false;
 };
@@ -261,6 +296,10 @@ int RunCheck(const PluginExports& plugin, const Invocation& invocation) {
         checker.Templates(VirtualPathFromUser(u""), 0);
         checker.Link();
     }
+    // Where `new` puts files by default.
+    std::error_code error;
+    const fs::path here = fs::current_path(error);
+    if (!error) checker.Leftovers(platform::FromFsPath(here));
     return checker.Finish(invocation.quiet);
 }
 

@@ -111,6 +111,21 @@ std::string Reason(const std::error_code& error) {
     return text;
 }
 
+std::optional<std::string> SpecialFileKind(const std::u16string& path) {
+    std::error_code error;
+    // The path's own kind, links followed, as the plug-in opens it; looking
+    // opens nothing.
+    const fs::file_status status = fs::status(platform::ToFsPath(path), error);
+    if (error) return std::nullopt;
+    switch (status.type()) {
+        case fs::file_type::fifo: return "a FIFO (named pipe)";
+        case fs::file_type::socket: return "a socket";
+        case fs::file_type::block:
+        case fs::file_type::character: return "a device";
+        default: return std::nullopt;
+    }
+}
+
 std::u16string UserConfigCandidate() {
     return PerUserConfigFile().value_or(u"(no per-user folder: neither APPDATA nor HOME is set)");
 }
@@ -194,8 +209,15 @@ Diagnosis DiagnoseTemplateFailure(const PluginExports& plugin, const std::u16str
     };
     const std::optional<EntryFacts> properties = DescribeEntry(plugin, virtualPath);
     if (!properties) return asReported();
+    if (result == FS_FILE_READERROR && properties->configUnreadable) {
+        return {kExitReadError, "cannot read the settings file " + Quoted(properties->configFile) + " (" +
+                                    Reason(properties->configReadError) + "); no file is made until it can be read"};
+    }
     if (!properties->templateSource) return {kExitNotFound, entry + ": its template is gone"};
     const std::u16string& source = *properties->templateSource;
+    if (const std::optional<std::string> kind = SpecialFileKind(source)) {
+        return {kExitReadError, "the template " + Quoted(source) + " is " + *kind + ", not a file: no file can be made from it"};
+    }
     const bool gone = cause == platform::FileError::NotFound || cause == platform::FileError::PathNotFound;
     if (cause.systemCode != 0 && !gone) {
         return {kExitReadError, "cannot read the template " + Quoted(source) + " (" + Reason(cause) + ")"};

@@ -46,6 +46,10 @@ std::string Reason(platform::FileError error);
 // as the system's own reasons are everywhere else in the tool.
 std::string Reason(const std::error_code& error);
 
+// What `path` is when it is neither a file nor a folder, for a message ("a
+// FIFO (named pipe)", "a socket", "a device"); nothing for anything else.
+std::optional<std::string> SpecialFileKind(const std::u16string& path);
+
 // The per-user Seedcraft.ini the plug-in would read first, by its rules.
 std::u16string UserConfigCandidate();
 

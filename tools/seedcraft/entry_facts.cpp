@@ -33,6 +33,7 @@ std::vector<Question> QuestionsOf(const RecordList<RecordQuestion>& list) {
     for (const RecordQuestion* q = Begin(list); q != End(list); ++q) {
         Question question{TextOf(q->label), std::nullopt};
         if (q->hasDefault != 0) question.defaultValue = TextOf(q->defaultValue);
+        if (q->mark == u'@') question.mark = u'@';
         questions.push_back(std::move(question));
     }
     return questions;
@@ -54,6 +55,11 @@ EntryFacts FactsOf(const EntryRecord& record) {
     facts.expandsContents = (record.flags & kEntryExpandsContents) != 0;
     facts.configFile = TextOf(record.configFile);
     facts.configExists = (record.flags & kConfigFileExists) != 0;
+    facts.configUnreadable = (record.flags & kConfigFileUnreadable) != 0;
+    if (facts.configUnreadable) {
+        facts.configReadError = platform::FileErrorFromSystem(record.configReadError);
+        if (facts.configReadError == platform::FileError::None) facts.configReadError = platform::FileError::Other;
+    }
     facts.templatesPath = TextOf(record.templatesPath);
     facts.replaceFilenameVariables = (record.flags & kReplaceFilenameVariables) != 0;
     facts.hideStartingDigits = (record.flags & kHideStartingDigits) != 0;

@@ -33,6 +33,10 @@ struct EntryFacts {
     bool expandsContents = false;
     std::u16string configFile;
     bool configExists = false;
+    // The file is there but could not be read, and why (the system's code):
+    // the settings below are the defaults, and the plug-in makes no file.
+    bool configUnreadable = false;
+    platform::FileError configReadError;
     std::u16string templatesPath;
     bool replaceFilenameVariables = true;
     bool hideStartingDigits = true;

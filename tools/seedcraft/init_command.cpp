@@ -33,6 +33,9 @@ std::u16string Join(std::u16string folder, std::u16string_view name) {
 }
 
 std::optional<std::string> ReadWhole(const fs::path& path) {
+    // Only a file: a FIFO would keep the read waiting for a writer.
+    std::error_code notAFile;
+    if (!fs::is_regular_file(path, notAFile)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -8,6 +8,7 @@
 #include "entry_facts.h"
 #include "entry_path.h"
 #include "exit_status.h"
+#include "folder_walk.h"
 #include "platform/program.h"
 #include "template_questions.h"
 
@@ -16,9 +17,6 @@ namespace seedcraft {
 using namespace abi;
 
 namespace {
-
-// Deeper than any real templates tree; stops a folder link that loops.
-constexpr int kMaxListDepth = 64;
 
 struct ListedRow {
     Row row;
@@ -166,7 +164,10 @@ std::string FormatJson(const ListedRow& listed, const std::u16string& folder,
 
 class Lister {
 public:
-    Lister(const PluginExports& plugin, bool json) : plugin_(plugin), json_(json) {}
+    Lister(const PluginExports& plugin, bool json) : plugin_(plugin), json_(json), visited_(plugin) {}
+
+    // The folder the listing starts from, entered first.
+    void Start(const std::u16string& folder) { visited_.Enter(folder); }
 
     // One folder's rows, and with `recursive` every sub-folder's after them, depth first.
     int List(const std::u16string& folder, const std::vector<Row>& rows, bool recursive, int depth) {
@@ -190,12 +191,21 @@ public:
             Out((recursive ? ShownName(folder) + ":\n" : std::string()) + FormatText(sorted));
         }
         if (!recursive) return kExitSuccess;
+        std::vector<std::u16string> folders;
+        for (const ListedRow& listed : sorted) {
+            if (listed.row.IsFolder()) folders.push_back(listed.virtualPath);
+        }
+        visited_.Meet(folders);
         int status = kExitSuccess;
         for (const ListedRow& listed : sorted) {
             if (!listed.row.IsFolder()) continue;
             if (!json_) Out(std::string_view("\n"));
-            if (depth + 1 >= kMaxListDepth) {
+            if (depth + 1 >= kMaxWalkDepth) {
                 Err("seedcraft: '" + ToUtf8(listed.virtualPath) + "': nested too deep; not listed\n");
+                continue;
+            }
+            if (const std::optional<std::u16string> earlier = visited_.Enter(listed.virtualPath)) {
+                Err("seedcraft: " + LinkBack(listed.virtualPath, *earlier) + "; not listed again\n");
                 continue;
             }
             const std::optional<std::vector<Row>> childRows = ListRows(plugin_, listed.virtualPath);
@@ -219,6 +229,7 @@ public:
 private:
     const PluginExports& plugin_;
     bool json_;
+    VisitedFolders visited_;
     std::vector<std::string> json_rows_;
 };
 
@@ -240,6 +251,7 @@ int RunList(const PluginExports& plugin, const Invocation& invocation) {
         return kExitNotFound;
     }
     Lister lister(plugin, invocation.json);
+    if (invocation.recursive) lister.Start(entry.virtualPath);
     const int status = lister.List(entry.virtualPath, *rows, invocation.recursive, 0);
     if (invocation.json) lister.FinishJson();
     return status;

@@ -15,6 +15,7 @@
 #include "entry_facts.h"
 #include "entry_path.h"
 #include "exit_status.h"
+#include "folder_walk.h"
 #include "listing.h"
 #include "new_name.h"
 #include "platform/program.h"
@@ -61,17 +62,34 @@ fs::file_status StatusOf(const std::u16string& path) {
 
 // The steps below `virtualPath`, depth first, their names' questions
 // answered; false when a folder cannot be listed (`failedAt` names it) or the
-// input ended before a question was answered (`answers` tells which).
-bool PlanBelow(const PluginExports& plugin, const Step& folder, AnswerPlan& answers, std::vector<Step>& steps,
-               std::u16string& failedAt) {
+// input ended before a question was answered (`answers` tells which). A
+// folder reached again through a link is not made again: it would hold
+// itself without end.
+bool PlanBelow(const PluginExports& plugin, const Step& folder, AnswerPlan& answers, VisitedFolders& visited,
+               std::vector<Step>& steps, std::u16string& failedAt) {
     const std::optional<std::vector<Row>> rows = ListRows(plugin, folder.virtualPath);
     if (!rows) {
         failedAt = folder.virtualPath;
         return false;
     }
+    std::vector<std::u16string> folders;
+    for (const Row& row : *rows) {
+        if (row.IsFolder()) folders.push_back(ChildVirtualPath(folder.virtualPath, row.name));
+    }
+    visited.Meet(folders);
     for (const Row& row : *rows) {
         Step step;
         step.virtualPath = ChildVirtualPath(folder.virtualPath, row.name);
+        if (row.IsFolder()) {
+            if (folder.depth + 1 >= kMaxWalkDepth) {
+                Err("seedcraft: note: " + Quoted(step.virtualPath) + " is nested too deep; not created\n");
+                continue;
+            }
+            if (const std::optional<std::u16string> earlier = visited.Enter(step.virtualPath)) {
+                Err("seedcraft: note: " + LinkBack(step.virtualPath, *earlier) + "; not created\n");
+                continue;
+            }
+        }
         const std::optional<EntryFacts> facts = DescribeEntry(plugin, step.virtualPath);
         const std::optional<std::u16string> name = NameForNew(facts ? &*facts : nullptr, step.virtualPath, row.name, answers);
         step.textQuestions = TextQuestionsOf(plugin, step.virtualPath);
@@ -92,7 +110,7 @@ bool PlanBelow(const PluginExports& plugin, const Step& folder, AnswerPlan& answ
         step.folder = row.IsFolder();
         step.size = row.size;
         steps.push_back(step);
-        if (step.folder && !PlanBelow(plugin, step, answers, steps, failedAt)) return false;
+        if (step.folder && !PlanBelow(plugin, step, answers, visited, steps, failedAt)) return false;
     }
     return true;
 }
@@ -189,7 +207,9 @@ int RunNewFolder(const PluginExports& plugin, const Invocation& invocation, cons
 
     std::vector<Step> steps{top};
     std::u16string failedAt;
-    if (!PlanBelow(plugin, top, answers, steps, failedAt)) {
+    VisitedFolders visited(plugin);
+    visited.Enter(top.virtualPath);
+    if (!PlanBelow(plugin, top, answers, visited, steps, failedAt)) {
         if (answers.stopped()) return ReportQuestions(answers).value_or(kExitAborted);
         return Fail({kExitReadError, "cannot list the folder " + Quoted(failedAt) + " of the templates"});
     }

@@ -1,12 +1,14 @@
 #include "template_lint.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <set>
 
 #include "console.h"
+#include "diagnosis.h"
 #include "platform/ascii_case.h"
 #include "platform/common/utf16.h"
 #include "platform/common/utf8.h"
@@ -127,6 +129,10 @@ Findings LintCollisions(const std::vector<ListedTemplate>& folder, const NameRul
 
 Findings LintReadable(const ListedTemplate& entry) {
     if (entry.folder) return {};
+    // Never opened, as the plug-in never opens one: a FIFO would wait for a writer.
+    if (const std::optional<std::string> kind = SpecialFileKind(entry.path)) {
+        return {{entry.path, 0, "is " + *kind + ", not a file, so no file can be created from it"}};
+    }
     // As the plug-in opens a template to copy it.
     platform::FileError error = platform::FileError::None;
     if (platform::File::OpenRead(entry.path, platform::File::Share::Read, &error).IsOpen()) return {};
@@ -208,6 +214,9 @@ Findings LintUtf16(const std::u16string& path, std::ifstream& in, bool bigEndian
 }  // namespace
 
 Findings LintContent(const std::u16string& path, bool utf16) {
+    // Only a file is read; LintReadable tells of anything else.
+    std::error_code notAFile;
+    if (!std::filesystem::is_regular_file(platform::ToFsPath(path), notAFile)) return {};
     std::ifstream in(platform::ToFsPath(path), std::ios::binary);
     if (!in) return {};
     const std::string copied = " is copied unchanged: its variables are not expanded; save it as UTF-8";

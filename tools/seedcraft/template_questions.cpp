@@ -151,8 +151,9 @@ int SC_CALL OnRequest(int, int requestType, HostWideChar* title, HostWideChar* t
         if (!prefilled.empty() || (known != nullptr && known->defaultValue)) {
             reply = prefilled;
         } else if (plan.keepUnanswered) {
-            // Written back as it stands: an answer is never read again.
-            reply = u"%?" + label + u"%";
+            // Written back as it stands, with its own sign (a name on Windows
+            // cannot hold a "?"): an answer is never read again.
+            reply = u"%" + std::u16string(1, known != nullptr ? known->mark : u'?') + label + u"%";
             AddLabel(plan.leftAsWritten, label);
         } else {
             // Cancelled before anything is made; the message names them all.

@@ -9,6 +9,7 @@
 
 #include "platform/common/file_error.h"
 #include "platform/posix/file_facts.h"
+#include "platform/posix/system_calls.h"
 #include "platform/text.h"
 
 namespace seedcraft::platform {
@@ -22,16 +23,16 @@ struct DirCloser {
 
 void ForEachNameLike(std::u16string_view folder, std::u16string_view,
                      const std::function<void(const std::u16string&)>& onName) {
-    const std::unique_ptr<DIR, DirCloser> dir(::opendir(WideToNameBytes(folder).c_str()));
+    const std::unique_ptr<DIR, DirCloser> dir(posix::sys::OpenDir(WideToNameBytes(folder).c_str()));
     if (!dir) return;
-    while (const dirent* found = ::readdir(dir.get())) {
+    while (const dirent* found = posix::sys::ReadDir(dir.get())) {
         onName(NameBytesToWide(found->d_name));
     }
 }
 
 EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::function<void(DirEntry&)>& onEntry,
                                    FileError* error) {
-    const std::unique_ptr<DIR, DirCloser> dir(::opendir(WideToNameBytes(folder).c_str()));
+    const std::unique_ptr<DIR, DirCloser> dir(posix::sys::OpenDir(WideToNameBytes(folder).c_str()));
     if (!dir) {
         ReportError(error, FileErrorFromSystem(static_cast<std::uint32_t>(errno)));
         return EnumerateResult::Failed;
@@ -42,7 +43,7 @@ EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::functi
     DirEntry entry;
     for (;;) {
         errno = 0;
-        const dirent* found = ::readdir(dir.get());
+        const dirent* found = posix::sys::ReadDir(dir.get());
         if (found == nullptr) break;  // the end, or a failure that ends the listing as it stands
 
         // Links show what they point at, as on Windows; a dangling one shows itself.

@@ -17,6 +17,7 @@
 #include "platform/paths.h"
 #include "platform/posix/file_facts.h"
 #include "platform/posix/scoped_descriptor.h"
+#include "platform/posix/system_calls.h"
 #include "platform/text.h"
 
 namespace seedcraft::platform {
@@ -25,6 +26,7 @@ namespace {
 using posix::FromTimespec;
 using posix::TimesOf;
 using posix::ToTimespec;
+namespace sys = posix::sys;
 
 std::string Native(std::u16string_view path) { return WideToNameBytes(path); }
 
@@ -32,8 +34,8 @@ std::string Native(std::u16string_view path) { return WideToNameBytes(path); }
 // the file's position, or from `offset` without moving the position.
 bool FillBuffer(int fd, char* out, std::size_t size, std::size_t& got, std::optional<std::uint64_t> offset) {
     while (got < size) {
-        const ssize_t n = offset ? ::pread(fd, out + got, size - got, static_cast<off_t>(*offset + got))
-                                 : ::read(fd, out + got, size - got);
+        const ssize_t n = offset ? sys::ReadAt(fd, out + got, size - got, static_cast<off_t>(*offset + got))
+                                 : sys::Read(fd, out + got, size - got);
         if (n < 0) {
             if (errno == EINTR) continue;
             return got > 0;
@@ -46,11 +48,22 @@ bool FillBuffer(int fd, char* out, std::size_t size, std::size_t& got, std::opti
 
 FileError FromErrno(int e) { return FileErrorFromSystem(static_cast<std::uint32_t>(e)); }
 
-// An existing regular file's descriptor, or -1. O_NONBLOCK keeps a FIFO from
-// hanging the open; only regular files qualify, as a Windows open of a folder
-// or device would fail too.
+// What an open of a FIFO, a socket or a device is refused with: such a file
+// is never opened, as opening one may wait for a writer or act on the device.
+constexpr FileError kNotAFile{FileError::NotAFile, ENXIO};
+
+// An existing regular file's descriptor, or -1. Only regular files qualify,
+// as a Windows open of a folder or device would fail too; what the path
+// names is looked at first, so that nothing else is ever opened. O_NONBLOCK
+// keeps one that took the name meanwhile from hanging the open.
 int OpenRegular(std::u16string_view path, int access, FileError* error) {
-    posix::ScopedDescriptor fd(::open(Native(path).c_str(), access | O_CLOEXEC | O_NONBLOCK));
+    const std::string native = Native(path);
+    struct stat named{};
+    if (::stat(native.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        ReportError(error, S_ISDIR(named.st_mode) ? FileError{FileError::AccessDenied, EISDIR} : kNotAFile);
+        return -1;
+    }
+    posix::ScopedDescriptor fd(sys::Open(native.c_str(), access | O_CLOEXEC | O_NONBLOCK));
     if (!fd) {
         ReportError(error, FromErrno(errno));
         return -1;
@@ -58,9 +71,9 @@ int OpenRegular(std::u16string_view path, int access, FileError* error) {
     struct stat st{};
     const bool described = ::fstat(fd.get(), &st) == 0;
     if (!described || !S_ISREG(st.st_mode)) {
-        // A folder or device is refused as a Windows open of one would be.
-        const int refusal = !described ? errno : S_ISDIR(st.st_mode) ? EISDIR : EACCES;
-        ReportError(error, {FileError::AccessDenied, static_cast<std::uint32_t>(refusal)});
+        ReportError(error, !described              ? FileError{FileError::AccessDenied, static_cast<std::uint32_t>(errno)}
+                           : S_ISDIR(st.st_mode) ? FileError{FileError::AccessDenied, EISDIR}
+                                                 : kNotAFile);
         return -1;
     }
     ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
@@ -80,6 +93,7 @@ FileError FileErrorFromSystem(std::uint32_t code) {
         case EISDIR: return {FileError::AccessDenied, code};
         case EEXIST: return {FileError::AlreadyExists, code};
         case ENAMETOOLONG: return {FileError::NameTooLong, code};
+        case ENXIO: return {FileError::NotAFile, code};
         case ENOSPC:
         case EDQUOT: return {FileError::NoSpace, code};
         default: return {FileError::Other, code};
@@ -95,7 +109,7 @@ File File::OpenRead(std::u16string_view path, Share, FileError* error) {
 File File::CreateNew(std::u16string_view path, FileError* error, std::uint32_t unixMode) {
     File file;
     const int fd =
-        ::open(Native(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(unixMode & 0777));
+        sys::Open(Native(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(unixMode & 0777));
     if (fd < 0) {
         ReportError(error, FromErrno(errno));
         return file;
@@ -109,7 +123,7 @@ File File::CreateUnnamed() {
     File file;
     const char* folder = std::getenv("TMPDIR");
     if (folder == nullptr || *folder != '/') folder = "/tmp";
-    int fd = ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    int fd = sys::Open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         // No unnamed files there: one with a name, taken away at once.
         std::string name = std::string(folder) + "/seedcraft-XXXXXX";
@@ -123,6 +137,35 @@ File File::CreateUnnamed() {
 File File::OpenInPlace(std::u16string_view path, FileError* error) {
     File file;
     file.handle_ = OpenRegular(path, O_RDWR, error);
+    return file;
+}
+
+File File::OpenUnheld(std::u16string_view path, FileError* error, bool* held) {
+    if (held != nullptr) *held = false;
+    File file;
+    file.handle_ = OpenRegular(path, O_RDWR, error);
+    if (!file.IsOpen()) return file;
+    const int fd = static_cast<int>(file.handle_);
+    int locked = 0;
+    while ((locked = sys::Flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0) {
+        // Held: in use, as the system says of a busy file.
+        const bool inUse = errno == EWOULDBLOCK;
+        if (held != nullptr) *held = inUse;
+        ReportError(error, inUse ? FileError{FileError::Other, EBUSY} : FromErrno(errno));
+        file.Close();
+        return file;
+    }
+    // Locked, but perhaps after its holder removed it: only the file the
+    // path names now counts.
+    struct stat opened{};
+    struct stat named{};
+    if (::fstat(fd, &opened) != 0 || ::stat(Native(path).c_str(), &named) != 0 || opened.st_dev != named.st_dev ||
+        opened.st_ino != named.st_ino) {
+        ReportError(error, {FileError::NotFound, ENOENT});
+        file.Close();
+    }
     return file;
 }
 
@@ -142,7 +185,7 @@ bool File::Write(const void* buffer, std::size_t size) {
     const char* in = static_cast<const char*>(buffer);
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::write(static_cast<int>(handle_), in + done, size - done);
+        const ssize_t n = sys::Write(static_cast<int>(handle_), in + done, size - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -169,7 +212,26 @@ bool File::Seek(std::uint64_t offset) {
 bool File::TruncateHere() {
     if (!IsOpen()) return false;
     const off_t here = ::lseek(static_cast<int>(handle_), 0, SEEK_CUR);
-    return here >= 0 && ::ftruncate(static_cast<int>(handle_), here) == 0;
+    return here >= 0 && sys::Ftruncate(static_cast<int>(handle_), here) == 0;
+}
+
+bool File::Reserve(std::uint64_t size) {
+    if (!IsOpen()) return false;
+    if (size == 0) return true;
+    for (;;) {
+        if (sys::Fallocate(static_cast<int>(handle_), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0) return true;
+        if (errno == EINTR) continue;
+        // The file system cannot reserve (or not this way): nothing was taken.
+        return errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL;
+    }
+}
+
+bool File::HoldAsWriter() {
+    if (!IsOpen()) return false;
+    int locked = 0;
+    while ((locked = sys::Flock(static_cast<int>(handle_), LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    return locked == 0;
 }
 
 File::ChunkResult File::CopyTo(File& target, void* buffer, std::size_t size, std::size_t& copied) {
@@ -183,7 +245,7 @@ File::ChunkResult File::CopyTo(File& target, void* buffer, std::size_t size, std
     bool inKernel = true;
     while (copied < size) {
         if (inKernel) {
-            const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, size - copied, 0);
+            const ssize_t n = sys::CopyFileRange(from, to, size - copied);
             if (n > 0) {
                 copied += static_cast<std::size_t>(n);
                 continue;
@@ -225,7 +287,7 @@ std::optional<std::uint32_t> File::UnixMode() const {
 
 bool File::Flush() {
     if (!IsOpen()) return false;
-    while (::fsync(static_cast<int>(handle_)) != 0) {
+    while (sys::Fsync(static_cast<int>(handle_)) != 0) {
         if (errno == EINTR) continue;
         // Nothing to flush where the file system keeps nothing (a pipe, some FUSE mounts).
         return errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
@@ -235,13 +297,13 @@ bool File::Flush() {
 
 bool File::Close() {
     if (handle_ < 0) return true;
-    const int result = ::close(static_cast<int>(handle_));
+    const int result = sys::Close(static_cast<int>(handle_));
     handle_ = -1;
     // Linux closes the descriptor even when interrupted.
     return result == 0 || errno == EINTR;
 }
 
-bool RemoveFile(std::u16string_view path) { return ::unlink(Native(path).c_str()) == 0; }
+bool RemoveFile(std::u16string_view path) { return sys::Unlink(Native(path).c_str()) == 0; }
 
 namespace {
 
@@ -281,11 +343,11 @@ void TakeIdentity(const std::string& staged, const std::string& old, const struc
 }
 
 FileError MoveWithoutReplacing(const std::string& source, const std::string& target) {
-    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return FileError::None;
+    if (sys::RenameNoReplace(source.c_str(), target.c_str()) == 0) return FileError::None;
     if (errno != EINVAL && errno != ENOSYS) return FromErrno(errno);
     // File systems without RENAME_NOREPLACE: link() refuses an existing target too.
-    if (::link(source.c_str(), target.c_str()) == 0) {
-        ::unlink(source.c_str());
+    if (sys::Link(source.c_str(), target.c_str()) == 0) {
+        sys::Unlink(source.c_str());
         return FileError::None;
     }
     if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return FromErrno(errno);
@@ -293,7 +355,7 @@ FileError MoveWithoutReplacing(const std::string& source, const std::string& tar
     // made in the instant between the two is lost to the race.
     struct stat st{};
     if (::lstat(target.c_str(), &st) == 0) return {FileError::AlreadyExists, EEXIST};
-    return ::rename(source.c_str(), target.c_str()) == 0 ? FileError::None : FromErrno(errno);
+    return sys::Rename(source.c_str(), target.c_str()) == 0 ? FileError::None : FromErrno(errno);
 }
 
 }  // namespace
@@ -308,13 +370,15 @@ FileError PlaceFile(std::u16string_view staged, std::u16string_view target, bool
         if (S_ISDIR(st.st_mode)) return {FileError::AccessDenied, EISDIR};
         if (S_ISREG(st.st_mode)) TakeIdentity(source, destination, st);
     }
-    return ::rename(source.c_str(), destination.c_str()) == 0 ? FileError::None : FromErrno(errno);
+    return sys::Rename(source.c_str(), destination.c_str()) == 0 ? FileError::None : FromErrno(errno);
 }
 
 bool FlushFolderOf(std::u16string_view path) {
     const std::string native = Native(path);
     const std::size_t slash = native.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
+    // One step, as the caller sees it: opening the folder and flushing it.
+    if (sys::Fails(FileCall::FlushFolder)) return false;
     const posix::ScopedDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd) return false;
     int result = 0;
@@ -328,6 +392,13 @@ FileError File::CloseAndPlaceAt(std::u16string_view currentPath, std::u16string_
     return PlaceFile(currentPath, target, false, u"");
 }
 
+FileError File::RenameOpen(std::u16string_view currentPath, std::u16string_view target) {
+    if (!IsOpen()) return {FileError::Other, EBADF};
+    return MoveWithoutReplacing(Native(currentPath), Native(target));
+}
+
+bool File::RemoveOpen(std::u16string_view path) { return IsOpen() && RemoveFile(path); }
+
 FileFacts DescribeFile(std::u16string_view path, LinkCount) {
     FileFacts facts;
     const std::string native = Native(path);
@@ -339,7 +410,7 @@ FileFacts DescribeFile(std::u16string_view path, LinkCount) {
     }
     facts.kind = S_ISREG(st.st_mode) ? FileKind::Regular : S_ISDIR(st.st_mode) ? FileKind::Directory : FileKind::Other;
     // A device, FIFO or socket is refused as an open of one to read is.
-    if (facts.kind == FileKind::Other) facts.error = {FileError::AccessDenied, EACCES};
+    if (facts.kind == FileKind::Other) facts.error = kNotAFile;
     // The owner's write bit is what the read-only attribute shows; root may
     // write regardless, but a file so marked is still not to be replaced,
     // with the reason an unprivileged write would meet.
@@ -389,6 +460,12 @@ std::optional<FileTimes> GetFileTimes(std::u16string_view path) {
     struct statx sx{};
     if (::statx(AT_FDCWD, Native(path).c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return std::nullopt;
     return TimesOf(sx);
+}
+
+std::optional<FileIdentity> IdentityOf(std::u16string_view path) {
+    struct stat st{};
+    if (::stat(Native(path).c_str(), &st) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 std::uint32_t UnixMode(std::u16string_view path) {

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "platform/win32/file_time.h"
 #include "platform/win32/scoped_handle.h"
+#include "platform/win32/system_calls.h"
 #include "platform/win32/windows_includes.h"
 
 namespace seedcraft::platform {
@@ -21,7 +22,7 @@ EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::functi
     std::wstring pattern = win32::Terminated(folder);
     pattern += L"\\*";
     WIN32_FIND_DATAW data;
-    const win32::ScopedFind search = win32::OwnFind(FindFirstFileW(pattern.c_str(), &data));
+    const win32::ScopedFind search = win32::OwnFind(win32::sys::FindFirst(pattern.c_str(), &data));
     if (!search) {
         const DWORD code = GetLastError();
         if (code == ERROR_FILE_NOT_FOUND) {
@@ -44,7 +45,7 @@ EnumerateResult EnumerateDirectory(std::u16string_view folder, const std::functi
         entry.reserved0 = data.dwReserved0;
         entry.reserved1 = data.dwReserved1;
         onEntry(entry);
-    } while (FindNextFileW(search.get(), &data));
+    } while (win32::sys::FindNext(search.get(), &data));
     return EnumerateResult::Listed;
 }
 
@@ -54,11 +55,10 @@ void ForEachNameLike(std::u16string_view folder, std::u16string_view pattern,
     search += u'\\';
     search += pattern;
     WIN32_FIND_DATAW data;
-    const win32::ScopedFind found = win32::OwnFind(
-        FindFirstFileExW(win32::FilePath(search).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
+    const win32::ScopedFind found = win32::OwnFind(win32::sys::FindFirstEx(win32::FilePath(search).c_str(), &data));
     if (!found) return;
     do onName(win32::FromWide(data.cFileName, wcsnlen(data.cFileName, MAX_PATH)));
-    while (FindNextFileW(found.get(), &data));
+    while (win32::sys::FindNext(found.get(), &data));
 }
 
 }  // namespace seedcraft::platform

@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "platform/win32/file_time.h"
 #include "platform/win32/scoped_handle.h"
+#include "platform/win32/system_calls.h"
 #include "platform/win32/windows_includes.h"
 
 namespace seedcraft::platform {
@@ -49,8 +50,8 @@ FileError FileErrorFromSystem(std::uint32_t code) {
 File File::OpenRead(std::u16string_view path, Share share, FileError* error) {
     File file;
     const DWORD shareMode = share == Share::ReadWrite ? (FILE_SHARE_READ | FILE_SHARE_WRITE) : FILE_SHARE_READ;
-    const HANDLE h = CreateFileW(win32::FilePath(path).c_str(), GENERIC_READ, shareMode, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h =
+        win32::sys::Open(win32::FilePath(path).c_str(), GENERIC_READ, shareMode, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
     ReportError(error, h == INVALID_HANDLE_VALUE ? FromWin32(GetLastError()) : FileError::None);
     file.handle_ = FromHandle(h);
     return file;
@@ -59,8 +60,8 @@ File File::OpenRead(std::u16string_view path, Share share, FileError* error) {
 File File::CreateNew(std::u16string_view path, FileError* error, std::uint32_t) {
     File file;
     // DELETE: a new file may take its final name through its own handle.
-    const HANDLE h = CreateFileW(win32::FilePath(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
-                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h = win32::sys::Open(win32::FilePath(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL);
     ReportError(error, h == INVALID_HANDLE_VALUE ? FromWin32(GetLastError()) : FileError::None);
     file.handle_ = FromHandle(h);
     return file;
@@ -72,8 +73,8 @@ File File::CreateUnnamed() {
     wchar_t name[MAX_PATH];
     const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
     if (length == 0 || length > MAX_PATH || GetTempFileNameW(folder, L"sc", 0, name) == 0) return file;
-    const HANDLE h = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    const HANDLE h = win32::sys::Open(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE);
     if (h == INVALID_HANDLE_VALUE) DeleteFileW(name);
     file.handle_ = FromHandle(h);
     return file;
@@ -81,14 +82,37 @@ File File::CreateUnnamed() {
 
 File File::OpenInPlace(std::u16string_view path, FileError* error) {
     File file;
-    const HANDLE h = CreateFileW(win32::FilePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h = win32::sys::Open(win32::FilePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
     ReportError(error, h == INVALID_HANDLE_VALUE ? FromWin32(GetLastError()) : FileError::None);
     file.handle_ = FromHandle(h);
     if (h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_DISK) {
         file.Close();
         ReportError(error, {FileError::AccessDenied, ERROR_ACCESS_DENIED});
     }
+    return file;
+}
+
+File File::OpenUnheld(std::u16string_view path, FileError* error, bool* held) {
+    if (held != nullptr) *held = false;
+    File file;
+    // Sharing nothing: refused while the writer's handle, which shares
+    // nothing either, is open, and closed to everyone else from now on.
+    const HANDLE h = win32::sys::Open(win32::FilePath(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (held != nullptr) *held = code == ERROR_SHARING_VIOLATION;
+        ReportError(error, FromWin32(code));
+        return file;
+    }
+    file.handle_ = FromHandle(h);
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        file.Close();
+        ReportError(error, {FileError::AccessDenied, ERROR_ACCESS_DENIED});
+        return file;
+    }
+    ReportError(error, FileError::None);
     return file;
 }
 
@@ -105,7 +129,7 @@ bool File::Read(void* buffer, std::size_t size, std::size_t& got) {
     while (got < size) {
         const DWORD ask = size - got > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size - got);
         DWORD n = 0;
-        if (!ReadFile(AsHandle(handle_), out + got, ask, &n, nullptr)) return got > 0;
+        if (!win32::sys::Read(AsHandle(handle_), out + got, ask, &n)) return got > 0;
         if (n == 0) break;
         got += n;
     }
@@ -128,7 +152,7 @@ bool File::ReadAt(std::uint64_t offset, void* buffer, std::size_t size, std::siz
         where.OffsetHigh = static_cast<DWORD>(at >> 32);
         const DWORD ask = size - got > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size - got);
         DWORD n = 0;
-        if (!ReadFile(AsHandle(handle_), out + got, ask, &n, &where)) {
+        if (!win32::sys::Read(AsHandle(handle_), out + got, ask, &n, &where)) {
             // Reading at or past the end is the end of the file, not a failure.
             ok = GetLastError() == ERROR_HANDLE_EOF || got > 0;
             break;
@@ -146,7 +170,13 @@ bool File::Write(const void* buffer, std::size_t size) {
     while (done < size) {
         const DWORD ask = size - done > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size - done);
         DWORD n = 0;
-        if (!WriteFile(AsHandle(handle_), in + done, ask, &n, nullptr) || n != ask) return false;
+        if (!win32::sys::Write(AsHandle(handle_), in + done, ask, &n)) return false;
+        if (n == 0) {
+            // Nothing taken and no error: the disk has no room left.
+            SetLastError(ERROR_DISK_FULL);
+            return false;
+        }
+        // A write that took only a part is followed by one for the rest.
         done += n;
     }
     return true;
@@ -158,7 +188,20 @@ bool File::Seek(std::uint64_t offset) {
     return IsOpen() && SetFilePointerEx(AsHandle(handle_), distance, nullptr, FILE_BEGIN) != 0;
 }
 
-bool File::TruncateHere() { return IsOpen() && SetEndOfFile(AsHandle(handle_)) != 0; }
+bool File::TruncateHere() { return IsOpen() && win32::sys::Truncate(AsHandle(handle_)) != 0; }
+
+bool File::Reserve(std::uint64_t size) {
+    if (!IsOpen()) return false;
+    if (size == 0 || win32::sys::Reserve(AsHandle(handle_), size)) return true;
+    // The file system cannot reserve (or not this way): nothing was taken.
+    const DWORD error = GetLastError();
+    return error == ERROR_INVALID_PARAMETER || error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED ||
+           error == ERROR_CALL_NOT_IMPLEMENTED;
+}
+
+// The handle of a new file shares nothing: no other process can open it
+// until it is closed, which is the sign OpenUnheld looks for.
+bool File::HoldAsWriter() { return IsOpen(); }
 
 File::ChunkResult File::CopyTo(File& target, void* buffer, std::size_t size, std::size_t& copied) {
     copied = 0;
@@ -181,16 +224,16 @@ std::optional<FileTimes> File::Times() const {
 
 std::optional<std::uint32_t> File::UnixMode() const { return std::nullopt; }
 
-bool File::Flush() { return IsOpen() && FlushFileBuffers(AsHandle(handle_)) != 0; }
+bool File::Flush() { return IsOpen() && win32::sys::Flush(AsHandle(handle_)) != 0; }
 
 bool File::Close() {
     if (handle_ == -1) return true;
-    const bool closed = CloseHandle(AsHandle(handle_)) != 0;
+    const bool closed = win32::sys::Close(AsHandle(handle_)) != 0;
     handle_ = -1;
     return closed;
 }
 
-bool RemoveFile(std::u16string_view path) { return DeleteFileW(win32::FilePath(path).c_str()) != 0; }
+bool RemoveFile(std::u16string_view path) { return win32::sys::Remove(win32::FilePath(path).c_str()) != 0; }
 
 namespace {
 
@@ -210,7 +253,7 @@ FileError Replace(const std::wstring& staged, DWORD stagedAttributes, const std:
                   const std::wstring& backup) {
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+        return win32::sys::Move(staged.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                    ? FileError::None
                    : FromWin32(GetLastError());
     }
@@ -222,21 +265,20 @@ FileError Replace(const std::wstring& staged, DWORD stagedAttributes, const std:
     if ((attributes & kCarriedAttributes) != (stagedAttributes & kCarriedAttributes)) {
         SetFileAttributesW(staged.c_str(), (attributes & kCarriedAttributes) | FILE_ATTRIBUTE_NORMAL);
     }
-    if (ReplaceFileW(target.c_str(), staged.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                     nullptr)) {
-        DeleteFileW(backup.c_str());
+    if (win32::sys::Replace(target.c_str(), staged.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS)) {
+        win32::sys::Remove(backup.c_str());
         return FileError::None;
     }
     const DWORD error = GetLastError();
     // Gone since it was looked at: the new file simply takes the name.
     if (error == ERROR_FILE_NOT_FOUND && !Exists(target) && !Exists(backup)) {
-        return MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+        return win32::sys::Move(staged.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                    ? FileError::None
                    : FromWin32(GetLastError());
     }
     // Half-way (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2): the old file waits under
     // the backup name and goes back to its own.
-    if (!Exists(target) && Exists(backup)) MoveFileExW(backup.c_str(), target.c_str(), 0);
+    if (!Exists(target) && Exists(backup)) win32::sys::Move(backup.c_str(), target.c_str(), 0);
     return FromWin32(error);
 }
 
@@ -284,7 +326,7 @@ FileError PlaceFile(std::u16string_view staged, std::u16string_view target, bool
     const bool timed = GetFileAttributesExW(from.c_str(), GetFileExInfoStandard, &data) != 0;
     FileError error = FileError::None;
     if (!replace) {
-        if (!MoveFileExW(from.c_str(), to.c_str(), 0)) error = FromWin32(GetLastError());
+        if (!win32::sys::Move(from.c_str(), to.c_str(), 0)) error = FromWin32(GetLastError());
     } else {
         error = Replace(from, timed ? data.dwFileAttributes : 0, to, win32::FilePath(backup));
     }
@@ -299,6 +341,8 @@ bool FlushFolderOf(std::u16string_view path) {
     // A drive's root keeps its separator: "C:" alone is the drive's current folder.
     folder.resize(separator == 0 || folder[separator - 1] == L':' ? separator + 1 : separator);
     // Only a handle with write access may be flushed, a folder's as a file's.
+    // One step, as the caller sees it: opening the folder and flushing it.
+    if (win32::sys::Fails(FileCall::FlushFolder)) return false;
     const win32::ScopedHandle h = win32::OwnHandle(CreateFileW(folder.c_str(), GENERIC_READ | GENERIC_WRITE,
                                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -306,31 +350,48 @@ bool FlushFolderOf(std::u16string_view path) {
     return FlushFileBuffers(h.get()) != 0;
 }
 
-FileError File::CloseAndPlaceAt(std::u16string_view currentPath, std::u16string_view target) {
-    // Everything that needs memory comes first: once the file has its new
-    // name, nothing may fail half-way.
-    const std::wstring to = win32::FilePath(target);
+namespace {
+
+// The request that renames a file through its handle to `to` (a path as
+// win32::FilePath gives it), without replacing; empty where the system's
+// form of the name cannot be had (a device path). The whole record and the
+// name after its first character: Windows may refuse a buffer smaller than
+// the record, terminator room included.
+std::vector<unsigned char> RenameRequest(const std::wstring& to) {
     const std::wstring name = SystemName(to);
+    if (name.empty()) return {};
     const std::size_t nameBytes = name.size() * sizeof(wchar_t);
-    // The whole record and the name after its first character: Windows may
-    // refuse a buffer smaller than the record, terminator room included.
     std::vector<unsigned char> request(sizeof(FILE_RENAME_INFO) + nameBytes, 0);
     auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(request.data());
     rename->ReplaceIfExists = FALSE;
     rename->RootDirectory = nullptr;
     rename->FileNameLength = static_cast<DWORD>(nameBytes);
     std::memcpy(rename->FileName, name.data(), nameBytes);
+    return request;
+}
+
+BOOL RenameThrough(HANDLE file, std::vector<unsigned char>& request) {
+    return win32::sys::RenameByHandle(file, reinterpret_cast<FILE_RENAME_INFO*>(request.data()),
+                                      static_cast<DWORD>(request.size()));
+}
+
+}  // namespace
+
+FileError File::CloseAndPlaceAt(std::u16string_view currentPath, std::u16string_view target) {
+    // Everything that needs memory comes first: once the file has its new
+    // name, nothing may fail half-way.
+    const std::wstring to = win32::FilePath(target);
+    std::vector<unsigned char> request = RenameRequest(to);
     const std::optional<FileTimes> times = Times();
 
     // Renamed through its own handle, the file is not opened once more by
     // name, which under Wine is a good part of a small copy.
-    if (!name.empty() && IsOpen() &&
-        SetFileInformationByHandle(AsHandle(handle_), FileRenameInfo, rename, static_cast<DWORD>(request.size()))) {
+    if (!request.empty() && IsOpen() && RenameThrough(AsHandle(handle_), request)) {
         if (!Close()) {
             const FileError closing{FileError::Other, GetLastError()};
             // A write the file system could only report now: the name was
             // free, and it is again.
-            DeleteFileW(to.c_str());
+            win32::sys::Remove(to.c_str());
             return closing;
         }
         if (times) KeepTimes(to, *times);
@@ -342,6 +403,18 @@ FileError File::CloseAndPlaceAt(std::u16string_view currentPath, std::u16string_
     // Not to be renamed through a handle here: by name, as a move does.
     return PlaceFile(currentPath, target, false, u"");
 }
+
+// Only through the handle: it shares nothing, so no rename by name could
+// reach the file while it is open.
+FileError File::RenameOpen(std::u16string_view, std::u16string_view target) {
+    if (!IsOpen()) return {FileError::Other, ERROR_INVALID_HANDLE};
+    std::vector<unsigned char> request = RenameRequest(win32::FilePath(target));
+    if (request.empty()) return {FileError::PathNotFound, ERROR_INVALID_NAME};
+    if (RenameThrough(AsHandle(handle_), request)) return FileError::None;
+    return FromWin32(GetLastError());
+}
+
+bool File::RemoveOpen(std::u16string_view) { return IsOpen() && win32::sys::RemoveByHandle(AsHandle(handle_)) != 0; }
 
 FileFacts DescribeFile(std::u16string_view path, LinkCount linkCount) {
     FileFacts facts;
@@ -424,6 +497,17 @@ std::optional<FileTimes> GetFileTimes(std::u16string_view path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(win32::FilePath(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
     return TimesOf(data);
+}
+
+std::optional<FileIdentity> IdentityOf(std::u16string_view path) {
+    // No access asked: only what the file is, not what it holds.
+    const win32::ScopedHandle file = win32::OwnHandle(
+        CreateFileW(win32::FilePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
 std::uint32_t UnixMode(std::u16string_view) { return 0; }

@@ -2,7 +2,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/program.h"
+#include "platform/error_text.h"
+#include "platform/text.h"
 
 namespace seedcraft::platform {
 
@@ -28,6 +29,9 @@ std::u16string SystemErrorText(std::uint32_t code) {
         case ETXTBSY: return u"the file is in use";
         case EXDEV: return u"not on the same file system";
         case EFBIG: return u"the file is too large";
+        // What an open of one of these is refused with, by the kernel or by
+        // the file functions, which never open them.
+        case ENXIO: return u"not a regular file but a FIFO, socket or device";
         default: break;
     }
     char buffer[256] = {};

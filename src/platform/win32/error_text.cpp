@@ -1,7 +1,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/program.h"
+#include "platform/error_text.h"
+#include "platform/text.h"
 #include "platform/win32/windows_includes.h"
 
 namespace seedcraft::platform {

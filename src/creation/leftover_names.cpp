@@ -1,7 +1,10 @@
+#include "creation/leftover_names.h"
+
 #include <atomic>
 #include <cstdint>
 
-#include "creation/temporary_files.h"
+#include "platform/common/utf8.h"
+#include "platform/file_name_chars.h"
 #include "platform/platform.h"
 
 namespace seedcraft {
@@ -11,6 +14,7 @@ namespace {
 constexpr std::u16string_view kMarker = u".seedcraft-";
 constexpr std::u16string_view kShortMarker = u"~seedcraft-";
 constexpr std::size_t kDigits = 12;
+constexpr std::u16string_view kJournalEnding = u".seedcraft-journal.bak";
 
 // Unique enough to make collisions rare; the exclusive create settles the rest.
 std::uint64_t NextRandom() {
@@ -35,6 +39,28 @@ std::u16string Hex(std::uint64_t value) {
 std::u16string_view Ending(TemporaryKind kind) { return kind == TemporaryKind::NewFile ? u".tmp" : u".bak"; }
 
 bool IsHexDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); }
+
+bool AllHexDigits(std::u16string_view digits) {
+    for (const char16_t c : digits) {
+        if (!IsHexDigit(c)) return false;
+    }
+    return true;
+}
+
+// A name's length as the file system counts it.
+std::size_t NameLength(std::u16string_view name) {
+    return platform::kWindows ? name.size() : platform::utf8::EncodedLength(name);
+}
+
+// The same digits for the same name every time (64-bit FNV-1a).
+std::uint64_t NameHash(std::u16string_view name) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char16_t unit : name) {
+        hash ^= unit;
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
 
 }  // namespace
 
@@ -63,13 +89,36 @@ bool IsTemporaryName(std::u16string_view name, TemporaryKind kind) {
     const std::u16string_view ending = Ending(kind);
     const std::size_t tail = kMarker.size() + kDigits + ending.size();
     if (name.size() < tail || name.substr(name.size() - ending.size()) != ending) return false;
-    const std::u16string_view digits = name.substr(name.size() - ending.size() - kDigits, kDigits);
-    for (const char16_t c : digits) {
-        if (!IsHexDigit(c)) return false;
-    }
+    if (!AllHexDigits(name.substr(name.size() - ending.size() - kDigits, kDigits))) return false;
     const std::u16string_view head = name.substr(0, name.size() - tail);
     const std::u16string_view marker = name.substr(head.size(), kMarker.size());
     return (marker == kMarker && !head.empty()) || (marker == kShortMarker && head.empty());
+}
+
+std::u16string JournalPathOf(const std::u16string& target) {
+    std::size_t folder = target.size();
+    while (folder > 0 && !platform::IsPathSeparator(target[folder - 1])) --folder;
+    const std::u16string_view name = std::u16string_view(target).substr(folder);
+    if (NameLength(name) + kJournalEnding.size() <= platform::kLongestFileName) return target + std::u16string(kJournalEnding);
+    std::u16string path = target.substr(0, folder);
+    path += kShortMarker;
+    path += Hex(NameHash(name));
+    path += Ending(TemporaryKind::OldContents);
+    return path;
+}
+
+std::optional<std::u16string> JournaledName(std::u16string_view name) {
+    if (name.size() <= kJournalEnding.size() || name.substr(name.size() - kJournalEnding.size()) != kJournalEnding) {
+        return std::nullopt;
+    }
+    return std::u16string(name.substr(0, name.size() - kJournalEnding.size()));
+}
+
+bool IsJournalName(std::u16string_view name) {
+    if (JournaledName(name)) return true;
+    const std::u16string_view ending = Ending(TemporaryKind::OldContents);
+    return name.size() == kShortMarker.size() + kDigits + ending.size() && name.substr(0, kShortMarker.size()) == kShortMarker &&
+           AllHexDigits(name.substr(kShortMarker.size(), kDigits)) && name.substr(name.size() - ending.size()) == ending;
 }
 
 }  // namespace seedcraft

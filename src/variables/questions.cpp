@@ -1,6 +1,7 @@
 #include "variables/questions.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/ascii_case.h"
 #include "variables/expand.h"
@@ -18,6 +19,18 @@ std::optional<Question> ParseQuestion(std::u16string_view inner) {
     question.label.assign(inner.substr(0, equals));
     if (equals != std::u16string_view::npos) question.defaultValue.emplace(inner.substr(equals + 1));
     return question;
+}
+
+bool HoldsQuestionSign(std::string_view bytes) {
+    const char* const end = bytes.data() + bytes.size();
+    for (const char* at = bytes.data(); at < end; ++at) {
+        at = static_cast<const char*>(std::memchr(at, '%', static_cast<std::size_t>(end - at)));
+        if (at == nullptr) return false;
+        const std::size_t after = static_cast<std::size_t>(end - at) - 1;
+        if (after >= 1 && IsQuestionMark(at[1])) return true;
+        if (after >= 2 && at[1] == '\0' && IsQuestionMark(at[2])) return true;
+    }
+    return false;
 }
 
 bool DefaultHasVariables(std::u16string_view defaultValue) {

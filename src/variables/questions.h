@@ -42,6 +42,14 @@ inline constexpr std::size_t kLongestQuestion = 512;
 // `inner` is not a question.
 std::optional<Question> ParseQuestion(std::u16string_view inner);
 
+// Whether `bytes` hold a "%" with a question's sign right after it: "%?" in
+// UTF-8, and in either UTF-16 byte order a zero byte between ("%" 00 "?").
+// A text without one asks nothing. Read in pieces, each piece after the
+// first starts with the last kQuestionSignOverlap bytes of the one before,
+// so that a sign cut from its "%" is still seen.
+bool HoldsQuestionSign(std::string_view bytes);
+inline constexpr std::size_t kQuestionSignOverlap = 2;
+
 // How an engine hands a question to its resolver: with the default as it is
 // offered, its dates and variables expanded once (an answer, default or
 // typed, is never expanded again); or as written, for a list of what a

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fixture.h"
@@ -115,6 +116,23 @@ TEST(Questions, FoundOncePerLabelInTheOrderWritten) {
     EXPECT_TRUE(FindQuestions(u"no questions: %USERNAME% 100% $YYYY").empty());
     // What a template asks is listed as written, not as a moment offers it.
     EXPECT_EQ(FindQuestions(u"%?When=$YYYY-$MM%").front().defaultValue, u"$YYYY-$MM");
+}
+
+// The bytes a question begins with, in UTF-8 and either UTF-16 byte order;
+// everything else with a "%" in it asks nothing.
+TEST(Questions, ASignAfterAPercentInAnyEncoding) {
+    using namespace std::string_view_literals;
+    const struct {
+        std::string_view bytes;
+        bool holds;
+    } cases[] = {
+        {"%?"sv, true},        {"a %@b"sv, true},   {"%\0?"sv, true},  {"\0%\0@\0"sv, true}, {"50%%?x"sv, true},
+        {""sv, false},         {"%"sv, false},      {"%\0"sv, false}, {"?%"sv, false},         {"%x?"sv, false},
+        {"100% sure"sv, false}, {"%\0\0?"sv, false}, {"%USERNAME%"sv, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HoldsQuestionSign(c.bytes), c.holds) << std::string(c.bytes);
+    }
 }
 
 }  // namespace

@@ -25,7 +25,10 @@ ColumnValue ColumnValueFor(const std::u16string& entryPath, Column column, platf
 
     switch (column) {
         case Column::Order:
-            return entry.order ? Number(ColumnValue::Kind::Number, *entry.order) : ColumnValue{};
+        {
+            const std::optional<std::int32_t> place = entry.order.Value();
+            return place ? Number(ColumnValue::Kind::Number, *place) : ColumnValue{};
+        }
         case Column::NameOnDisk: {
             ColumnValue value;
             value.kind = ColumnValue::Kind::Text;

@@ -11,6 +11,7 @@
 #include "config/settings.h"
 #include "platform/platform.h"
 #include "tree/merged_sources.h"
+#include "tree/order_number.h"
 #include "variables/questions.h"
 #include "variables/snapshot.h"
 
@@ -50,7 +51,7 @@ struct EntryDescription {
     // The display name of the folder that holds the entry; empty at the top.
     std::u16string parentFolderName;
     // Its place in the author's order, as the listing that showed it gave it.
-    std::optional<std::int32_t> order;
+    AuthorsPlace order;
     // The snapshot of the listing that showed the entry; null where none did.
     SnapshotRef snapshot;
     // What a copy asks: the questions of the name on disk, and those of the

@@ -47,6 +47,9 @@ struct ListingContext {
     UsedNameSet usedNames;
     // Each row's virtual path, built in the same memory row after row.
     std::u16string childPath;
+    // Where each template row of a view over several folders comes from,
+    // kept until the row is recorded whole.
+    std::vector<MergedSources> sources;
 };
 
 void AddLinkEntry(ListingContext& context, std::vector<ListingRow>& rows) {
@@ -110,10 +113,7 @@ void AddNamedEntry(ListingContext& context, const std::u16string& folder, platfo
     row.templatePath.push_back(platform::kPathSeparator);
     row.templatePath.append(entry.name);
     row.templateName = std::move(entry.name);
-
-    ChildVirtualPathInto(context.virtualPath, row.name, context.childPath);
-    RecordEntry(context.childPath, row.templatePath, context.snapshot, std::move(sources),
-                (row.attributes & platform::kAttributeDirectory) != 0);
+    context.sources.push_back(std::move(sources));
 }
 
 void AddTemplateEntry(ListingContext& context, const std::u16string& folder, platform::DirEntry& entry,
@@ -157,27 +157,25 @@ ListingContext MakeContext(const std::u16string& virtualPath, const Settings& se
                           virtualPath == kRoot ? std::u16string() : LastComponent(virtualPath),
                           settings.SetTimestampsToCurrentTime || settings.UseTimestampsToIndicateOrdering,
                           {},
+                          {},
                           {}};
 }
 
-// The template rows' places in their author's order, recorded for the host's
-// column; the link has none.
-void RecordAuthorsOrder(ListingContext& context, std::size_t first, const std::vector<ListingRow>& rows) {
+// The template rows recorded, each in one write with its place in the
+// author's order, which depends on its neighbours; then the link, and the
+// order of the time stamps, whether one folder or several gave the rows.
+void FinishListing(ListingContext& context, std::size_t first, std::vector<ListingRow>& rows) {
+    const Settings& settings = context.settings;
     std::vector<std::u16string_view> names;
     names.reserve(rows.size() - first);
     for (std::size_t i = first; i < rows.size(); ++i) names.push_back(rows[i].templateName);
-    const std::vector<std::optional<std::int32_t>> order = AuthorsOrder(names);
+    std::vector<AuthorsPlace> places = AuthorsPlaces(names);
     for (std::size_t i = first; i < rows.size(); ++i) {
-        ChildVirtualPathInto(context.virtualPath, rows[i].name, context.childPath);
-        RecordOrder(context.childPath, order[i - first]);
+        const ListingRow& row = rows[i];
+        ChildVirtualPathInto(context.virtualPath, row.name, context.childPath);
+        RecordEntry(context.childPath, row.templatePath, context.snapshot, std::move(context.sources[i - first]),
+                    (row.attributes & platform::kAttributeDirectory) != 0, std::move(places[i - first]));
     }
-}
-
-// The link and the order come after the template rows, whether one folder
-// or several gave them.
-void FinishListing(ListingContext& context, std::size_t first, std::vector<ListingRow>& rows) {
-    const Settings& settings = context.settings;
-    RecordAuthorsOrder(context, first, rows);
     if (context.virtualPath == kRoot && !settings.ShowLinkToTemplatesDir.empty()) AddLinkEntry(context, rows);
     if (settings.UseTimestampsToIndicateOrdering && rows.size() > first) {
         OrderByTimestamps(rows, first, context.snapshot->utcNow);
@@ -204,6 +202,7 @@ bool ListSingleFolder(const std::u16string& virtualPath, const std::u16string& f
     ListingContext context = MakeContext(virtualPath, settings, snapshot, resolver);
 
     context.usedNames.names.reserve(found.size() + 1);
+    context.sources.reserve(found.size());
     const std::size_t first = rows.size();
     rows.reserve(first + found.size() + 1);
     for (platform::DirEntry& entry : found) AddTemplateEntry(context, folder, entry, rows);
@@ -289,6 +288,7 @@ bool ListMergedFolder(const std::u16string& virtualPath, const std::vector<Sourc
 
     // The link is named against every name the view shows.
     context.usedNames.names.reserve(rowOfName.size() + 1);
+    context.sources.reserve(rowOfName.size());
     for (const auto& [name, index] : rowOfName) context.usedNames.Insert(name);
     const std::size_t first = rows.size();
     rows.reserve(first + merged.size() + 1);

@@ -47,11 +47,12 @@ bool IsLinkEntry(const std::u16string& virtualPath) {
 }
 
 void RecordEntry(std::u16string_view virtualPath, std::u16string_view templatePath, SnapshotRef snapshot,
-                 MergedSources sources, bool folder) {
+                 MergedSources sources, bool folder, AuthorsPlace order) {
     // The replaced snapshot and sources may be the last references to them;
     // they are released after the lock, so freeing them never blocks others.
     SnapshotRef replacedSnapshot;
     MergedSources replacedSources;
+    AuthorsPlace replacedOrder;
     {
         std::lock_guard<std::mutex> guard(registry.lock);
         // A folder listed again finds its paths recorded: no key is made for them.
@@ -62,13 +63,8 @@ void RecordEntry(std::u16string_view virtualPath, std::u16string_view templatePa
         replacedSnapshot = std::exchange(entry.snapshot, std::move(snapshot));
         replacedSources = std::exchange(entry.sources, std::move(sources));
         entry.folder = folder;
+        replacedOrder = std::exchange(entry.order, std::move(order));
     }
-}
-
-void RecordOrder(const std::u16string& virtualPath, std::optional<std::int32_t> order) {
-    std::lock_guard<std::mutex> guard(registry.lock);
-    const auto found = registry.paths.find(virtualPath);
-    if (found != registry.paths.end()) found->second.order = order;
 }
 
 void RecordLinkEntry(std::u16string virtualPath) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "tree/merged_sources.h"
+#include "tree/order_number.h"
 #include "variables/snapshot.h"
 
 namespace seedcraft {
@@ -26,7 +27,7 @@ struct RecordedEntry {
     // The link to the templates folder (a path may have been both over time).
     bool link = false;
     // The place the listing gave the row in its author's order (AuthorsOrder).
-    std::optional<std::int32_t> order;
+    AuthorsPlace order;
 };
 
 std::optional<RecordedEntry> LookupRecordedEntry(const std::u16string& virtualPath);
@@ -37,9 +38,7 @@ SnapshotRef LookupSnapshot(const std::u16string& virtualPath);
 bool IsLinkEntry(const std::u16string& virtualPath);
 
 void RecordEntry(std::u16string_view virtualPath, std::u16string_view templatePath, SnapshotRef snapshot,
-                 MergedSources sources = {}, bool folder = false);
+                 MergedSources sources = {}, bool folder = false, AuthorsPlace order = {});
 void RecordLinkEntry(std::u16string virtualPath);
-// Once the whole listing is known: a row's place depends on its neighbours.
-void RecordOrder(const std::u16string& virtualPath, std::optional<std::int32_t> order);
 
 }  // namespace seedcraft

@@ -12,6 +12,7 @@
 #include "support/temp_dir.h"
 #include "support/virtual_path.h"
 #include "tree/listing.h"
+#include "tree/order_number.h"
 #include "tree/path_registry.h"
 
 using namespace seedcraft;
@@ -114,6 +115,27 @@ TEST(TreeConcurrency, AReaderSeesOneListingsTemplateWithItsOwnSources) {
     reader.join();
     EXPECT_GT(reads.load(), 0);
     EXPECT_EQ(mixed.load(), 0) << "of " << reads.load() << " reads";
+}
+
+// The places of names without a number are worked out by whichever host
+// thread asks first; every thread sees the same.
+TEST(TreeConcurrency, PlacesOfUnnumberedNamesAskedAtOnce) {
+    std::vector<std::u16string> owned;
+    for (int i = 0; i < 500; ++i) owned.push_back(u"Note " + Number(499 - i));
+    owned.push_back(u"7 Seven");
+    const std::vector<std::u16string_view> names(owned.begin(), owned.end());
+    const std::vector<AuthorsPlace> places = AuthorsPlaces(names);
+    std::vector<std::vector<std::optional<std::int32_t>>> seen(4);
+    std::vector<std::thread> threads;
+    for (auto& mine : seen) {
+        threads.emplace_back([&places, &mine] {
+            for (const AuthorsPlace& place : places) mine.push_back(place.Value());
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const auto& mine : seen) EXPECT_EQ(mine, seen.front());
+    EXPECT_EQ(seen.front().front(), 507);  // "Note 499", the last of 500 after 7
+    EXPECT_EQ(seen.front().back(), 7);
 }
 
 }  // namespace

@@ -180,7 +180,9 @@ say "an existing file is replaced after the host's question"
 # default filled in. Quick view copies the entry below the temporary folder
 # on every cursor move, and never asks.
 printf 'Offer for %%?Client=ACME%%.\n' >"$templates/Offer.md"
-printf 'Report on %%@Project%%.\n' >"$templates/Report %@Project%.md"
+# The name's question as the guide first shows it, "?" (Linux names hold one;
+# the "@" form, which every system's names hold, is the same question).
+printf 'Report on %%@Project%%.\n' >"$templates/Report %?Project%.md"
 click_left_row 0
 x key ctrl+r                   # read the folder again
 sleep 1
@@ -217,7 +219,7 @@ x key ctrl+a
 x type --delay 20 Apollo
 x key Return
 named() { [ "$(cat "$out/Report Apollo.md" 2>/dev/null)" = "Report on Apollo." ]; }
-wait_for 20 "'Report Apollo.md' was not made from 'Report %@Project%.md'" named
+wait_for 20 "'Report Apollo.md' was not made from 'Report %?Project%.md'" named
 [ ! -e "$out/Report Project.md" ] || fail "'Report Project.md' was made as well"
 sleep 1
 shot answered-name

@@ -73,6 +73,14 @@ struct CommonScan {
     bool full = false;
 };
 
+// The room ScanCommonSigns wants in the output to go on with a window of
+// the text: its literal runs, a value for each of its signs, and a block
+// stored past the end. With less it stops, `full`.
+template <typename Unit>
+constexpr std::size_t CommonSignsRoom() {
+    return 64 + 65 * (16 / sizeof(Unit));
+}
+
 // Scans `data` into `out` (`room` units) for as long as it meets only what
 // `values` answers.
 template <typename Unit>
@@ -88,10 +96,13 @@ CommonScan ScanCommonSigns(const Unit* data, std::size_t size, Unit* out, std::s
     // What deciding a sign reads after it: the longest word, and a whole
     // block for the comparisons made with one load.
     constexpr std::size_t kAfterSign = 1 + kLongestDollarWord + kBlock;
+    constexpr std::size_t kWindowRoom = CommonSignsRoom<Unit>();
     // A literal run of `count` units, stored by whole blocks: up to a block
     // beyond it is read and written, which the callers leave room for.
     const auto copyRun = [](Unit* to, const Unit* from, std::size_t count) {
-        for (std::size_t q = 0; q < count; q += kBlock) {
+        // Most runs between signs fit one block: that one is stored whatever the run.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), sse2::Load(from));
+        for (std::size_t q = kBlock; q < count; q += kBlock) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to + q), sse2::Load(from + q));
         }
     };
@@ -99,6 +110,7 @@ CommonScan ScanCommonSigns(const Unit* data, std::size_t size, Unit* out, std::s
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to), sse2::Load(block));
     };
 
+    if (size < kWindow + kAfterSign) return scan;
     // In locals: a store through `out` may alias anything (bytes do).
     const std::size_t longest = values.longestName;
     const bool named = values.lastName.ready;
@@ -113,6 +125,10 @@ CommonScan ScanCommonSigns(const Unit* data, std::size_t size, Unit* out, std::s
 
     std::size_t i = 0, o = 0;
     for (std::size_t p = 0; p + kWindow + kAfterSign <= size;) {
+        if (room - o < kWindowRoom) {
+            scan.full = true;
+            goto done;
+        }
         // Each sign in turn from the window's bits: what one does to `i` does
         // not hold up the next one's reading.
         for (std::uint64_t signs = sse2::SignsOf64Units(data + p); signs != 0; signs &= signs - 1) {
@@ -120,11 +136,6 @@ CommonScan ScanCommonSigns(const Unit* data, std::size_t size, Unit* out, std::s
             // Inside what the sign before took: a name's closing "%", a long name.
             if (s < i) continue;
             const std::size_t run = s - i;
-            // The run, and a value stored whole after it.
-            if (room - o < run + kBlock) {
-                scan.full = true;
-                goto done;
-            }
             copyRun(out + o, data + i, run);
             o += run;
             i = s;
@@ -162,6 +173,10 @@ CommonScan ScanCommonSigns(const Unit* data, std::size_t size, Unit* out, std::s
                     }
                     o += written;
                     i = close + 1;
+                    if (room - o < kWindowRoom) {
+                        scan.full = true;
+                        goto done;
+                    }
                 }
             } else {
                 std::size_t length = 0;
@@ -187,10 +202,6 @@ CommonScan ScanCommonSigns(const Unit* data, std::size_t size, Unit* out, std::s
         }
         if (i < p + kWindow) {
             const std::size_t run = p + kWindow - i;
-            if (room - o < run + kBlock) {
-                scan.full = true;
-                goto done;
-            }
             copyRun(out + o, data + i, run);
             o += run;
             i += run;

@@ -87,7 +87,10 @@ private:
 std::u16string ExpandVariables(std::u16string_view text, const Moment& moment,
                                std::u16string_view parentFolderName, const VariableResolver& resolver,
                                bool fileNameSafe, const QuestionResolver& questions, OfferedDefaults defaults) {
-    Output out(text.size() + 16);
+    // A text long enough for the loop over common signs gets the room it
+    // asks for to read on to the end; a name needs only a block of it.
+    constexpr std::size_t kLoopRoom = CommonSignsRoom<char16_t>();
+    Output out(text.size() + (text.size() > kLoopRoom ? kLoopRoom : 16));
     std::u16string name;
     std::u16string value;
     std::u16string form;

@@ -1,10 +1,10 @@
 // Any bytes through the byte scans, the vector way against the portable way
 // and a byte-by-byte reading from every start, the same bytes as UTF-16
-// units through the unit scans, the copy up to a sign into every room, and
-// the UTF-8 check in use (the vector way on x86) against the plain walk and
-// the strict decoder; then through the streaming UTF-8 check, whole and in
-// two pieces, against the whole-text check, so the pieces test the carry of
-// a sequence cut between them.
+// units through the unit scans, the signs of 64 bytes or units at once, the
+// copy up to a sign into every room, and the UTF-8 check in use (the vector
+// way on x86) against the plain walk and the strict decoder; then through
+// the streaming UTF-8 check, whole and in two pieces, against the whole-text
+// check, so the pieces test the carry of a sequence cut between them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -58,6 +58,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(byte_scan::NextSurrogate16(units.data(), from, count) == surrogate);
         Require(byte_scan::NextSurrogate16Portable(units.data(), from, count) == surrogate);
     }
+#if defined(SC_VECTORS_INLINE)
+    // The signs of 64 units at once, a bit per unit.
+    for (std::size_t at = 0; at + 64 <= size; ++at) {
+        std::uint64_t expected = 0;
+        for (std::size_t k = 0; k < 64; ++k) {
+            if (text[at + k] == '$' || text[at + k] == '%') expected |= std::uint64_t{1} << k;
+        }
+        Require(byte_scan::sse2::SignsOf64Units(text + at) == expected);
+    }
+    for (std::size_t at = 0; at + 64 <= count; ++at) {
+        std::uint64_t expected = 0;
+        for (std::size_t k = 0; k < 64; ++k) {
+            if (units[at + k] == u'$' || units[at + k] == u'%') expected |= std::uint64_t{1} << k;
+        }
+        Require(byte_scan::sse2::SignsOf64Units(units.data() + at) == expected);
+    }
+#endif
     // Copies up to a sign into a room the first byte chooses, guarded after it.
     const std::size_t room = size == 0 ? 0 : data[0] % (size + 2);
     std::string out(room + 16, '#');

@@ -1,5 +1,6 @@
 // Arbitrary UTF-16 (lone surrogates included) through the expansion engine:
-// it must not crash, the same input must always give the same output, and a
+// it must not crash, the same input must always give the same output (with
+// the snapshot's resolver and with one that is only called), and a
 // text without a date form's opener "$[" must expand exactly as under the
 // rules before date forms, in names and in contents, with questions taking
 // their defaults or answered.
@@ -60,10 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::u16string text(size / 2, u'\0');
     std::memcpy(text.data(), data, text.size() * sizeof(char16_t));
 
+    // A resolver the engine can only call answers as the snapshot's own,
+    // which it looks names up in itself.
+    const VariableResolver called = [](const std::u16string& name, std::u16string& value) {
+        return Resolver()(name, value);
+    };
     for (const bool fileNameSafe : {false, true}) {
         const std::u16string once = ExpandVariables(text, moment, parent, Resolver(), fileNameSafe, questions);
         const std::u16string twice = ExpandVariables(text, moment, parent, Resolver(), fileNameSafe, questions);
         if (once != twice) std::abort();
+        if (once != ExpandVariables(text, moment, parent, called, fileNameSafe, questions)) std::abort();
         const std::u16string empty = ExpandVariables(text, moment, parent, VariableResolver{}, fileNameSafe);
         if (empty != ExpandVariables(text, moment, parent, VariableResolver{}, fileNameSafe)) std::abort();
     }

@@ -5,6 +5,7 @@
 
 #include "platform/common/byte_scan.h"
 #include "platform/file_name_chars.h"
+#include "variables/common_signs.h"
 #include "variables/date_form.h"
 #include "variables/tokens.h"
 
@@ -43,6 +44,7 @@ public:
         return text_.data() + used_;
     }
     std::size_t room() const { return text_.size() - used_; }
+    std::size_t used() const { return used_; }
     char16_t* end() { return text_.data() + used_; }
     void Advance(std::size_t units) { used_ += units; }
 
@@ -80,95 +82,43 @@ private:
     std::size_t used_ = 0;
 };
 
-// The numbers of the tokens, made when first shown: one moment for the whole text.
-struct Digits {
-    unsigned char count = 0;  // 0: not made yet (or a name, which is not kept)
-    char16_t units[8];
-};
-
-// The common signs of a text in one tight loop over blocks of eight units:
-// each block is stored into the output as it is tested for a sign, and a
-// token whose number was made before, or the parent folder's name when it
-// fits a block (`parent`, padded; `parentSize` 0 for none), goes out with
-// one store. It stops before anything else, and where the text or the room
-// runs short; the general rules below go on from there with the same output.
-std::size_t CommonSigns(const char16_t* data, std::size_t i, std::size_t size, Output& out, const Digits* digits,
-                        const char16_t* parent, std::size_t parentSize) {
-#if defined(SC_VECTORS_INLINE)
-    namespace sse2 = byte_scan::sse2;
-    constexpr std::size_t kAhead = 8 + 1 + kLongestDollarWord + 8;
-    char16_t* to = out.end();
-    char16_t* const start = to;
-    std::size_t room = out.room();
-    while (i + kAhead <= size && room >= 16) {
-        const __m128i v = sse2::Load(data + i);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
-        const unsigned signs = sse2::SignBits16(v);
-        if (signs == 0) {
-            i += 8;
-            to += 8;
-            room -= 8;
-            continue;
-        }
-        const std::size_t run = static_cast<std::size_t>(std::countr_zero(signs)) / 2;
-        i += run;
-        to += run;
-        room -= run;
-        if (data[i] != u'$') break;
-        const char16_t* rest = data + i + 1;
-        if (rest[0] == u'P') {
-            if (parentSize == 0 || !StartsWithParentFolderName(std::u16string_view(rest, kLongestDollarWord))) break;
-            std::memcpy(to, parent, 16);
-            to += parentSize;
-            room -= parentSize;
-            i += 1 + kLongestDollarWord;
-            continue;
-        }
-        std::size_t length = 0;
-        const int token = DollarTokenAt(rest, length);
-        if (token < 0 || digits[token].count == 0) break;
-        std::memcpy(to, digits[token].units, 16);
-        to += digits[token].count;
-        room -= digits[token].count;
-        i += 1 + length;
-    }
-    out.Advance(static_cast<std::size_t>(to - start));
-#else
-    (void)data;
-    (void)size;
-    (void)out;
-    (void)digits;
-    (void)parent;
-    (void)parentSize;
-#endif
-    return i;
-}
-
 }  // namespace
 
 std::u16string ExpandVariables(std::u16string_view text, const Moment& moment,
                                std::u16string_view parentFolderName, const VariableResolver& resolver,
                                bool fileNameSafe, const QuestionResolver& questions, OfferedDefaults defaults) {
-    Output out(text.size() + 16);
+    // A text long enough for the loop over common signs gets the room it
+    // asks for to read on to the end; a name needs only a block of it.
+    constexpr std::size_t kLoopRoom = CommonSignsRoom<char16_t>();
+    Output out(text.size() + (text.size() > kLoopRoom ? kLoopRoom : 16));
     std::u16string name;
     std::u16string value;
     std::u16string form;
-    Digits digits[kDollarTokenCount];
-    // The parent folder's name as CommonSigns stores it, when it fits a block.
-    char16_t parent[8] = {};
-    const std::size_t parentSize = parentFolderName.size() <= 8 ? parentFolderName.size() : 0;
-    std::copy(parentFolderName.begin(), parentFolderName.begin() + static_cast<std::ptrdiff_t>(parentSize), parent);
-    if (fileNameSafe) {
-        for (std::size_t k = 0; k < parentSize; ++k) {
-            if (IsForbiddenInFileName(parent[k])) parent[k] = u' ';
+    // What the common signs' loop inserts by itself: the tokens once made,
+    // the parent folder's name, and for the plug-in's own resolver the name
+    // resolved last and names too long for any variable. Any other resolver
+    // is asked at every reference.
+    CommonValues<char16_t> ready;
+    const SnapshotVariables* const variables = resolver.target<SnapshotVariables>();
+    if (variables != nullptr) ready.longestName = variables->longestName();
+    if (!parentFolderName.empty() && parentFolderName.size() <= BlockValue<char16_t>::kUnits) {
+        char16_t parent[BlockValue<char16_t>::kUnits];
+        std::copy(parentFolderName.begin(), parentFolderName.end(), parent);
+        if (fileNameSafe) {
+            for (std::size_t k = 0; k < parentFolderName.size(); ++k) {
+                if (IsForbiddenInFileName(parent[k])) parent[k] = u' ';
+            }
         }
+        ready.parent.Set(std::u16string_view(parent, parentFolderName.size()));
     }
 
     const char16_t* const data = text.data();
     const std::size_t size = text.size();
     std::size_t i = 0;
     while (i < size) {
-        i = CommonSigns(data, i, size, out, digits, parent, parentSize);
+        const CommonScan common = ScanCommonSigns(data + i, size - i, out.end(), out.room(), ready);
+        out.Advance(common.written);
+        i += common.read;
         // Plain text up to the next "$" or "%" goes across as it is scanned.
         for (;;) {
             const std::size_t copied = byte_scan::CopyToSign(data + i, size - i, out.end(), out.room());
@@ -191,26 +141,26 @@ std::u16string ExpandVariables(std::u16string_view text, const Moment& moment,
                         out.AppendValue(parentFolderName, fileNameSafe);
                     }
                     break;
-                case DollarWordKind::Token:
+                case DollarWordKind::Token: {
+                    // Made once per text; kept where it fits a block.
+                    BlockValue<char16_t>& made = ready.tokens[word.token - kDollarTokens];
+                    if (made.ready) {
+                        out.AppendShort(made.units, made.size);
+                        break;
+                    }
+                    const std::size_t from = out.used();
                     if (word.token->shows == TokenShows::Number) {
                         // Digits never need sanitising.
-                        Digits& made = digits[word.token - kDollarTokens];
                         char ascii[kTokenDigits];
-                        if (made.count == 0) {
-                            const std::size_t count = FormatTokenNumber(*word.token, moment.localTime, ascii);
-                            if (count > 8) {
-                                // A number too long to keep (no token gives one).
-                                for (std::size_t k = 0; k < count; ++k) out.Push(static_cast<char16_t>(ascii[k]));
-                                break;
-                            }
-                            made.count = static_cast<unsigned char>(count);
-                            std::copy(ascii, ascii + count, made.units);
-                        }
-                        out.AppendShort(made.units, made.count);
+                        const std::size_t count = FormatTokenNumber(*word.token, moment.localTime, ascii);
+                        for (std::size_t k = 0; k < count; ++k) out.Push(static_cast<char16_t>(ascii[k]));
                     } else {
                         out.AppendValue(platform::FormatDateName(moment.localTime, word.token->name), fileNameSafe);
                     }
+                    const std::size_t shown = out.used() - from;
+                    made.Set(std::u16string_view(out.end() - shown, shown));
                     break;
+                }
                 case DollarWordKind::DateFormOpener:
                     form.clear();
                     taken = AppendDateForm(form, rest, moment, fileNameSafe);
@@ -258,6 +208,16 @@ std::u16string ExpandVariables(std::u16string_view text, const Moment& moment,
                 }
                 continue;
             }
+        }
+        if (variables != nullptr) {
+            // The same answer the resolver gives, without copying the name or the value.
+            if (const std::u16string* found = variables->Find(inner)) {
+                out.AppendValue(*found, fileNameSafe);
+                ready.RememberName(inner, std::u16string_view(out.end() - found->size(), found->size()));
+            } else {
+                out.AppendValue(written, false);
+            }
+            continue;
         }
         name.assign(inner);
         if (resolver && resolver(name, value)) {

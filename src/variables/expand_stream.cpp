@@ -112,6 +112,8 @@ BasicStreamingExpander<Unit>::BasicStreamingExpander(const Moment& moment, std::
       out_(std::make_unique_for_overwrite<Unit[]>(outSize_)) {
     held_.reserve(2 * lookahead_);
     names_.reserve(kKnownNames);
+    if (hasParentFolderName_) ready_.parent = parentFolderName_.block;
+    ready_.longestName = longestName_;
 }
 
 template <typename Unit>
@@ -126,11 +128,7 @@ typename BasicStreamingExpander<Unit>::Insertion BasicStreamingExpander<Unit>::P
     } else {
         insertion.bytes = platform::WideToUtf8(value);
     }
-    if (insertion.asBytes && insertion.bytes.size() <= kShort) {
-        insertion.isShort = true;
-        insertion.shortSize = static_cast<unsigned char>(insertion.bytes.size());
-        std::copy(insertion.bytes.begin(), insertion.bytes.end(), insertion.shortUnits);
-    }
+    if (insertion.asBytes) insertion.block.Set(insertion.bytes);
     return insertion;
 }
 
@@ -242,7 +240,10 @@ std::size_t BasicStreamingExpander<Unit>::Scan(const Unit* data, std::size_t siz
             }
             const KnownName* known = length <= longestName_ ? &Resolve(View(data + i + 1, length)) : nullptr;
             if (known != nullptr && known->resolved) {
-                RememberLastName(View(data + i + 1, length), known->value);
+                if (known->value.block.ready) {
+                    ready_.RememberName(View(data + i + 1, length),
+                                        View(known->value.block.units, known->value.block.size));
+                }
                 Emit(known->value);
             } else {
                 EmitBytes(data + i, close - i + 1);
@@ -268,98 +269,20 @@ std::size_t BasicStreamingExpander<Unit>::Scan(const Unit* data, std::size_t siz
 }
 
 
-template <typename Unit>
-void BasicStreamingExpander<Unit>::RememberLastName(View name, const Insertion& value) {
-    if (name.size() > kShort || !value.isShort) return;
-    std::fill(std::begin(lastName_), std::end(lastName_), Unit(0));
-    std::copy(name.begin(), name.end(), lastName_);
-    lastNameSize_ = name.size();
-    std::copy(std::begin(value.shortUnits), std::end(value.shortUnits), lastValue_);
-    lastValueSize_ = value.shortSize;
-}
-
-// The signs most texts are made of, in one tight loop: a token or the parent
-// folder's name with a short value made before, and the name resolved last;
-// the literal runs between them stored as they are scanned. It stops before
-// anything else and where the text or the buffer runs short, and leaves that
-// to the general rules, which give the same output. Returns the units done.
+// The signs most texts are made of go through ScanCommonSigns, which stops
+// where the buffer is full: then it goes out, and the loop goes on.
 template <typename Unit>
 std::size_t BasicStreamingExpander<Unit>::ScanCommon(const Unit* data, std::size_t size) {
-#if defined(SC_VECTORS_INLINE)
-    namespace sse2 = byte_scan::sse2;
-    constexpr std::size_t kBlock = 16 / sizeof(Unit);
-    // Room to look: a block of text, and after a sign the longest word.
-    constexpr std::size_t kAhead = kBlock + 1 + kLongestDollarWord + kBlock;
-    if (heldSurrogate_ != 0 || size < kAhead) return 0;
-    // Everything the loop reads kept in locals: its stores may alias any
-    // member, which would be read again after each of them.
-    Unit* const out = out_.get();
-    const std::size_t outSize = outSize_;
-    std::size_t used = used_;
-    const bool parent = hasParentFolderName_ && parentFolderName_.isShort;
-    const __m128i parentValue = sse2::Load(parentFolderName_.shortUnits);
-    const std::size_t parentSize = parentFolderName_.shortSize;
-    const std::size_t nameSize = lastNameSize_;
-    const __m128i name = sse2::Load(lastName_);
-    const __m128i value = sse2::Load(lastValue_);
-    const std::size_t valueSize = lastValueSize_;
-    const unsigned nameMask = (1u << (nameSize * sizeof(Unit))) - 1;
-    const std::optional<Insertion>* const tokens = tokens_;
-    std::size_t i = 0;
-    while (i + kAhead <= size) {
-        // A block of text and a value at most.
-        if (outSize - used < 2 * kBlock) {
-            used_ = used;
-            Flush();
-            used = used_;
-        }
-        const __m128i v = sse2::Load(data + i);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + used), v);
-        const unsigned signs = sizeof(Unit) == 1 ? sse2::SignBits(v) : sse2::SignBits16(v);
-        if (signs == 0) {
-            i += kBlock;
-            used += kBlock;
-            continue;
-        }
-        const std::size_t run = static_cast<std::size_t>(std::countr_zero(signs)) / sizeof(Unit);
-        i += run;
-        used += run;
-        const Unit* rest = data + i + 1;
-        if (data[i] == Unit('%')) {
-            // The name resolved last, and its closing "%": it holds no "%", so
-            // that one is the first after this.
-            if (nameSize == 0 || rest[nameSize] != Unit('%')) break;
-            const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sse2::Load(rest), name)));
-            if ((same & nameMask) != nameMask) break;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + used), value);
-            used += valueSize;
-            i += nameSize + 2;
-            continue;
-        }
-        const auto first = static_cast<std::make_unsigned_t<Unit>>(rest[0]);
-        if (first == 'P') {
-            if (!parent || !StartsWithParentFolderName(View(rest, kLongestDollarWord))) break;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + used), parentValue);
-            used += parentSize;
-            i += 1 + kLongestDollarWord;
-            continue;
-        }
-        std::size_t length = 0;
-        const int token = DollarTokenAt(rest, length);
-        if (token < 0) break;
-        const std::optional<Insertion>& made = tokens[token];
-        if (!made || !made->isShort) break;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + used), sse2::Load(made->shortUnits));
-        used += made->shortSize;
-        i += 1 + length;
+    // A held half of a pair may join the next value: the general rules' to settle.
+    if (heldSurrogate_ != 0) return 0;
+    std::size_t done = 0;
+    for (;;) {
+        const CommonScan scan = ScanCommonSigns(data + done, size - done, out_.get() + used_, outSize_ - used_, ready_);
+        used_ += scan.written;
+        done += scan.read;
+        if (!scan.full) return done;
+        Flush();
     }
-    used_ = used;
-    return i;
-#else
-    (void)data;
-    (void)size;
-    return 0;
-#endif
 }
 
 // Text up to the next sign goes into the output as it is scanned: read once,
@@ -448,6 +371,7 @@ const typename BasicStreamingExpander<Unit>::Insertion& BasicStreamingExpander<U
         } else {
             value = Prepare(platform::FormatDateName(moment_.localTime, token.name));
         }
+        ready_.tokens[index] = value->block;
     }
     return *value;
 }

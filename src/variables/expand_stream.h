@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "variables/common_signs.h"
 #include "variables/questions.h"
 #include "variables/snapshot.h"
 #include "variables/tokens.h"
@@ -83,11 +84,8 @@ private:
         bool asBytes = true;
         Text bytes;
         std::u16string text;
-        // Most values are a few units: those also kept here, padded to a
-        // full block, to go out with one store.
-        bool isShort = false;
-        unsigned char shortSize = 0;
-        Unit shortUnits[kShort] = {};
+        // Most values are a few units: those also kept here, to go out with one store.
+        BlockValue<Unit> block;
     };
     static Insertion Prepare(std::u16string value);
 
@@ -101,7 +99,6 @@ private:
     std::size_t Scan(const Unit* data, std::size_t size, std::uint64_t offset, bool final);
     std::size_t CopyText(const Unit* data, std::size_t size);
     std::size_t ScanCommon(const Unit* data, std::size_t size);
-    void RememberLastName(View name, const Insertion& value);
     const KnownName& Resolve(View name);
     // The "%" reference of `inner` (between the two "%") when it is a
     // question: true with the answer emitted or the question written out.
@@ -131,9 +128,9 @@ private:
     }
     void EmitAnyBytes(const Unit* data, std::size_t size);
     void Emit(const Insertion& value) {
-        if (value.isShort && heldSurrogate_ == 0 && outSize_ - used_ >= kShort) {
-            std::memcpy(out_.get() + used_, value.shortUnits, sizeof value.shortUnits);
-            used_ += value.shortSize;
+        if (value.block.ready && heldSurrogate_ == 0 && outSize_ - used_ >= kShort) {
+            std::memcpy(out_.get() + used_, value.block.units, sizeof value.block.units);
+            used_ += value.block.size;
             return;
         }
         if (value.asBytes) {
@@ -179,12 +176,10 @@ private:
     // The names met most recently; a text uses few, and uses them often.
     std::vector<KnownName> names_;
     std::size_t nextName_ = 0;
-    // The name resolved last, when it and its value are short: a text
-    // usually names the same few again and again. Padded with zeros.
-    Unit lastName_[kShort] = {};
-    std::size_t lastNameSize_ = 0;  // 0: none
-    Unit lastValue_[kShort] = {};
-    std::size_t lastValueSize_ = 0;
+    // What ScanCommonSigns inserts by itself: the tokens made, the parent
+    // folder's name, and the name resolved last (a text usually names the
+    // same few again and again).
+    CommonValues<Unit> ready_;
 
     std::size_t outSize_;
     // Runs at least this long go to the sink straight from the text.

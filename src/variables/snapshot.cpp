@@ -39,21 +39,28 @@ SnapshotRef CaptureSnapshot() {
     return snapshot;
 }
 
-VariableResolver MakeVariableResolver(SnapshotRef snapshot) {
+SnapshotVariables::SnapshotVariables(SnapshotRef snapshot) : snapshot_(std::move(snapshot)) {
+    if (snapshot_ && snapshot_->environment) {
+        for (const auto& [name, value] : *snapshot_->environment) longest_ = std::max(longest_, name.size());
+    }
+}
+
+const std::u16string* SnapshotVariables::Find(std::u16string_view name) const {
     // A name longer than every variable's is answered without a lookup: a
     // "%" that a text uses as a plain sign often opens a long one.
-    std::size_t longest = 0;
-    if (snapshot && snapshot->environment) {
-        for (const auto& [name, value] : *snapshot->environment) longest = std::max(longest, name.size());
-    }
-    return [snapshot = std::move(snapshot), longest](const std::u16string& name, std::u16string& value) {
-        if (!snapshot || !snapshot->environment || name.size() > longest) return false;
-        const EnvironmentMap& environment = *snapshot->environment;
-        const auto found = environment.find(name);
-        if (found == environment.end()) return false;
-        value = found->second;
-        return true;
-    };
+    if (!snapshot_ || !snapshot_->environment || name.size() > longest_) return nullptr;
+    const EnvironmentMap& environment = *snapshot_->environment;
+    const auto found = environment.find(name);
+    return found == environment.end() ? nullptr : &found->second;
 }
+
+bool SnapshotVariables::operator()(const std::u16string& name, std::u16string& value) const {
+    const std::u16string* found = Find(name);
+    if (found == nullptr) return false;
+    value = *found;
+    return true;
+}
+
+VariableResolver MakeVariableResolver(SnapshotRef snapshot) { return SnapshotVariables(std::move(snapshot)); }
 
 }  // namespace seedcraft

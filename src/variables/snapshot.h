@@ -2,11 +2,13 @@
 // the registry entries it made and the copies made from them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/ascii_case.h"
 #include "platform/platform.h"
@@ -41,6 +43,26 @@ EnvironmentMap ParseEnvironmentBlock(std::u16string_view block);
 // Answers environment-variable names; may be empty (knows no name).
 using VariableResolver = std::function<bool(const std::u16string& name, std::u16string& value)>;
 
+// The resolver of a snapshot's environment (names compared with ASCII case
+// folded). An engine handed one as its VariableResolver may look names up
+// itself (VariableResolver::target), with no copy of the name or the value,
+// and may answer a name met again as it was answered before.
+class SnapshotVariables {
+public:
+    explicit SnapshotVariables(SnapshotRef snapshot);
+
+    bool operator()(const std::u16string& name, std::u16string& value) const;
+    // The value of `name`; null when it has none.
+    const std::u16string* Find(std::u16string_view name) const;
+    // No longer name has a value.
+    std::size_t longestName() const { return longest_; }
+
+private:
+    SnapshotRef snapshot_;
+    std::size_t longest_ = 0;
+};
+
+// A SnapshotVariables.
 VariableResolver MakeVariableResolver(SnapshotRef snapshot);
 
 }  // namespace seedcraft

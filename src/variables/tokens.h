@@ -67,18 +67,18 @@ int DollarTokenAt(const Char* rest, std::size_t& length) {
     static_assert(std::endian::native == std::endian::little);
     const auto first = static_cast<std::make_unsigned_t<Char>>(rest[0]);
     if (first >= 128) return -1;
-    // The units equal to the first, counted from the start (four when all are).
+    // The units equal to the first, counted from the start (four when all
+    // are: a bit set past the four stops the count there, without a branch).
     int run;
     if constexpr (sizeof(Char) == 1) {
         std::uint32_t word;
         std::memcpy(&word, rest, sizeof word);
-        const std::uint32_t differ = word ^ (first * 0x01010101u);
-        run = differ == 0 ? 4 : std::countr_zero(differ) / 8;
+        const std::uint64_t differ = (word ^ (first * 0x01010101u)) | std::uint64_t{1} << 32;
+        run = std::countr_zero(differ) / 8;
     } else {
         std::uint64_t word;
         std::memcpy(&word, rest, sizeof word);
-        const std::uint64_t differ = word ^ (first * 0x0001000100010001ull);
-        run = differ == 0 ? 4 : std::countr_zero(differ) / 16;
+        run = std::countr_zero(word ^ (first * 0x0001000100010001ull)) / 16;
     }
     length = kTokenRuns.length[first][run];
     return kTokenRuns.token[first][run];

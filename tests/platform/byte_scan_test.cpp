@@ -139,6 +139,36 @@ TEST(ByteScan, UnitsAndCopiesAgreeWithAUnitByUnitReading) {
     }
 }
 
+#if defined(SC_VECTORS_INLINE)
+// The signs of 64 units at once, a bit per unit, at every offset of texts
+// of bytes and of units that hold the signs' twins (a high byte of 0x25,
+// the top bit set).
+TEST(ByteScan, WindowsOfSignsAgreeWithAUnitByUnitReading) {
+    std::mt19937 random(20270106);
+    const std::u16string rare = u"$%\x2425\x2524\x2500\x0125\xA5\xD83D";
+    const std::string rareBytes = "$%\xA4\xA5\x80\x25";
+    for (const int rate : {2, 9, 70}) {
+        std::u16string units(200, u'a');
+        std::string bytes(200, 'a');
+        for (char16_t& c : units) {
+            if (random() % rate == 0) c = rare[random() % rare.size()];
+        }
+        for (char& c : bytes) {
+            if (random() % rate == 0) c = rareBytes[random() % rareBytes.size()];
+        }
+        for (std::size_t at = 0; at + 64 <= units.size(); ++at) {
+            std::uint64_t expected = 0, expectedBytes = 0;
+            for (std::size_t k = 0; k < 64; ++k) {
+                if (units[at + k] == u'$' || units[at + k] == u'%') expected |= std::uint64_t{1} << k;
+                if (bytes[at + k] == '$' || bytes[at + k] == '%') expectedBytes |= std::uint64_t{1} << k;
+            }
+            ASSERT_EQ(byte_scan::sse2::SignsOf64Units(units.data() + at), expected) << rate << " " << at;
+            ASSERT_EQ(byte_scan::sse2::SignsOf64Units(bytes.data() + at), expectedBytes) << rate << " " << at;
+        }
+    }
+}
+#endif
+
 // The UTF-8 check in use against the plain walk and the strict decoder, on
 // texts built from pieces of characters, whole and broken, at every length.
 TEST(ByteScan, Utf8CheckAgreesWithThePlainWalk) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "fixture.h"
+#include "support/reference_expansion.h"
 #include "variables/expand.h"
 
 using namespace seedcraft;
@@ -23,6 +25,10 @@ struct Case {
     std::u16string expected;
 };
 
+// Plain text around a case: enough for the engine's loop over common signs,
+// which reads a window ahead, to take the case on.
+const std::u16string kPadding(100, u' ');
+
 class Expand : public ::testing::Test {
 protected:
     std::u16string Run(std::u16string_view text, bool fileNameSafe = true,
@@ -30,14 +36,26 @@ protected:
         return ExpandVariables(text, test::kTuesdayMoment, parent, resolver_, fileNameSafe);
     }
 
+    // Each case alone and padded, through the snapshot's own resolver (which
+    // the engine looks names up in itself) and through one it only calls.
     void ExpectAll(const std::vector<Case>& cases, bool fileNameSafe = true,
                    std::u16string_view parent = u"Invoices") const {
         for (const Case& c : cases) {
-            EXPECT_EQ(Utf8(Run(c.input, fileNameSafe, parent)), Utf8(c.expected)) << "input: " << Utf8(c.input);
+            for (const VariableResolver* resolver : {&resolver_, &calledResolver_}) {
+                for (const std::u16string& pad : {std::u16string(), kPadding}) {
+                    const std::u16string input = pad + c.input + pad;
+                    EXPECT_EQ(Utf8(ExpandVariables(input, test::kTuesdayMoment, parent, *resolver, fileNameSafe)),
+                              Utf8(pad + c.expected + pad))
+                        << "input: " << Utf8(input) << (resolver == &resolver_ ? "" : " (resolver called)");
+                }
+            }
         }
     }
 
     VariableResolver resolver_ = MakeVariableResolver(test::SnapshotBuilder().EnvironmentBlock(test::kBlock).Build());
+    VariableResolver calledResolver_ = [this](const std::u16string& name, std::u16string& value) {
+        return resolver_(name, value);
+    };
 };
 
 TEST_F(Expand, EveryTokenOfTheTable) {
@@ -157,6 +175,9 @@ TEST_F(Expand, PercentReferences) {
         {u"%DOLLAR%", u"$YYYY"},
         {u"%PERCENT%", u"%USERNAME%"},
         {u"%Percent%%USERNAME%", u"%USERNAME%ann"},
+        // A name met again is matched unit for unit, however like the one before.
+        {u"%a% %b% %a%%A%", u"alpha %b% alphaalpha"},
+        {u"%USERNAME% %USERNAMEX% %XSERNAME% %USERNAM%", u"ann %USERNAMEX% %XSERNAME% %USERNAM%"},
     });
 }
 
@@ -191,6 +212,47 @@ TEST_F(Expand, ResolverIsAskedOncePerReferenceWithTheNameAsWritten) {
     };
     EXPECT_EQ(Utf8(ExpandVariables(u"%A%%A%% x %%100%", test::kTuesdayMoment, u"", recording, false)), "vvvv");
     EXPECT_EQ(asked, (std::vector<std::u16string>{u"A", u"A", u" x ", u"100"}));
+    // Also where the loop over common signs reads the text: it must not
+    // answer a name met before, nor pass a long one by, for such a resolver.
+    asked.clear();
+    std::u16string text, shown;
+    std::vector<std::u16string> expected;
+    for (int i = 0; i < 20; ++i) {
+        text += u"%A% $YYYY %A%" + std::u16string(40, u'.') + u"%" + std::u16string(70, u'n') + u"%";
+        shown += u"v 2024 v" + std::u16string(40, u'.') + u"v";
+        expected.insert(expected.end(), {u"A", u"A", std::u16string(70, u'n')});
+    }
+    EXPECT_EQ(Utf8(ExpandVariables(text, test::kTuesdayMoment, u"", recording, false)), Utf8(shown));
+    EXPECT_EQ(asked, expected);
+}
+
+// Long texts of the common signs and of everything that stops the engine's
+// fast loop, at every offset in its windows, against the rules read the plain
+// way: through the snapshot's resolver and one that is only called, into
+// names and into contents, with a parent name that fits a block, one that
+// does not and none.
+TEST_F(Expand, LongTextsAsThePlainRulesReadThem) {
+    const std::vector<std::u16string> fragments = {
+        u"$", u"%", u"%%", u"YYYY", u"YY", u"MMMM", u"MMM", u"DDDD", u"D", u"hh", u"fff", u"PARENT_FOLDER_NAME",
+        u"PARENT_", u"USERNAME", u"username", u"a", u"Slashy", u"Dollar", u"Percent", u"Empty", u"NOSUCH", u"?Q", u"@Q=d", u"=",
+        std::u16string(9, u'n'), std::u16string(70, u'x'), u" ", u"\u00e9", u"\U0001F600", u"\xD83D", u"\r\n",
+        u"/:*"};
+    std::mt19937 random(20270104);
+    for (int round = 0; round < 1500; ++round) {
+        std::u16string text;
+        const int count = std::uniform_int_distribution<int>(0, 60)(random);
+        for (int i = 0; i < count; ++i) {
+            text += fragments[std::uniform_int_distribution<std::size_t>(0, fragments.size() - 1)(random)];
+        }
+        const std::u16string parent = std::vector<std::u16string>{u"Invoices", u"", u"a/b", u"Quarterly reports"}[round % 4];
+        const bool fileNameSafe = round % 3 == 0;
+        const std::u16string expected =
+            test::ExpandAsBeforeDateForms(text, test::kTuesday, parent, resolver_, fileNameSafe);
+        ASSERT_EQ(Utf8(Run(text, fileNameSafe, parent)), Utf8(expected)) << "round " << round;
+        ASSERT_EQ(Utf8(ExpandVariables(text, test::kTuesdayMoment, parent, calledResolver_, fileNameSafe)),
+                  Utf8(expected))
+            << "round " << round << ", resolver called";
+    }
 }
 
 TEST_F(Expand, CodeUnitsOutsideTheSyntaxPassThrough) {

@@ -33,6 +33,26 @@ SC_SSE2 inline unsigned SignBits16(__m128i v) {
 
 SC_SSE2 inline __m128i Load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
 
+// The signs among the 64 units at `data`, one bit per unit in the order of
+// the text. A loop that takes them one by one from here finds each sign
+// without a load: the signs it meets need not wait for one another.
+SC_SSE2 inline std::uint64_t SignsOf64Units(const char* data) {
+    return std::uint64_t{SignBits(Load(data))} | std::uint64_t{SignBits(Load(data + 16))} << 16 |
+           std::uint64_t{SignBits(Load(data + 32))} << 32 | std::uint64_t{SignBits(Load(data + 48))} << 48;
+}
+SC_SSE2 inline std::uint64_t SignsOf64Units(const char16_t* data) {
+    std::uint64_t signs = 0;
+    for (int half = 0; half < 4; ++half) {
+        // Sixteen units as sixteen bytes, all ones where a unit is a sign.
+        const __m128i a = _mm_or_si128(Load(data + 16 * half), _mm_set1_epi16(1));
+        const __m128i b = _mm_or_si128(Load(data + 16 * half + 8), _mm_set1_epi16(1));
+        const __m128i sign = _mm_set1_epi16(0x25);
+        const __m128i both = _mm_packs_epi16(_mm_cmpeq_epi16(a, sign), _mm_cmpeq_epi16(b, sign));
+        signs |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(both))} << (16 * half);
+    }
+    return signs;
+}
+
 SC_SSE2 inline std::size_t NextSign(const char* data, std::size_t i, std::size_t size) {
     for (; i + 16 <= size; i += 16) {
         if (const unsigned found = SignBits(Load(data + i)); found != 0) return i + std::countr_zero(found);

@@ -15,6 +15,7 @@
 #include "creation/utf8_checker.h"
 #include "platform/common/utf16.h"
 #include "variables/expand_stream.h"
+#include "variables/questions.h"
 
 namespace seedcraft {
 
@@ -318,10 +319,56 @@ CopyResult ExpandTemplateText(platform::File& source, std::uint64_t size, TextEn
     return ExpandText(source, size, encoding, parentFolderName, snapshot, write, ResolverOf(answers), answers);
 }
 
+namespace {
+
+// What one read of a text tells without the engine, which costs as much as
+// a copy: whether it is well formed, by the engine's own checkers, until a
+// question's sign turns up, from which only the engine can tell what it asks.
+enum class TextLook { WellFormed, IllFormed, MayAsk };
+
+CopyResult LookThrough(platform::File& source, std::uint64_t size, TextEncoding encoding, TextLook& look) {
+    const bool utf16 = IsUtf16(encoding);
+    Utf8Checker utf8;
+    Utf16Checker units(encoding == TextEncoding::Utf16BigEndian);
+    const std::size_t block = CopyBufferFor(size);
+    // Each read lands behind the last bytes of the one before, so that a sign
+    // cut from its "%" is still seen; the checkers take only the new bytes.
+    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kQuestionSignOverlap + block);
+    std::size_t kept = 0;
+    for (;;) {
+        std::size_t got = 0;
+        if (!source.Read(buffer.get() + kept, block, got)) return FailedCall(CopyOutcome::ReadFailed);
+        if (got == 0) break;
+        const std::string_view read(buffer.get() + kept, got);
+        if (!(utf16 ? units.FeedBytes(read) : utf8.Feed(read))) {
+            look = TextLook::IllFormed;
+            return CopyOutcome::Done;
+        }
+        const std::size_t held = kept + got;
+        if (HoldsQuestionSign(std::string_view(buffer.get(), held))) {
+            look = TextLook::MayAsk;
+            return CopyOutcome::Done;
+        }
+        kept = std::min(kQuestionSignOverlap, held);
+        std::memmove(buffer.get(), buffer.get() + held - kept, kept);
+    }
+    look = (utf16 ? units.Finish() : utf8.Finish()) ? TextLook::WellFormed : TextLook::IllFormed;
+    return CopyOutcome::Done;
+}
+
+}  // namespace
+
 CopyResult SurveyTemplateText(platform::File& source, std::uint64_t size, TextEncoding encoding,
                               const std::u16string& parentFolderName, const SnapshotRef& snapshot,
                               TextSurvey& survey, OfferedDefaults defaults) {
     survey = TextSurvey{};
+    TextLook look = TextLook::MayAsk;
+    if (const CopyResult read = LookThrough(source, size, encoding, look); !read.done()) return read;
+    if (!source.Seek(0)) return FailedCall(CopyOutcome::ReadFailed);
+    if (look != TextLook::MayAsk) {
+        survey.text = look == TextLook::WellFormed;
+        return CopyOutcome::Done;
+    }
     // The engine itself meets the questions, so the list is exactly what the
     // copy will ask, in its order; each is left as written meanwhile.
     const QuestionResolver record = [&survey](const Question& question, std::u16string&) {

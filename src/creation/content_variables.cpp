@@ -13,6 +13,7 @@
 #include "creation/staged_target.h"
 #include "creation/utf16_checker.h"
 #include "creation/utf8_checker.h"
+#include "platform/common/byte_scan.h"
 #include "platform/common/utf16.h"
 #include "variables/expand_stream.h"
 #include "variables/questions.h"
@@ -42,11 +43,12 @@ public:
     bool From(std::uint64_t offset) {
         if (percentAt_ && *percentAt_ >= offset) return true;
         if (noneFrom_ && *noneFrom_ <= offset) return false;
-        if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(block_);
+        // Units, so that a UTF-16 text is searched as units; read as bytes.
+        if (!buffer_) buffer_ = std::make_unique_for_overwrite<char16_t[]>(block_ / 2);
         const std::uint64_t width = utf16_ ? 2 : 1;
         for (std::uint64_t at = offset * width;;) {
             std::size_t got = 0;
-            if (!source_.ReadAt(at, buffer_.get(), block_, got)) {
+            if (!source_.ReadAt(at, reinterpret_cast<char*>(buffer_.get()), block_, got)) {
                 failed_ = true;
                 return false;
             }
@@ -66,24 +68,25 @@ public:
 
 private:
     std::optional<std::size_t> FindIn(std::size_t got) const {
-        const char* bytes = buffer_.get();
         if (!utf16_) {
+            const char* bytes = reinterpret_cast<const char*>(buffer_.get());
             const void* found = std::memchr(bytes, '%', got);
             if (found == nullptr) return std::nullopt;
             return static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
         }
-        const char high = bigEndian_ ? '\0' : '%', low = bigEndian_ ? '%' : '\0';
-        for (std::size_t i = 0; i + 1 < got; i += 2) {
-            if (bytes[i] == high && bytes[i + 1] == low) return i;
-        }
-        return std::nullopt;
+        // Reads start at a unit, so the buffer's units are the text's, in its order.
+        const char16_t percent = platform::utf16::NeedsSwap(bigEndian_) ? char16_t(0x2500) : u'%';
+        const std::size_t units = got / 2;
+        const std::size_t found = byte_scan::Find16(buffer_.get(), 0, units, percent);
+        if (found == units) return std::nullopt;
+        return found * 2;
     }
 
     platform::File& source_;
     std::size_t block_;
     bool utf16_;
     bool bigEndian_;
-    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<char16_t[]> buffer_;
     std::optional<std::uint64_t> percentAt_;
     std::optional<std::uint64_t> noneFrom_;
     bool failed_ = false;

@@ -375,9 +375,7 @@ CopyResult SurveyTemplateText(platform::File& source, std::uint64_t size, TextEn
     // The engine itself meets the questions, so the list is exactly what the
     // copy will ask, in its order; each is left as written meanwhile.
     const QuestionResolver record = [&survey](const Question& question, std::u16string&) {
-        const bool seen = std::any_of(survey.questions.begin(), survey.questions.end(),
-                                      [&](const Question& known) { return SameLabel(known.label, question.label); });
-        if (!seen) survey.questions.push_back(question);
+        AddQuestionOnce(survey.questions, question);
         return false;
     };
     const CopyResult read = ExpandText(

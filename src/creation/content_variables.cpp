@@ -92,6 +92,25 @@ private:
     bool failed_ = false;
 };
 
+// The user cancelled a question: nothing is to be made.
+bool Cancelled(const CopyAnswers* answers) { return answers != nullptr && answers->cancelled(); }
+
+// How a chunk's expansion ended, checked in the order that tells why: the
+// write, a cancelled question, then the "%" lookahead's reads.
+CopyResult AfterFeed(bool fed, const CopyAnswers* answers, const PercentLookahead& lookahead) {
+    if (!fed) return FailedCall(CopyOutcome::WriteFailed);
+    if (Cancelled(answers)) return CopyOutcome::Aborted;
+    if (lookahead.failed()) return FailedCall(CopyOutcome::ReadFailed);
+    return CopyOutcome::Done;
+}
+
+// The same for the text's end.
+CopyResult AfterFinish(bool finished, const CopyAnswers* answers) {
+    if (!finished) return FailedCall(CopyOutcome::WriteFailed);
+    if (Cancelled(answers)) return CopyOutcome::Aborted;
+    return CopyOutcome::Done;
+}
+
 // The content path's work on each chunk: checked as UTF-8 and expanded into
 // `write`, the "%" lookahead reading on in the same template.
 class TextExpansion {
@@ -110,9 +129,9 @@ public:
               [this](std::uint64_t offset) { return lookahead_.From(offset); }, std::move(write), room,
               std::move(questions), defaults) {}
 
-    // Reads a large template ahead on a thread of its own; false when it is
-    // read as it is expanded.
-    bool ReadAheadFrom(std::uint64_t size, std::size_t room) {
+    // True when the template is read through buffers of its own: a large one
+    // ahead on a thread; false when it is read into the caller's as it is expanded.
+    bool OwnBuffersFor(std::uint64_t size, std::size_t room) {
         if (!ReadAhead::kUsed || size < ReadAhead::kFromSize) return false;
         readAhead_.emplace(source_, room);
         if (readAhead_->Running()) return true;
@@ -138,24 +157,18 @@ public:
         }
         got = chunk.size();
         if (got == 0) return CopyOutcome::Done;
-        if (!expander_.Feed(chunk)) return FailedCall(CopyOutcome::WriteFailed);
-        if (Cancelled()) return CopyOutcome::Aborted;
-        if (lookahead_.failed()) return FailedCall(CopyOutcome::ReadFailed);
-        return CopyOutcome::Done;
+        const bool fed = expander_.Feed(chunk);
+        return AfterFeed(fed, answers_, lookahead_);
     }
 
     CopyResult Finish() {
         // Read ahead, the end was checked with the last chunk.
         if (!readAhead_ && !checker_.Finish()) return CopyOutcome::NotUtf8;
-        if (!expander_.Finish()) return FailedCall(CopyOutcome::WriteFailed);
-        if (Cancelled()) return CopyOutcome::Aborted;
-        return CopyOutcome::Done;
+        const bool finished = expander_.Finish();
+        return AfterFinish(finished, answers_);
     }
 
 private:
-    // The user cancelled a question: nothing is to be made.
-    bool Cancelled() const { return answers_ != nullptr && answers_->cancelled(); }
-
     platform::File& source_;
     const CopyAnswers* answers_;
     PercentLookahead lookahead_;
@@ -187,7 +200,10 @@ public:
               [this](std::u16string_view units) { return WriteUnits(units); }, unitRoom_, std::move(questions),
               defaults) {}
 
-    CopyResult Pass(std::size_t& got) {
+    // Reads through buffers of its own.
+    bool OwnBuffersFor(std::uint64_t, std::size_t) { return true; }
+
+    CopyResult Pass(char*, std::size_t, std::size_t& got) {
         char* bytes = reinterpret_cast<char*>(units_.get());
         // A unit cut by the last read starts this one.
         const std::size_t start = oddByteHeld_ ? 1 : 0;
@@ -201,24 +217,19 @@ public:
         if (swap_) platform::utf16::SwapBytes(units_.get(), count);
         const std::u16string_view chunk(units_.get(), count);
         if (!checker_.Feed(chunk)) return CopyOutcome::NotUtf8;
-        if (!expander_.Feed(chunk)) return FailedCall(CopyOutcome::WriteFailed);
-        if (Cancelled()) return CopyOutcome::Aborted;
-        if (lookahead_.failed()) return FailedCall(CopyOutcome::ReadFailed);
-        return CopyOutcome::Done;
+        const bool fed = expander_.Feed(chunk);
+        return AfterFeed(fed, answers_, lookahead_);
     }
 
     CopyResult Finish() {
         // An odd byte at the end is half a unit: no UTF-16 text ends so.
         if (oddByteHeld_ || !checker_.Finish()) return CopyOutcome::NotUtf8;
-        if (!expander_.Finish()) return FailedCall(CopyOutcome::WriteFailed);
-        if (Cancelled()) return CopyOutcome::Aborted;
-        return CopyOutcome::Done;
+        const bool finished = expander_.Finish();
+        return AfterFinish(finished, answers_);
     }
 
 private:
     static constexpr std::size_t kSwapRoom = 32768;
-
-    bool Cancelled() const { return answers_ != nullptr && answers_->cancelled(); }
 
     bool WriteUnits(std::u16string_view units) {
         if (!swap_) return write_(std::string_view(reinterpret_cast<const char*>(units.data()), units.size() * 2));
@@ -257,36 +268,29 @@ TextEncoding EncodingOf(platform::File& source, bool utf16) {
     return DetectTextEncoding(std::string_view(start, got), true);
 }
 
-// One pass: the template is checked as UTF-8 while it is expanded into the
-// temporary file, which goes when an ill-formed sequence turns up, so the
-// template is read once, and progress follows the bytes read.
-CopyResult CopyWithContentVariables(platform::File& source, const CopyJob& job, CopyProgress& progress) {
-    const std::uint64_t size = source.Size().value_or(0);
-    const TextEncoding encoding = EncodingOf(source, job.expandUtf16);
-    StagedTarget target(job.targetPath, &source);
-    if (!target.IsOpen()) return {CopyOutcome::WriteFailed, target.failure()};
-    // Buffers the size of a small template, not of a chunk.
-    const std::size_t room = CopyBufferFor(size);
-    const ByteSink write = [&target](std::string_view bytes) { return target.file().Write(bytes.data(), bytes.size()); };
-    if (IsUtf16(encoding)) {
-        Utf16Expansion expansion(source, room, encoding == TextEncoding::Utf16BigEndian, job.parentFolderName,
-                                 job.snapshot, ResolverOf(job.answers), job.answers, write);
-        const ChunkTransform expand{[&expansion](char*, std::size_t, std::size_t& got) { return expansion.Pass(got); },
-                                    [&expansion] { return expansion.Finish(); }};
-        return CopyInChunks(source, size, target, 0, expand, job.times, job.overwrite, progress);
-    }
-    TextExpansion expansion(source, room, job.parentFolderName, job.snapshot, ResolverOf(job.answers), job.answers,
-                            write);
-    const bool readAhead = expansion.ReadAheadFrom(size, room);
-    const ChunkTransform expand{
-        [&expansion](char* buffer, std::size_t bufferSize, std::size_t& got) {
-            return expansion.Pass(buffer, bufferSize, got);
-        },
-        [&expansion] { return expansion.Finish(); }};
-    return CopyInChunks(source, size, target, readAhead ? 0 : room, expand, job.times, job.overwrite, progress);
+namespace {
+
+// Either expansion as a copy's work on each chunk.
+template <typename Expansion>
+ChunkTransform TransformOf(Expansion& expansion) {
+    return {[&expansion](char* buffer, std::size_t bufferSize, std::size_t& got) {
+                return expansion.Pass(buffer, bufferSize, got);
+            },
+            [&expansion] { return expansion.Finish(); }};
 }
 
-namespace {
+// Either expansion read through to the end of its text, with nothing staged.
+template <typename Expansion>
+CopyResult ExpandToEnd(Expansion& expansion, std::uint64_t size, std::size_t room) {
+    const bool ownBuffers = expansion.OwnBuffersFor(size, room);
+    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(ownBuffers ? 0 : room);
+    for (;;) {
+        std::size_t got = 0;
+        const CopyResult passed = expansion.Pass(buffer.get(), room, got);
+        if (!passed.done()) return passed;
+        if (got == 0) return expansion.Finish();
+    }
+}
 
 CopyResult ExpandText(platform::File& source, std::uint64_t size, TextEncoding encoding,
                       const std::u16string& parentFolderName, const SnapshotRef& snapshot, const ByteSink& write,
@@ -296,25 +300,39 @@ CopyResult ExpandText(platform::File& source, std::uint64_t size, TextEncoding e
     if (IsUtf16(encoding)) {
         Utf16Expansion expansion(source, room, encoding == TextEncoding::Utf16BigEndian, parentFolderName, snapshot,
                                  std::move(questions), answers, write, defaults);
-        for (;;) {
-            std::size_t got = 0;
-            const CopyResult passed = expansion.Pass(got);
-            if (!passed.done()) return passed;
-            if (got == 0) return expansion.Finish();
-        }
+        return ExpandToEnd(expansion, size, room);
     }
     TextExpansion expansion(source, room, parentFolderName, snapshot, std::move(questions), answers, write, defaults);
-    const bool readAhead = expansion.ReadAheadFrom(size, room);
-    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(readAhead ? 0 : room);
-    for (;;) {
-        std::size_t got = 0;
-        const CopyResult passed = expansion.Pass(buffer.get(), room, got);
-        if (!passed.done()) return passed;
-        if (got == 0) return expansion.Finish();
-    }
+    return ExpandToEnd(expansion, size, room);
 }
 
 }  // namespace
+
+// One pass: the template is checked as UTF-8 while it is expanded into
+// the temporary file, which goes when an ill-formed sequence turns up, so the
+// template is read once, and progress follows the bytes read.
+CopyResult CopyWithContentVariables(platform::File& source, const CopyJob& job, CopyProgress& progress) {
+    const std::uint64_t size = source.Size().value_or(0);
+    const TextEncoding encoding = EncodingOf(source, job.expandUtf16);
+    StagedTarget target(job.targetPath, &source);
+    if (!target.IsOpen()) return {CopyOutcome::WriteFailed, target.failure()};
+    // Buffers the size of a small template, not of a chunk.
+    const std::size_t room = CopyBufferFor(size);
+    const ByteSink write = [&target](std::string_view bytes) { return target.file().Write(bytes.data(), bytes.size()); };
+    const auto copy = [&](auto& expansion) {
+        const bool ownBuffers = expansion.OwnBuffersFor(size, room);
+        return CopyInChunks(source, size, target, ownBuffers ? 0 : room, TransformOf(expansion), job.times,
+                            job.overwrite, progress);
+    };
+    if (IsUtf16(encoding)) {
+        Utf16Expansion expansion(source, room, encoding == TextEncoding::Utf16BigEndian, job.parentFolderName,
+                                 job.snapshot, ResolverOf(job.answers), job.answers, write);
+        return copy(expansion);
+    }
+    TextExpansion expansion(source, room, job.parentFolderName, job.snapshot, ResolverOf(job.answers), job.answers,
+                            write);
+    return copy(expansion);
+}
 
 CopyResult ExpandTemplateText(platform::File& source, std::uint64_t size, TextEncoding encoding,
                                const std::u16string& parentFolderName, const SnapshotRef& snapshot,

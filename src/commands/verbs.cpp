@@ -1,6 +1,7 @@
 #include "commands/verbs.h"
 
 #include "commands/properties_text.h"
+#include "config/text_trim.h"
 #include "creation/text_questions.h"
 #include "platform/ascii_case.h"
 #include "platform/platform.h"
@@ -23,12 +24,6 @@ VerbResult Properties(const EntryDescription& entry) {
 constexpr std::u16string_view kCommandLine = u"quote ";
 constexpr std::u16string_view kChangeFolder = u"cd";
 
-std::u16string_view TrimSpaces(std::u16string_view text) {
-    while (!text.empty() && (text.front() == u' ' || text.front() == u'\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == u' ' || text.back() == u'\t')) text.remove_suffix(1);
-    return text;
-}
-
 bool StartsWithNoCase(std::u16string_view text, std::u16string_view start) {
     return text.size() >= start.size() && platform::EqualsAsciiNoCase(text.substr(0, start.size()), start);
 }
@@ -38,12 +33,12 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view start) {
 // is let go without a word, as a shell panel's would be where the plug-in's
 // folder cannot run it.
 VerbResult CommandLine(std::u16string_view line) {
-    line = TrimSpaces(line);
+    line = TrimBlanks(line);
     if (!StartsWithNoCase(line, kChangeFolder) || line.size() == kChangeFolder.size() ||
-        (line[kChangeFolder.size()] != u' ' && line[kChangeFolder.size()] != u'\t')) {
+        !IsBlank(line[kChangeFolder.size()])) {
         return {VerbOutcome::Declined, {}};
     }
-    std::u16string_view folder = TrimSpaces(line.substr(kChangeFolder.size()));
+    std::u16string_view folder = TrimBlanks(line.substr(kChangeFolder.size()));
     if (folder.size() >= 2 && folder.front() == u'"' && folder.back() == u'"') folder = folder.substr(1, folder.size() - 2);
     std::u16string path = platform::ExpandHomeFolder(std::u16string(folder));
     // The host's buffer holds a folder of at most 259 characters; a longer

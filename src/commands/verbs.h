@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "tree/virtual_path.h"
 
 namespace seedcraft {
 
@@ -30,7 +31,7 @@ struct VerbResult {
 VerbResult RunVerb(std::u16string_view verb, const std::u16string& entry, platform::ModuleHandle module);
 
 // The most characters of a folder the host can be sent to.
-inline constexpr std::size_t kLongestHostFolder = 259;
+inline constexpr std::size_t kLongestHostFolder = kHostPathUnits - 1;
 
 // The caption of the "properties" box.
 inline constexpr char16_t kInformationCaption[] = u"Seedcraft";

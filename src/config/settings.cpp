@@ -34,19 +34,25 @@ std::optional<std::u16string> PerUserFolder() {
     return platform::FallbackUserConfigRoot();
 }
 
-std::u16string ChooseConfigFile(const std::u16string& pluginFolder) {
-    if (const std::optional<std::u16string> candidate = PerUserConfigFile(); candidate && Exists(*candidate)) {
-        return *candidate;
+// The settings file in force, and whether it is there, as looked at once.
+struct ChosenConfigFile {
+    std::u16string path;
+    bool exists = false;
+};
+
+ChosenConfigFile ChooseConfigFile(const std::u16string& pluginFolder) {
+    if (std::optional<std::u16string> candidate = PerUserConfigFile(); candidate && Exists(*candidate)) {
+        return {std::move(*candidate), true};
     }
     std::u16string beside = Join(pluginFolder, kFileName);
+    if (Exists(beside)) return {std::move(beside), true};
     // The settings an archive ships lie under a name of their own, so that
     // installing it again never replaces a Seedcraft.ini the user made; they
     // count only while there is none.
-    if (!Exists(beside)) {
-        std::u16string shipped = Join(pluginFolder, kShippedConfigFileName);
-        if (Exists(shipped)) return shipped;
+    if (std::u16string shipped = Join(pluginFolder, kShippedConfigFileName); Exists(shipped)) {
+        return {std::move(shipped), true};
     }
-    return beside;
+    return {std::move(beside), false};
 }
 
 // A leading "~" and environment references expanded, then trailing separators dropped (a lone
@@ -80,8 +86,9 @@ std::u16string PluginFolderOf(std::u16string_view modulePath) {
 
 Settings LoadSettingsFor(const std::u16string& pluginFolder) {
     Settings settings;
-    settings.ConfigFilePath = ChooseConfigFile(pluginFolder);
-    settings.ConfigFileExists = Exists(settings.ConfigFilePath);
+    ChosenConfigFile chosen = ChooseConfigFile(pluginFolder);
+    settings.ConfigFilePath = std::move(chosen.path);
+    settings.ConfigFileExists = chosen.exists;
     const IniDocument ini = IniDocument::Load(settings.ConfigFilePath, &settings.ConfigFileError);
 
     std::u16string templatesPath;

@@ -13,8 +13,10 @@
 #include "creation/staged_target.h"
 #include "creation/utf16_checker.h"
 #include "creation/utf8_checker.h"
+#include "platform/common/byte_scan.h"
 #include "platform/common/utf16.h"
 #include "variables/expand_stream.h"
+#include "variables/questions.h"
 
 namespace seedcraft {
 
@@ -41,11 +43,12 @@ public:
     bool From(std::uint64_t offset) {
         if (percentAt_ && *percentAt_ >= offset) return true;
         if (noneFrom_ && *noneFrom_ <= offset) return false;
-        if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(block_);
+        // Units, so that a UTF-16 text is searched as units; read as bytes.
+        if (!buffer_) buffer_ = std::make_unique_for_overwrite<char16_t[]>(block_ / 2);
         const std::uint64_t width = utf16_ ? 2 : 1;
         for (std::uint64_t at = offset * width;;) {
             std::size_t got = 0;
-            if (!source_.ReadAt(at, buffer_.get(), block_, got)) {
+            if (!source_.ReadAt(at, reinterpret_cast<char*>(buffer_.get()), block_, got)) {
                 failed_ = true;
                 return false;
             }
@@ -65,28 +68,48 @@ public:
 
 private:
     std::optional<std::size_t> FindIn(std::size_t got) const {
-        const char* bytes = buffer_.get();
         if (!utf16_) {
+            const char* bytes = reinterpret_cast<const char*>(buffer_.get());
             const void* found = std::memchr(bytes, '%', got);
             if (found == nullptr) return std::nullopt;
             return static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
         }
-        const char high = bigEndian_ ? '\0' : '%', low = bigEndian_ ? '%' : '\0';
-        for (std::size_t i = 0; i + 1 < got; i += 2) {
-            if (bytes[i] == high && bytes[i + 1] == low) return i;
-        }
-        return std::nullopt;
+        // Reads start at a unit, so the buffer's units are the text's, in its order.
+        const char16_t percent = platform::utf16::NeedsSwap(bigEndian_) ? char16_t(0x2500) : u'%';
+        const std::size_t units = got / 2;
+        const std::size_t found = byte_scan::Find16(buffer_.get(), 0, units, percent);
+        if (found == units) return std::nullopt;
+        return found * 2;
     }
 
     platform::File& source_;
     std::size_t block_;
     bool utf16_;
     bool bigEndian_;
-    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<char16_t[]> buffer_;
     std::optional<std::uint64_t> percentAt_;
     std::optional<std::uint64_t> noneFrom_;
     bool failed_ = false;
 };
+
+// The user cancelled a question: nothing is to be made.
+bool Cancelled(const CopyAnswers* answers) { return answers != nullptr && answers->cancelled(); }
+
+// How a chunk's expansion ended, checked in the order that tells why: the
+// write, a cancelled question, then the "%" lookahead's reads.
+CopyResult AfterFeed(bool fed, const CopyAnswers* answers, const PercentLookahead& lookahead) {
+    if (!fed) return FailedCall(CopyOutcome::WriteFailed);
+    if (Cancelled(answers)) return CopyOutcome::Aborted;
+    if (lookahead.failed()) return FailedCall(CopyOutcome::ReadFailed);
+    return CopyOutcome::Done;
+}
+
+// The same for the text's end.
+CopyResult AfterFinish(bool finished, const CopyAnswers* answers) {
+    if (!finished) return FailedCall(CopyOutcome::WriteFailed);
+    if (Cancelled(answers)) return CopyOutcome::Aborted;
+    return CopyOutcome::Done;
+}
 
 // The content path's work on each chunk: checked as UTF-8 and expanded into
 // `write`, the "%" lookahead reading on in the same template.
@@ -106,9 +129,9 @@ public:
               [this](std::uint64_t offset) { return lookahead_.From(offset); }, std::move(write), room,
               std::move(questions), defaults) {}
 
-    // Reads a large template ahead on a thread of its own; false when it is
-    // read as it is expanded.
-    bool ReadAheadFrom(std::uint64_t size, std::size_t room) {
+    // True when the template is read through buffers of its own: a large one
+    // ahead on a thread; false when it is read into the caller's as it is expanded.
+    bool OwnBuffersFor(std::uint64_t size, std::size_t room) {
         if (!ReadAhead::kUsed || size < ReadAhead::kFromSize) return false;
         readAhead_.emplace(source_, room);
         if (readAhead_->Running()) return true;
@@ -134,24 +157,18 @@ public:
         }
         got = chunk.size();
         if (got == 0) return CopyOutcome::Done;
-        if (!expander_.Feed(chunk)) return FailedCall(CopyOutcome::WriteFailed);
-        if (Cancelled()) return CopyOutcome::Aborted;
-        if (lookahead_.failed()) return FailedCall(CopyOutcome::ReadFailed);
-        return CopyOutcome::Done;
+        const bool fed = expander_.Feed(chunk);
+        return AfterFeed(fed, answers_, lookahead_);
     }
 
     CopyResult Finish() {
         // Read ahead, the end was checked with the last chunk.
         if (!readAhead_ && !checker_.Finish()) return CopyOutcome::NotUtf8;
-        if (!expander_.Finish()) return FailedCall(CopyOutcome::WriteFailed);
-        if (Cancelled()) return CopyOutcome::Aborted;
-        return CopyOutcome::Done;
+        const bool finished = expander_.Finish();
+        return AfterFinish(finished, answers_);
     }
 
 private:
-    // The user cancelled a question: nothing is to be made.
-    bool Cancelled() const { return answers_ != nullptr && answers_->cancelled(); }
-
     platform::File& source_;
     const CopyAnswers* answers_;
     PercentLookahead lookahead_;
@@ -183,7 +200,10 @@ public:
               [this](std::u16string_view units) { return WriteUnits(units); }, unitRoom_, std::move(questions),
               defaults) {}
 
-    CopyResult Pass(std::size_t& got) {
+    // Reads through buffers of its own.
+    bool OwnBuffersFor(std::uint64_t, std::size_t) { return true; }
+
+    CopyResult Pass(char*, std::size_t, std::size_t& got) {
         char* bytes = reinterpret_cast<char*>(units_.get());
         // A unit cut by the last read starts this one.
         const std::size_t start = oddByteHeld_ ? 1 : 0;
@@ -197,24 +217,19 @@ public:
         if (swap_) platform::utf16::SwapBytes(units_.get(), count);
         const std::u16string_view chunk(units_.get(), count);
         if (!checker_.Feed(chunk)) return CopyOutcome::NotUtf8;
-        if (!expander_.Feed(chunk)) return FailedCall(CopyOutcome::WriteFailed);
-        if (Cancelled()) return CopyOutcome::Aborted;
-        if (lookahead_.failed()) return FailedCall(CopyOutcome::ReadFailed);
-        return CopyOutcome::Done;
+        const bool fed = expander_.Feed(chunk);
+        return AfterFeed(fed, answers_, lookahead_);
     }
 
     CopyResult Finish() {
         // An odd byte at the end is half a unit: no UTF-16 text ends so.
         if (oddByteHeld_ || !checker_.Finish()) return CopyOutcome::NotUtf8;
-        if (!expander_.Finish()) return FailedCall(CopyOutcome::WriteFailed);
-        if (Cancelled()) return CopyOutcome::Aborted;
-        return CopyOutcome::Done;
+        const bool finished = expander_.Finish();
+        return AfterFinish(finished, answers_);
     }
 
 private:
     static constexpr std::size_t kSwapRoom = 32768;
-
-    bool Cancelled() const { return answers_ != nullptr && answers_->cancelled(); }
 
     bool WriteUnits(std::u16string_view units) {
         if (!swap_) return write_(std::string_view(reinterpret_cast<const char*>(units.data()), units.size() * 2));
@@ -253,36 +268,29 @@ TextEncoding EncodingOf(platform::File& source, bool utf16) {
     return DetectTextEncoding(std::string_view(start, got), true);
 }
 
-// One pass: the template is checked as UTF-8 while it is expanded into the
-// temporary file, which goes when an ill-formed sequence turns up, so the
-// template is read once, and progress follows the bytes read.
-CopyResult CopyWithContentVariables(platform::File& source, const CopyJob& job, CopyProgress& progress) {
-    const std::uint64_t size = source.Size().value_or(0);
-    const TextEncoding encoding = EncodingOf(source, job.expandUtf16);
-    StagedTarget target(job.targetPath, &source);
-    if (!target.IsOpen()) return {CopyOutcome::WriteFailed, target.failure()};
-    // Buffers the size of a small template, not of a chunk.
-    const std::size_t room = CopyBufferFor(size);
-    const ByteSink write = [&target](std::string_view bytes) { return target.file().Write(bytes.data(), bytes.size()); };
-    if (IsUtf16(encoding)) {
-        Utf16Expansion expansion(source, room, encoding == TextEncoding::Utf16BigEndian, job.parentFolderName,
-                                 job.snapshot, ResolverOf(job.answers), job.answers, write);
-        const ChunkTransform expand{[&expansion](char*, std::size_t, std::size_t& got) { return expansion.Pass(got); },
-                                    [&expansion] { return expansion.Finish(); }};
-        return CopyInChunks(source, size, target, 0, expand, job.times, job.overwrite, progress);
-    }
-    TextExpansion expansion(source, room, job.parentFolderName, job.snapshot, ResolverOf(job.answers), job.answers,
-                            write);
-    const bool readAhead = expansion.ReadAheadFrom(size, room);
-    const ChunkTransform expand{
-        [&expansion](char* buffer, std::size_t bufferSize, std::size_t& got) {
-            return expansion.Pass(buffer, bufferSize, got);
-        },
-        [&expansion] { return expansion.Finish(); }};
-    return CopyInChunks(source, size, target, readAhead ? 0 : room, expand, job.times, job.overwrite, progress);
+namespace {
+
+// Either expansion as a copy's work on each chunk.
+template <typename Expansion>
+ChunkTransform TransformOf(Expansion& expansion) {
+    return {[&expansion](char* buffer, std::size_t bufferSize, std::size_t& got) {
+                return expansion.Pass(buffer, bufferSize, got);
+            },
+            [&expansion] { return expansion.Finish(); }};
 }
 
-namespace {
+// Either expansion read through to the end of its text, with nothing staged.
+template <typename Expansion>
+CopyResult ExpandToEnd(Expansion& expansion, std::uint64_t size, std::size_t room) {
+    const bool ownBuffers = expansion.OwnBuffersFor(size, room);
+    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(ownBuffers ? 0 : room);
+    for (;;) {
+        std::size_t got = 0;
+        const CopyResult passed = expansion.Pass(buffer.get(), room, got);
+        if (!passed.done()) return passed;
+        if (got == 0) return expansion.Finish();
+    }
+}
 
 CopyResult ExpandText(platform::File& source, std::uint64_t size, TextEncoding encoding,
                       const std::u16string& parentFolderName, const SnapshotRef& snapshot, const ByteSink& write,
@@ -292,25 +300,39 @@ CopyResult ExpandText(platform::File& source, std::uint64_t size, TextEncoding e
     if (IsUtf16(encoding)) {
         Utf16Expansion expansion(source, room, encoding == TextEncoding::Utf16BigEndian, parentFolderName, snapshot,
                                  std::move(questions), answers, write, defaults);
-        for (;;) {
-            std::size_t got = 0;
-            const CopyResult passed = expansion.Pass(got);
-            if (!passed.done()) return passed;
-            if (got == 0) return expansion.Finish();
-        }
+        return ExpandToEnd(expansion, size, room);
     }
     TextExpansion expansion(source, room, parentFolderName, snapshot, std::move(questions), answers, write, defaults);
-    const bool readAhead = expansion.ReadAheadFrom(size, room);
-    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(readAhead ? 0 : room);
-    for (;;) {
-        std::size_t got = 0;
-        const CopyResult passed = expansion.Pass(buffer.get(), room, got);
-        if (!passed.done()) return passed;
-        if (got == 0) return expansion.Finish();
-    }
+    return ExpandToEnd(expansion, size, room);
 }
 
 }  // namespace
+
+// One pass: the template is checked as UTF-8 while it is expanded into
+// the temporary file, which goes when an ill-formed sequence turns up, so the
+// template is read once, and progress follows the bytes read.
+CopyResult CopyWithContentVariables(platform::File& source, const CopyJob& job, CopyProgress& progress) {
+    const std::uint64_t size = source.Size().value_or(0);
+    const TextEncoding encoding = EncodingOf(source, job.expandUtf16);
+    StagedTarget target(job.targetPath, &source);
+    if (!target.IsOpen()) return {CopyOutcome::WriteFailed, target.failure()};
+    // Buffers the size of a small template, not of a chunk.
+    const std::size_t room = CopyBufferFor(size);
+    const ByteSink write = [&target](std::string_view bytes) { return target.file().Write(bytes.data(), bytes.size()); };
+    const auto copy = [&](auto& expansion) {
+        const bool ownBuffers = expansion.OwnBuffersFor(size, room);
+        return CopyInChunks(source, size, target, ownBuffers ? 0 : room, TransformOf(expansion), job.times,
+                            job.overwrite, progress);
+    };
+    if (IsUtf16(encoding)) {
+        Utf16Expansion expansion(source, room, encoding == TextEncoding::Utf16BigEndian, job.parentFolderName,
+                                 job.snapshot, ResolverOf(job.answers), job.answers, write);
+        return copy(expansion);
+    }
+    TextExpansion expansion(source, room, job.parentFolderName, job.snapshot, ResolverOf(job.answers), job.answers,
+                            write);
+    return copy(expansion);
+}
 
 CopyResult ExpandTemplateText(platform::File& source, std::uint64_t size, TextEncoding encoding,
                                const std::u16string& parentFolderName, const SnapshotRef& snapshot,
@@ -318,16 +340,60 @@ CopyResult ExpandTemplateText(platform::File& source, std::uint64_t size, TextEn
     return ExpandText(source, size, encoding, parentFolderName, snapshot, write, ResolverOf(answers), answers);
 }
 
+namespace {
+
+// What one read of a text tells without the engine, which costs as much as
+// a copy: whether it is well formed, by the engine's own checkers, until a
+// question's sign turns up, from which only the engine can tell what it asks.
+enum class TextLook { WellFormed, IllFormed, MayAsk };
+
+CopyResult LookThrough(platform::File& source, std::uint64_t size, TextEncoding encoding, TextLook& look) {
+    const bool utf16 = IsUtf16(encoding);
+    Utf8Checker utf8;
+    Utf16Checker units(encoding == TextEncoding::Utf16BigEndian);
+    const std::size_t block = CopyBufferFor(size);
+    // Each read lands behind the last bytes of the one before, so that a sign
+    // cut from its "%" is still seen; the checkers take only the new bytes.
+    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kQuestionSignOverlap + block);
+    std::size_t kept = 0;
+    for (;;) {
+        std::size_t got = 0;
+        if (!source.Read(buffer.get() + kept, block, got)) return FailedCall(CopyOutcome::ReadFailed);
+        if (got == 0) break;
+        const std::string_view read(buffer.get() + kept, got);
+        if (!(utf16 ? units.FeedBytes(read) : utf8.Feed(read))) {
+            look = TextLook::IllFormed;
+            return CopyOutcome::Done;
+        }
+        const std::size_t held = kept + got;
+        if (HoldsQuestionSign(std::string_view(buffer.get(), held))) {
+            look = TextLook::MayAsk;
+            return CopyOutcome::Done;
+        }
+        kept = std::min(kQuestionSignOverlap, held);
+        std::memmove(buffer.get(), buffer.get() + held - kept, kept);
+    }
+    look = (utf16 ? units.Finish() : utf8.Finish()) ? TextLook::WellFormed : TextLook::IllFormed;
+    return CopyOutcome::Done;
+}
+
+}  // namespace
+
 CopyResult SurveyTemplateText(platform::File& source, std::uint64_t size, TextEncoding encoding,
                               const std::u16string& parentFolderName, const SnapshotRef& snapshot,
                               TextSurvey& survey, OfferedDefaults defaults) {
     survey = TextSurvey{};
+    TextLook look = TextLook::MayAsk;
+    if (const CopyResult read = LookThrough(source, size, encoding, look); !read.done()) return read;
+    if (!source.Seek(0)) return FailedCall(CopyOutcome::ReadFailed);
+    if (look != TextLook::MayAsk) {
+        survey.text = look == TextLook::WellFormed;
+        return CopyOutcome::Done;
+    }
     // The engine itself meets the questions, so the list is exactly what the
     // copy will ask, in its order; each is left as written meanwhile.
     const QuestionResolver record = [&survey](const Question& question, std::u16string&) {
-        const bool seen = std::any_of(survey.questions.begin(), survey.questions.end(),
-                                      [&](const Question& known) { return SameLabel(known.label, question.label); });
-        if (!seen) survey.questions.push_back(question);
+        AddQuestionOnce(survey.questions, question);
         return false;
     };
     const CopyResult read = ExpandText(

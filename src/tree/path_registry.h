@@ -3,7 +3,6 @@
 // update and never across anything else.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>

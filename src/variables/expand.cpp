@@ -15,9 +15,9 @@ namespace {
 
 using platform::IsForbiddenInFileName;
 
-void SanitizeInPlace(std::u16string& text, std::size_t from) {
-    for (std::size_t i = from; i < text.size(); ++i) {
-        if (IsForbiddenInFileName(text[i])) text[i] = u' ';
+void SanitizeUnits(char16_t* units, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (IsForbiddenInFileName(units[i])) units[i] = u' ';
     }
 }
 
@@ -25,7 +25,7 @@ void SanitizeInPlace(std::u16string& text, std::size_t from) {
 
 std::u16string SanitizeForFileName(std::u16string_view text) {
     std::u16string result(text);
-    SanitizeInPlace(result, 0);
+    SanitizeUnits(result.data(), result.size());
     return result;
 }
 
@@ -64,11 +64,7 @@ public:
     void AppendValue(std::u16string_view value, bool fileNameSafe) {
         char16_t* to = Room(value.size());
         std::memcpy(to, value.data(), value.size() * sizeof(char16_t));
-        if (fileNameSafe) {
-            for (std::size_t i = 0; i < value.size(); ++i) {
-                if (IsForbiddenInFileName(to[i])) to[i] = u' ';
-            }
-        }
+        if (fileNameSafe) SanitizeUnits(to, value.size());
         used_ += value.size();
     }
 
@@ -104,11 +100,7 @@ std::u16string ExpandVariables(std::u16string_view text, const Moment& moment,
     if (!parentFolderName.empty() && parentFolderName.size() <= BlockValue<char16_t>::kUnits) {
         char16_t parent[BlockValue<char16_t>::kUnits];
         std::copy(parentFolderName.begin(), parentFolderName.end(), parent);
-        if (fileNameSafe) {
-            for (std::size_t k = 0; k < parentFolderName.size(); ++k) {
-                if (IsForbiddenInFileName(parent[k])) parent[k] = u' ';
-            }
-        }
+        if (fileNameSafe) SanitizeUnits(parent, parentFolderName.size());
         ready.parent.Set(std::u16string_view(parent, parentFolderName.size()));
     }
 
@@ -192,16 +184,8 @@ std::u16string ExpandVariables(std::u16string_view text, const Moment& moment,
         value.clear();
         if (IsQuestionMark(inner[0])) {
             if (std::optional<Question> question = ParseQuestion(inner)) {
-                // "%?When=$YYYY-$MM%" offers this month. The default's values are
-                // made safe for a name as the answer is inserted, not before.
-                if (defaults == OfferedDefaults::Expanded && question->defaultValue &&
-                    DefaultHasVariables(*question->defaultValue)) {
-                    question->defaultValue =
-                        ExpandVariables(*question->defaultValue, moment, parentFolderName, resolver, false);
-                }
                 // An answer is a value like any other: inserted, never scanned.
-                const bool answered = questions ? questions(*question, value) : AnswerWithDefaults(*question, value);
-                if (answered) {
+                if (AskQuestion(*question, questions, defaults, moment, parentFolderName, resolver, value)) {
                     out.AppendValue(value, fileNameSafe);
                 } else {
                     out.AppendValue(written, false);
@@ -227,6 +211,17 @@ std::u16string ExpandVariables(std::u16string_view text, const Moment& moment,
         }
     }
     return out.Finish();
+}
+
+bool AskQuestion(Question& question, const QuestionResolver& questions, OfferedDefaults defaults,
+                 const Moment& moment, std::u16string_view parentFolderName, const VariableResolver& resolver,
+                 std::u16string& answer) {
+    // "%?When=$YYYY-$MM%" offers this month. The default's values are made
+    // safe for a name as the answer is inserted, not before.
+    if (defaults == OfferedDefaults::Expanded && question.defaultValue && DefaultHasVariables(*question.defaultValue)) {
+        question.defaultValue = ExpandVariables(*question.defaultValue, moment, parentFolderName, resolver, false);
+    }
+    return questions ? questions(question, answer) : AnswerWithDefaults(question, answer);
 }
 
 }  // namespace seedcraft

@@ -17,6 +17,14 @@ std::u16string ExpandVariables(std::u16string_view text, const Moment& moment,
                                bool fileNameSafe, const QuestionResolver& questions = {},
                                OfferedDefaults defaults = OfferedDefaults::Expanded);
 
+// Asks `question` as the engines ask it: its default offered expanded by
+// the same rules (and left so in `question`) unless `defaults` asks for it as
+// written, then `questions` (none: each takes its default). True with
+// `answer` when answered.
+bool AskQuestion(Question& question, const QuestionResolver& questions, OfferedDefaults defaults,
+                 const Moment& moment, std::u16string_view parentFolderName, const VariableResolver& resolver,
+                 std::u16string& answer);
+
 // Control characters and " * / : < > ? \ | become spaces; length unchanged.
 std::u16string SanitizeForFileName(std::u16string_view text);
 

@@ -75,18 +75,6 @@ constexpr std::size_t LongestDateFormUnits() {
 
 }  // namespace
 
-std::size_t LongestVariableNameBytes(const EnvironmentMap& environment) {
-    std::size_t longest = 0;
-    for (const auto& [name, value] : environment) longest = std::max(longest, platform::WideToUtf8Length(name));
-    return longest;
-}
-
-std::size_t LongestVariableNameUnits(const EnvironmentMap& environment) {
-    std::size_t longest = 0;
-    for (const auto& [name, value] : environment) longest = std::max(longest, name.size());
-    return longest;
-}
-
 template <typename Unit>
 BasicStreamingExpander<Unit>::BasicStreamingExpander(const Moment& moment, std::u16string_view parentFolderName,
                                                      VariableResolver resolver, std::size_t longestName,
@@ -94,7 +82,6 @@ BasicStreamingExpander<Unit>::BasicStreamingExpander(const Moment& moment, std::
                                                      QuestionResolver questions, OfferedDefaults defaults)
     : moment_(moment),
       parentFolderName_(Prepare(std::u16string(parentFolderName))),
-      hasParentFolderName_(!parentFolderName.empty()),
       parentFolderText_(parentFolderName),
       resolver_(std::move(resolver)),
       questions_(std::move(questions)),
@@ -112,7 +99,7 @@ BasicStreamingExpander<Unit>::BasicStreamingExpander(const Moment& moment, std::
       out_(std::make_unique_for_overwrite<Unit[]>(outSize_)) {
     held_.reserve(2 * lookahead_);
     names_.reserve(kKnownNames);
-    if (hasParentFolderName_) ready_.parent = parentFolderName_.block;
+    if (!parentFolderText_.empty()) ready_.parent = parentFolderName_.block;
     ready_.longestName = longestName_;
 }
 
@@ -198,7 +185,7 @@ std::size_t BasicStreamingExpander<Unit>::Scan(const Unit* data, std::size_t siz
             std::size_t taken = word.length;
             switch (word.kind) {
                 case DollarWordKind::ParentFolderName:
-                    if (hasParentFolderName_) {
+                    if (!parentFolderText_.empty()) {
                         Emit(parentFolderName_);
                     } else {
                         EmitBytes(data + i, 1 + taken);
@@ -321,13 +308,10 @@ bool BasicStreamingExpander<Unit>::AnswerQuestion(View inner) {
     if (inner.size() < 2 || !IsQuestionMark(inner[0]) || Utf16Units(inner) > kLongestQuestion) return false;
     std::optional<Question> question = ParseQuestion(Wide(inner));
     if (!question) return false;
-    // Offered expanded, as the whole-text engine offers it: a default is short
-    // and rare, so its one expansion is that engine's.
-    if (defaults_ == OfferedDefaults::Expanded && question->defaultValue && DefaultHasVariables(*question->defaultValue)) {
-        question->defaultValue = ExpandVariables(*question->defaultValue, moment_, parentFolderText_, resolver_, false);
-    }
+    // Offered as the whole-text engine offers it: a default is short and
+    // rare, so its one expansion is that engine's.
     std::u16string answer;
-    const bool answered = questions_ ? questions_(*question, answer) : AnswerWithDefaults(*question, answer);
+    const bool answered = AskQuestion(*question, questions_, defaults_, moment_, parentFolderText_, resolver_, answer);
     if (sizeof(Unit) == 1 && answered && platform::HoldsStrayBytes(answer) && answer != question->defaultValue) {
         // Typed bytes that are not UTF-8 go into a UTF-8 text as those bytes,
         // as they go into a name: the answer is kept as typed. (A default is

@@ -23,12 +23,6 @@
 
 namespace seedcraft {
 
-// The most bytes a "%" name can take in UTF-8 and still name a variable of
-// `environment`: a longer one is known not to resolve.
-std::size_t LongestVariableNameBytes(const EnvironmentMap& environment);
-// The same in UTF-16 units.
-std::size_t LongestVariableNameUnits(const EnvironmentMap& environment);
-
 // `Unit`: char for UTF-8 text, char16_t for UTF-16 text in the machine's
 // own byte order. Sizes and offsets below count units.
 template <typename Unit>
@@ -79,7 +73,7 @@ private:
     // the text's encoding, unless, in UTF-8, it starts with the low or ends
     // with the high half of a surrogate pair, which may pair up with a
     // neighbouring value; then its UTF-16 text.
-    static constexpr std::size_t kShort = 16 / sizeof(Unit);
+    static constexpr std::size_t kShort = BlockValue<Unit>::kUnits;
     struct Insertion {
         bool asBytes = true;
         Text bytes;
@@ -147,8 +141,8 @@ private:
 
     Moment moment_;
     Insertion parentFolderName_;
-    bool hasParentFolderName_;
-    // As given, for a question's default, which the whole-text engine expands.
+    // As given, for a question's default, which the whole-text engine expands;
+    // empty where there is no parent folder's name.
     std::u16string parentFolderText_;
     VariableResolver resolver_;
     QuestionResolver questions_;

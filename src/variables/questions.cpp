@@ -56,9 +56,7 @@ std::vector<Question> FindQuestions(std::u16string_view text) {
     // copy would ask.
     std::vector<Question> found;
     const QuestionResolver record = [&found](const Question& question, std::u16string&) {
-        const bool known = std::any_of(found.begin(), found.end(),
-                                       [&](const Question& seen) { return SameLabel(seen.label, question.label); });
-        if (!known) found.push_back(question);
+        AddQuestionOnce(found, question);
         return false;
     };
     ExpandVariables(text, Moment{}, u"", VariableResolver(), false, record, OfferedDefaults::AsWritten);
@@ -66,12 +64,14 @@ std::vector<Question> FindQuestions(std::u16string_view text) {
 }
 
 std::vector<Question> JoinQuestions(std::vector<Question> first, const std::vector<Question>& later) {
-    for (const Question& question : later) {
-        const bool asked = std::any_of(first.begin(), first.end(),
-                                       [&](const Question& seen) { return SameLabel(seen.label, question.label); });
-        if (!asked) first.push_back(question);
-    }
+    for (const Question& question : later) AddQuestionOnce(first, question);
     return first;
+}
+
+void AddQuestionOnce(std::vector<Question>& questions, const Question& question) {
+    const bool known = std::any_of(questions.begin(), questions.end(),
+                                   [&](const Question& seen) { return SameLabel(seen.label, question.label); });
+    if (!known) questions.push_back(question);
 }
 
 }  // namespace seedcraft

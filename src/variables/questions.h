@@ -59,6 +59,9 @@ enum class OfferedDefaults { Expanded, AsWritten };
 // Whether a default holds anything that expanding could change.
 bool DefaultHasVariables(std::u16string_view defaultValue);
 
+// Adds `question` to `questions` unless one of the same label is there.
+void AddQuestionOnce(std::vector<Question>& questions, const Question& question);
+
 // The default where there is one; without one the question stays as written.
 bool AnswerWithDefaults(const Question& question, std::u16string& answer);
 

@@ -39,10 +39,20 @@ SnapshotRef CaptureSnapshot() {
     return snapshot;
 }
 
+std::size_t LongestVariableNameBytes(const EnvironmentMap& environment) {
+    std::size_t longest = 0;
+    for (const auto& [name, value] : environment) longest = std::max(longest, platform::WideToUtf8Length(name));
+    return longest;
+}
+
+std::size_t LongestVariableNameUnits(const EnvironmentMap& environment) {
+    std::size_t longest = 0;
+    for (const auto& [name, value] : environment) longest = std::max(longest, name.size());
+    return longest;
+}
+
 SnapshotVariables::SnapshotVariables(SnapshotRef snapshot) : snapshot_(std::move(snapshot)) {
-    if (snapshot_ && snapshot_->environment) {
-        for (const auto& [name, value] : *snapshot_->environment) longest_ = std::max(longest_, name.size());
-    }
+    if (snapshot_ && snapshot_->environment) longest_ = LongestVariableNameUnits(*snapshot_->environment);
 }
 
 const std::u16string* SnapshotVariables::Find(std::u16string_view name) const {

@@ -40,6 +40,12 @@ SnapshotRef CaptureSnapshot();
 // The environment map of a Windows-style block ("name=value\0...\0\0").
 EnvironmentMap ParseEnvironmentBlock(std::u16string_view block);
 
+// The most bytes a "%" name can take in UTF-8 and still name a variable of
+// `environment`: a longer one is known not to resolve.
+std::size_t LongestVariableNameBytes(const EnvironmentMap& environment);
+// The same in UTF-16 units.
+std::size_t LongestVariableNameUnits(const EnvironmentMap& environment);
+
 // Answers environment-variable names; may be empty (knows no name).
 using VariableResolver = std::function<bool(const std::u16string& name, std::u16string& value)>;
 

@@ -1,8 +1,6 @@
 #include "variables/tokens.h"
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <type_traits>
 
 #include "platform/common/calendar.h"

@@ -6,6 +6,7 @@
 #include "platform/common/utf8.h"
 #include "platform/platform.h"
 #include "platform/program.h"
+#include "platform/surrogates.h"
 
 namespace seedcraft {
 
@@ -55,8 +56,7 @@ std::optional<std::string> Escape(char16_t c) {
 }
 
 bool IsPairAt(std::u16string_view text, std::size_t i) {
-    return i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF && text[i + 1] >= 0xDC00 &&
-           text[i + 1] <= 0xDFFF;
+    return i + 1 < text.size() && platform::IsHighSurrogate(text[i]) && platform::IsLowSurrogate(text[i + 1]);
 }
 
 }  // namespace
@@ -71,8 +71,8 @@ std::u16string ShortenedInMiddle(std::u16string_view text, std::size_t most) {
     std::size_t head = (most - 1) / 2;
     std::size_t tail = text.size() - (most - 1 - head);
     // Never half of a surrogate pair on either side of the cut.
-    if (head > 0 && text[head - 1] >= 0xD800 && text[head - 1] <= 0xDBFF) --head;
-    if (tail < text.size() && text[tail] >= 0xDC00 && text[tail] <= 0xDFFF) ++tail;
+    if (head > 0 && platform::IsHighSurrogate(text[head - 1])) --head;
+    if (tail < text.size() && platform::IsLowSurrogate(text[tail])) ++tail;
     return std::u16string(text.substr(0, head)) + u"\u2026" + std::u16string(text.substr(tail));
 }
 

@@ -10,6 +10,7 @@
 #include "exit_status.h"
 #include "folder_walk.h"
 #include "platform/program.h"
+#include "platform/surrogates.h"
 #include "template_questions.h"
 
 namespace seedcraft {
@@ -94,8 +95,7 @@ std::string JsonString(std::u16string_view text) {
     const std::u16string readable = platform::ReadableName(text);
     for (std::size_t i = 0; i < readable.size(); ++i) {
         const char16_t c = readable[i];
-        const bool high = c >= 0xD800 && c <= 0xDBFF;
-        if (high && i + 1 < readable.size() && readable[i + 1] >= 0xDC00 && readable[i + 1] <= 0xDFFF) {
+        if (platform::IsHighSurrogate(c) && i + 1 < readable.size() && platform::IsLowSurrogate(readable[i + 1])) {
             out += ToUtf8(readable.substr(i, 2));
             ++i;
             continue;

@@ -34,15 +34,6 @@ namespace {
 
 enum class Destination { File, StandardOutput, Preview };
 
-// The plan of the run, for the messages of a stop, while one lives.
-const AnswerPlan* activeAnswers = nullptr;
-struct ActiveAnswers {
-    explicit ActiveAnswers(const AnswerPlan& plan) { activeAnswers = &plan; }
-    ActiveAnswers(const ActiveAnswers&) = delete;
-    ActiveAnswers& operator=(const ActiveAnswers&) = delete;
-    ~ActiveAnswers() { activeAnswers = nullptr; }
-};
-
 int Fail(const Diagnosis& diagnosis) {
     Err("seedcraft: " + diagnosis.why + "\n");
     return diagnosis.status;
@@ -100,8 +91,8 @@ PluginAnswer Stream(const PluginExports& plugin, const std::u16string& virtualPa
 
 int Interrupted(Destination destination, const std::u16string& target, bool targetExisted) {
     // Whatever stopped at a question has said so.
-    if (activeAnswers != nullptr) {
-        if (const std::optional<int> stopped = ReportQuestions(*activeAnswers)) return *stopped;
+    if (const AnswerPlan* answers = AnswersInUse::Active()) {
+        if (const std::optional<int> stopped = ReportQuestions(*answers)) return *stopped;
     }
     std::string line = "seedcraft: stopped by Ctrl+C";
     if (destination == Destination::File) {
@@ -207,15 +198,17 @@ int Preview(const PluginExports& plugin, const std::u16string& virtualPath, cons
 
 std::optional<int> ReportQuestions(const AnswerPlan& answers) {
     // The name's first, as they were met first.
-    for (const std::u16string& label : answers.notesGiven ? std::vector<std::u16string>() : answers.namedByLabel) {
-        Err("seedcraft: note: nobody to ask " + Quoted(label) +
-            " for the name, so the name shows the label; answer it with --set " + ToUtf8(label) + "=VALUE\n");
+    if (!answers.notesGiven) {
+        for (const std::u16string& label : answers.namedByLabel) {
+            Err("seedcraft: note: nobody to ask " + Quoted(label) +
+                " for the name, so the name shows the label; answer it with --set " + ToUtf8(label) + "=VALUE\n");
+        }
+        for (const std::u16string& label : answers.leftAsWritten) {
+            Err("seedcraft: note: nobody to ask " + Quoted(label) + ", so it is left as written; answer it with --set " +
+                ToUtf8(label) + "=VALUE\n");
+        }
+        answers.notesGiven = true;
     }
-    for (const std::u16string& label : answers.notesGiven ? std::vector<std::u16string>() : answers.leftAsWritten) {
-        Err("seedcraft: note: nobody to ask " + Quoted(label) + ", so it is left as written; answer it with --set " +
-            ToUtf8(label) + "=VALUE\n");
-    }
-    answers.notesGiven = true;
     if (answers.interrupted) {
         Err(std::string_view("seedcraft: stopped by Ctrl+C at a question; nothing was created\n"));
         return kExitAborted;
@@ -404,7 +397,6 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
     answers.interactive = platform::StdinIsTerminal() && invocation.answersFile != std::optional<std::u16string>(u"-");
     answers.keepUnanswered = invocation.keepQuestions;
     const AnswersInUse answering(answers);
-    const ActiveAnswers stopping(answers);
     if (entry.row.IsFolder()) {
         const int status = RunNewFolder(plugin, invocation, entry, answers);
         WarnUnaskedAnswers(invocation, answers, entry.row.name);
@@ -418,9 +410,7 @@ int RunNew(const PluginExports& plugin, const Invocation& invocation) {
     }
     const std::u16string& name = entry.row.name;
     // The name's questions are the template's even where the name is not asked for.
-    if (facts && facts->templateSource) {
-        for (const Question& question : FindQuestions(BaseName(*facts->templateSource))) AddLabel(answers.asked, question.label);
-    }
+    if (facts && facts->templateSource) AddLabels(answers.asked, FindQuestions(BaseName(*facts->templateSource)));
     const int status = NewFile(plugin, invocation, entry, facts, answers, toStandardOutput);
     WarnUnaskedAnswers(invocation, answers, name);
     return status;

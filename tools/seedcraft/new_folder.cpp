@@ -94,11 +94,7 @@ bool PlanBelow(const PluginExports& plugin, const Step& folder, AnswerPlan& answ
         const std::optional<std::u16string> name = NameForNew(facts ? &*facts : nullptr, step.virtualPath, row.name, answers);
         step.textQuestions = TextQuestionsOf(plugin, step.virtualPath);
         if (!name) return false;
-        if (facts && facts->templateSource) {
-            for (const Question& question : FindQuestions(BaseName(*facts->templateSource))) {
-                AddLabel(answers.asked, question.label);
-            }
-        }
+        if (facts && facts->templateSource) AddLabels(answers.asked, FindQuestions(BaseName(*facts->templateSource)));
         // Every question of the tree comes before the first folder is made;
         // without a terminal the texts are read only to find answers missing.
         if (!row.IsFolder() && (answers.interactive || !answers.keepUnanswered) &&

@@ -73,6 +73,10 @@ void AddLabel(std::vector<std::u16string>& labels, std::u16string_view label) {
     if (FindLabel(labels, label, [](const std::u16string& l) { return l; }) == labels.end()) labels.emplace_back(label);
 }
 
+void AddLabels(std::vector<std::u16string>& labels, const std::vector<Question>& questions) {
+    for (const Question& question : questions) AddLabel(labels, question.label);
+}
+
 std::string DescribeQuestion(const TemplateQuestion& question) {
     std::string text = ToUtf8(question.label);
     if (question.defaultValue) text += " (default " + Quoted(*question.defaultValue) + ")";
@@ -126,6 +130,7 @@ bool AnswerAhead(AnswerPlan& plan, const std::vector<TemplateQuestion>& question
 
 AnswersInUse::AnswersInUse(AnswerPlan& plan) { activePlan = &plan; }
 AnswersInUse::~AnswersInUse() { activePlan = nullptr; }
+const AnswerPlan* AnswersInUse::Active() { return activePlan; }
 
 int SC_CALL OnRequest(int, int requestType, HostWideChar* title, HostWideChar* text, HostWideChar* answer,
                       int answerSize) {

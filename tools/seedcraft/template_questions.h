@@ -55,6 +55,8 @@ struct AnswerPlan {
 
 // Adds `label` to `labels` unless a label of the same question is there.
 void AddLabel(std::vector<std::u16string>& labels, std::u16string_view label);
+// The same for the label of each of `questions`.
+void AddLabels(std::vector<std::u16string>& labels, const std::vector<Question>& questions);
 
 // The answer to a question in a new file's name (`fileName`, as listed),
 // from the same plan as the text's (so a label is asked once per run);
@@ -78,6 +80,9 @@ public:
     AnswersInUse(const AnswersInUse&) = delete;
     AnswersInUse& operator=(const AnswersInUse&) = delete;
     ~AnswersInUse();
+
+    // The plan in use; null while none is.
+    static const AnswerPlan* Active();
 };
 
 // The input box the tool gives the plug-in: its title is the file the

@@ -37,6 +37,7 @@ SC_SSE2 std::size_t CopyToSignVector(const char* data, std::size_t size, char* o
 SC_SSE2 std::size_t CopyToSignVector(const char16_t* data, std::size_t size, char16_t* out, std::size_t room) {
     return sse2::CopyToSign(data, size, out, room);
 }
+SC_SSE2 bool IsWellFormedUtf8Vector(const char* data, std::size_t size) { return sse2::IsWellFormedUtf8(data, size); }
 
 }  // namespace seedcraft::byte_scan
 

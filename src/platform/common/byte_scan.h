@@ -136,6 +136,7 @@ std::size_t Find16Vector(const char16_t* data, std::size_t i, std::size_t size, 
 std::size_t NextSurrogate16Vector(const char16_t* data, std::size_t i, std::size_t size);
 std::size_t CopyToSignVector(const char* data, std::size_t size, char* out, std::size_t room);
 std::size_t CopyToSignVector(const char16_t* data, std::size_t size, char16_t* out, std::size_t room);
+bool IsWellFormedUtf8Vector(const char* data, std::size_t size);
 
 inline std::size_t NextSign(const char* data, std::size_t i, std::size_t size) {
     return UsesVectors() ? NextSignVector(data, i, size) : NextSignPortable(data, i, size);

@@ -4,9 +4,6 @@
 #include <cstring>
 
 #include "platform/common/byte_scan.h"
-#if defined(SC_VECTORS_CHOSEN)
-#include "platform/common/sse2_kernels.h"
-#endif
 #include "platform/surrogates.h"
 
 namespace seedcraft::platform::utf8 {
@@ -220,12 +217,6 @@ std::size_t BoundaryAtOrBefore(std::string_view bytes, std::size_t limit) {
 }
 
 }  // namespace seedcraft::platform::utf8
-
-#if defined(SC_VECTORS_CHOSEN)
-namespace seedcraft::byte_scan {
-SC_SSE2 bool IsWellFormedUtf8Vector(const char* data, std::size_t size) { return sse2::IsWellFormedUtf8(data, size); }
-}  // namespace seedcraft::byte_scan
-#endif
 
 namespace seedcraft::platform {
 

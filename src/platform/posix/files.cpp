@@ -146,10 +146,7 @@ File File::OpenUnheld(std::u16string_view path, FileError* error, bool* held) {
     file.handle_ = OpenRegular(path, O_RDWR, error);
     if (!file.IsOpen()) return file;
     const int fd = static_cast<int>(file.handle_);
-    int locked = 0;
-    while ((locked = sys::Flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    }
-    if (locked != 0) {
+    if (!file.HoldAsWriter()) {
         // Held: in use, as the system says of a busy file.
         const bool inUse = errno == EWOULDBLOCK;
         if (held != nullptr) *held = inUse;

@@ -30,10 +30,6 @@ inline int Open(const char* path, int flags, mode_t mode = 0) {
     return Fails(FileCall::Open) ? -1 : ::open(path, flags, mode);
 }
 
-inline int OpenAt(int folder, const char* path, int flags, mode_t mode = 0) {
-    return Fails(FileCall::Open) ? -1 : ::openat(folder, path, flags, mode);
-}
-
 inline ssize_t Read(int fd, void* buffer, std::size_t size) {
     return Fails(FileCall::Read, fd) ? -1 : ::read(fd, buffer, size);
 }

@@ -192,7 +192,13 @@ bool File::TruncateHere() { return IsOpen() && win32::sys::Truncate(AsHandle(han
 
 bool File::Reserve(std::uint64_t size) {
     if (!IsOpen()) return false;
-    if (size == 0 || win32::sys::Reserve(AsHandle(handle_), size)) return true;
+    // The room of the file's own bytes is taken already, and an allocation
+    // below its end would cut the file to it: only a file that grows asks.
+    if (size == 0) return true;
+    const std::optional<std::uint64_t> now = Size();
+    if (!now) return false;
+    if (size <= *now) return true;
+    if (win32::sys::Reserve(AsHandle(handle_), size)) return true;
     // The file system cannot reserve (or not this way): nothing was taken.
     const DWORD error = GetLastError();
     return error == ERROR_INVALID_PARAMETER || error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED ||

@@ -343,15 +343,17 @@ CopyResult ExpandTemplateText(platform::File& source, std::uint64_t size, TextEn
 namespace {
 
 // What one read of a text tells without the engine, which costs as much as
-// a copy: whether it is well formed, by the engine's own checkers, until a
-// question's sign turns up, from which only the engine can tell what it asks.
+// a copy: whether it is well formed, by the engine's own checkers (when
+// `checked`), until a question's sign turns up, from which only the engine
+// can tell what it asks.
 enum class TextLook { WellFormed, IllFormed, MayAsk };
 
-CopyResult LookThrough(platform::File& source, std::uint64_t size, TextEncoding encoding, TextLook& look) {
+CopyResult LookThrough(platform::File& source, std::uint64_t size, TextEncoding encoding, bool checked,
+                       TextLook& look) {
     const bool utf16 = IsUtf16(encoding);
     Utf8Checker utf8;
     Utf16Checker units(encoding == TextEncoding::Utf16BigEndian);
-    const std::size_t block = CopyBufferFor(size);
+    const std::size_t block = std::min(CopyBufferFor(size), kLookaheadBlock);
     // Each read lands behind the last bytes of the one before, so that a sign
     // cut from its "%" is still seen; the checkers take only the new bytes.
     const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kQuestionSignOverlap + block);
@@ -361,7 +363,7 @@ CopyResult LookThrough(platform::File& source, std::uint64_t size, TextEncoding 
         if (!source.Read(buffer.get() + kept, block, got)) return FailedCall(CopyOutcome::ReadFailed);
         if (got == 0) break;
         const std::string_view read(buffer.get() + kept, got);
-        if (!(utf16 ? units.FeedBytes(read) : utf8.Feed(read))) {
+        if (checked && !(utf16 ? units.FeedBytes(read) : utf8.Feed(read))) {
             look = TextLook::IllFormed;
             return CopyOutcome::Done;
         }
@@ -373,7 +375,7 @@ CopyResult LookThrough(platform::File& source, std::uint64_t size, TextEncoding 
         kept = std::min(kQuestionSignOverlap, held);
         std::memmove(buffer.get(), buffer.get() + held - kept, kept);
     }
-    look = (utf16 ? units.Finish() : utf8.Finish()) ? TextLook::WellFormed : TextLook::IllFormed;
+    look = checked && (utf16 ? units.Finish() : utf8.Finish()) ? TextLook::WellFormed : TextLook::IllFormed;
     return CopyOutcome::Done;
 }
 
@@ -381,10 +383,11 @@ CopyResult LookThrough(platform::File& source, std::uint64_t size, TextEncoding 
 
 CopyResult SurveyTemplateText(platform::File& source, std::uint64_t size, TextEncoding encoding,
                               const std::u16string& parentFolderName, const SnapshotRef& snapshot,
-                              TextSurvey& survey, OfferedDefaults defaults) {
+                              TextSurvey& survey, OfferedDefaults defaults, SurveyFor purpose) {
     survey = TextSurvey{};
     TextLook look = TextLook::MayAsk;
-    if (const CopyResult read = LookThrough(source, size, encoding, look); !read.done()) return read;
+    const bool checked = purpose == SurveyFor::TextAndQuestions;
+    if (const CopyResult read = LookThrough(source, size, encoding, checked, look); !read.done()) return read;
     if (!source.Seek(0)) return FailedCall(CopyOutcome::ReadFailed);
     if (look != TextLook::MayAsk) {
         survey.text = look == TextLook::WellFormed;

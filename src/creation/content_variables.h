@@ -53,12 +53,18 @@ struct TextSurvey {
     std::vector<Question> questions;
 };
 
+// What a survey is for: a copy that asks first wants only the questions,
+// and a text without a question's sign asks none, well formed or not.
+enum class SurveyFor { TextAndQuestions, Questions };
+
 // The open template read through from its start as the content path would
 // expand it, with nothing written and nobody asked, then put back at its
 // start; each question with its default as it is offered, or as written. A failed
-// read (or seek) carries its reason.
+// read (or seek) carries its reason. For Questions only, `text` may stay false
+// for a text that asks nothing.
 CopyResult SurveyTemplateText(platform::File& source, std::uint64_t size, TextEncoding encoding,
                               const std::u16string& parentFolderName, const SnapshotRef& snapshot,
-                              TextSurvey& survey, OfferedDefaults defaults = OfferedDefaults::Expanded);
+                              TextSurvey& survey, OfferedDefaults defaults = OfferedDefaults::Expanded,
+                              SurveyFor purpose = SurveyFor::TextAndQuestions);
 
 }  // namespace seedcraft

@@ -10,7 +10,8 @@ std::vector<Question> QuestionsOfText(const std::u16string& templatePath, const 
     if (!source.IsOpen()) return {};
     TextSurvey survey;
     const TextEncoding encoding = EncodingOf(source, utf16);
-    if (!SurveyTemplateText(source, source.Size().value_or(0), encoding, parentFolderName, snapshot, survey, defaults)
+    if (!SurveyTemplateText(source, source.Size().value_or(0), encoding, parentFolderName, snapshot, survey, defaults,
+                            SurveyFor::Questions)
              .done()) {
         return {};
     }

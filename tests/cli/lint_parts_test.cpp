@@ -48,6 +48,7 @@ TEST(IniLint, ReportsWhatThePluginIgnoresOrReadsOtherwise) {
         {"[Templates]\nSetTimestampsToCurrentTime=7 days\n", {{2, "counts it as on"}}},
         {"[Templates]\nTemplatesPath=a\n[FileNames]\n[templates]\ntemplatespath=b\n", {{5, "'TemplatesPath' is already set on line 2; the first one wins"}}},
         {"[FileContents]\nReplaceContentVariables=md, *.txt\n", {{2, "'*.txt' is taken as the extension '.*.txt', which no file name ends with"}}},
+        {"[FileContents]\nReplaceContentVariables=.md .txt, html\n", {{2, "'.md .txt' is taken as one extension, blank and all; separate extensions with commas"}}},
         {"[Templates\nTemplatesPath=x\n", {{1, "'[Templates' has no ']'"}, {2, "comes before any [section]"}}},
         {"[Templates]\njust some words\n", {{2, "ignored: neither a comment, a [section] nor a key=value line"}}},
         {"[Templates]\r\n\r\nTemplatePath=x\r\n", {{3, "did you mean 'TemplatesPath'?"}}},

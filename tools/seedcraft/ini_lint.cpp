@@ -206,9 +206,15 @@ private:
         if (key.kind == SettingKind::Extensions) Extensions(number, value);
     }
 
-    // A wildcard in the list becomes part of the extension itself.
+    // A wildcard in the list becomes part of the extension itself, and so
+    // does a blank between two extensions: no file name ends with either.
     void Extensions(int number, std::u16string_view value) {
         for (const std::u16string& member : ParseExtensionList(value)) {
+            if (member.find_first_of(u" \t") != std::u16string::npos) {
+                Report(number, Quoted(member) + " is taken as one extension, blank and all; separate extensions "
+                                                "with commas, as in '.md, .txt'");
+                continue;
+            }
             if (member.find_first_of(u"*?") == std::u16string::npos) continue;
             const std::u16string_view written =
                 value.find(member) != std::u16string_view::npos ? std::u16string_view(member)
